@@ -1,0 +1,137 @@
+#include "engine/Ui.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "engine/World.h"
+
+namespace engine {
+
+float Canvas::scaleFactor(int screenW, int screenH) const {
+    if (screenW <= 0 || screenH <= 0) return 1;
+    float lw = std::log2(float(screenW) / referenceResolution.x);
+    float lh = std::log2(float(screenH) / referenceResolution.y);
+    return std::exp2(lw + (lh - lw) * match);
+}
+
+void Graphic::crossFadeColor(Color target, float seconds, bool ignoreTimeScale) {
+    if (seconds <= 0) {
+        color = target;
+        m_fadeLeft = 0;
+        return;
+    }
+    m_fadeFrom = color;
+    m_fadeTo = target;
+    m_fadeTotal = m_fadeLeft = seconds;
+    m_fadeReal = ignoreTimeScale;
+}
+
+void Graphic::engineStep() {
+    if (m_fadeLeft <= 0) return;
+    float dt = m_fadeReal ? world().time.unscaledDeltaTime : world().time.deltaTime;
+    m_fadeLeft -= dt;
+    if (m_fadeLeft <= 1e-6f) {
+        m_fadeLeft = 0;
+        color = m_fadeTo;
+    } else {
+        color = Color::lerp(m_fadeFrom, m_fadeTo, 1 - m_fadeLeft / m_fadeTotal);
+    }
+}
+
+static const std::map<std::string, Color>& namedColors() {
+    static const std::map<std::string, Color> m = {
+        {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}},         {"green", {0, 0.5f, 0, 1}},
+        {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
+        {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"purple", {0.5f, 0, 0.5f, 1}}, {"brown", {0.65f, 0.16f, 0.16f, 1}},
+        {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"gold", {1, 0.84f, 0, 1}},
+    };
+    return m;
+}
+
+std::vector<TextRun> parseRichText(const std::string& text, int baseSize, Color baseColor) {
+    std::vector<TextRun> runs;
+    std::vector<int> sizes{baseSize};
+    std::vector<Color> colors{baseColor};
+    std::string cur;
+    auto flush = [&] {
+        if (cur.empty()) return;
+        runs.push_back({cur, sizes.back(), colors.back()});
+        cur.clear();
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                std::string tag = text.substr(i + 1, close - i - 1);
+                bool handled = true;
+                if (tag.rfind("size=", 0) == 0) {
+                    char* end = nullptr;
+                    long v = std::strtol(tag.c_str() + 5, &end, 10);
+                    if (end && *end == '\0' && tag.size() > 5 && v > 0 && v < 10000) {
+                        flush();
+                        sizes.push_back(int(v));
+                    } else {
+                        handled = false;
+                    }
+                } else if (tag == "/size") {
+                    flush();
+                    if (sizes.size() > 1) sizes.pop_back();
+                } else if (tag.rfind("color=", 0) == 0) {
+                    std::string v = tag.substr(6);
+                    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+                    Color c;
+                    auto it = namedColors().find(v);
+                    if (it != namedColors().end()) c = it->second;
+                    else if (!Color::parse(v, c)) handled = false;
+                    if (handled) {
+                        flush();
+                        colors.push_back(c);
+                    }
+                } else if (tag == "/color") {
+                    flush();
+                    if (colors.size() > 1) colors.pop_back();
+                } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i") {
+                    flush();
+                } else {
+                    handled = false;
+                }
+                if (handled) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        cur += text[i++];
+    }
+    flush();
+    return runs;
+}
+
+std::string stripRichText(const std::string& text) {
+    std::string out;
+    for (auto& r : parseRichText(text, 1, kWhite)) out += r.text;
+    return out;
+}
+
+void Button::press() {
+    auto actions = onClick;  // an action may change the list
+    for (auto& f : actions) f();
+}
+
+void InputField::setText(const std::string& t) {
+    text = t.size() > characterLimit ? t.substr(0, characterLimit) : t;
+    for (auto& f : onValueChanged) f(text);
+}
+
+void PointerTrigger::fire() {
+    auto actions = onPointerDown;
+    for (auto& f : actions) f();
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// The UI model: canvases, labels, images, buttons, input fields and pointer triggers.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+// A canvas fills the screen. Its units scale with the screen so that the reference
+// resolution always fits: `match` 0 follows the width, 1 the height.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    Vec2 referenceResolution{1080, 1920};
+    float match = 0.5f;
+    float scaleFactor(int screenW, int screenH) const;
+};
+
+// Something drawn in the UI; it can catch pointer rays.
+class Graphic : public Component {
+public:
+    Color color = kWhite;
+    bool raycastTarget = true;
+    // Fades `color` to `target` over `seconds` (real time when ignoreTimeScale), alpha included.
+    void crossFadeColor(Color target, float seconds, bool ignoreTimeScale);
+    bool fading() const { return m_fadeLeft > 0; }
+
+protected:
+    Graphic() { moveWithEngine(); }
+    void engineStep() override;
+
+private:
+    Color m_fadeFrom, m_fadeTo;
+    float m_fadeTotal = 0, m_fadeLeft = 0;
+    bool m_fadeReal = true;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+
+// One run of rich text with its own size and colour.
+struct TextRun {
+    std::string text;
+    int size = 0;
+    Color color;
+};
+// Splits `<size=N>`, `<color=NAME|#RRGGBB[AA]>` (and their closing tags), `<b>` and `<i>` into
+// runs. Tags that do not parse are kept as text, as the original toolkit does.
+std::vector<TextRun> parseRichText(const std::string& text, int baseSize, Color baseColor);
+// The text without its tags.
+std::string stripRichText(const std::string& text);
+
+class Label : public Graphic {
+public:
+    Label() { raycastTarget = false; }
+    std::string text;
+    int fontSize = 40;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
+    bool wrap = true;
+    bool bold = false;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+class Image : public Graphic {
+public:
+    std::string sprite;  // empty: a plain coloured rectangle
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+    Color normalColor = kWhite;
+    Color disabledColor{0.55f, 0.55f, 0.55f, 0.8f};
+    void addListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
+    void press();  // runs the click actions
+};
+
+class InputField : public Component {
+public:
+    std::string text;
+    std::string placeholder;
+    size_t characterLimit = 32;
+    std::vector<std::function<void(const std::string&)>> onValueChanged;
+    void setText(const std::string& t);
+};
+
+// A pointer-down trigger, added to an object at run time.
+class PointerTrigger : public Component {
+public:
+    std::vector<std::function<void()>> onPointerDown;
+    void addPointerDown(std::function<void()> f) { onPointerDown.push_back(std::move(f)); }
+    void fire();
+};
+
+}  // namespace engine

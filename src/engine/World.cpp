@@ -1,0 +1,429 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Camera.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+void WaitAwaiter::await_suspend(Sequence::Handle h) const {
+    auto& p = h.promise();
+    assert(p.world && "a sequence must be started through startSequence");
+    p.kind = kind;
+    p.duration = seconds;
+    p.began = kind == Sequence::WaitKind::Real ? p.world->time.unscaledTime : p.world->time.time;
+    p.beganFrame = p.world->time.frameCount;
+}
+
+World::World() = default;
+
+World::~World() {
+    for (auto& e : m_sequences) e.h.destroy();
+    m_sequences.clear();
+    m_componentOrder.clear();
+    m_objects.clear();
+}
+
+Object& World::create(const std::string& name, Object* parent) {
+    auto o = std::make_unique<Object>(*this, name, m_nextOrder++);
+    Object& ref = *o;
+    m_objects.push_back(std::move(o));
+    if (parent) ref.setParent(parent, Object::Keep::Local);
+    return ref;
+}
+
+Object* World::find(const std::string& name) const {
+    for (auto& o : m_objects)
+        if (!o->m_destroyed && o->m_activeInHierarchy && o->name == name) return o.get();
+    return nullptr;
+}
+
+Object* World::findAny(const std::string& name) const {
+    for (auto& o : m_objects)
+        if (!o->m_destroyed && o->name == name) return o.get();
+    return nullptr;
+}
+
+void World::registerComponent(Component& c) {
+    c.m_order = m_nextOrder++;
+    m_componentOrder.push_back(&c);
+    if (m_deferCreated > 0) m_createdQueue.push_back(&c);
+    else runCreated(c);
+}
+
+void World::runCreated(Component& c) {
+    if (c.m_createdRun || c.m_destroyed || c.m_object->m_destroyed) return;
+    c.m_createdRun = true;
+    c.created();
+}
+
+void World::destroy(Object& obj, float delay) {
+    m_pendingDestroy.push_back({&obj, time.time + double(std::max(0.0f, delay))});
+}
+
+void World::destroyNow(Object& obj) { markDestroyed(obj); }
+
+void World::markDestroyed(Object& obj) {
+    if (obj.m_destroyed) return;
+    obj.m_destroyed = true;
+    for (auto& c : obj.m_components) c->m_destroyed = true;
+    for (auto* ch : obj.m_children) markDestroyed(*ch);
+    if (focusedInput == &obj) focusedInput = nullptr;
+    if (m_pressed == &obj) m_pressed = nullptr;
+    m_needSweep = true;
+}
+
+void World::dontDestroyOnLoad(Object& obj) {
+    Object* root = &obj;
+    while (root->m_parent) root = root->m_parent;
+    root->m_persistent = true;
+}
+
+void World::registerPrefab(const std::string& name, PrefabBuilder builder) {
+    m_prefabs[name] = std::move(builder);
+}
+
+Object& World::instantiate(const std::string& prefab, const Vec3& position, const Quat& rotation,
+                           Object* parent) {
+    auto it = m_prefabs.find(prefab);
+    assert(it != m_prefabs.end() && "unknown prefab");
+    size_t queued = m_createdQueue.size();
+    ++m_deferCreated;
+    Object& root = it->second(*this);
+    --m_deferCreated;
+    root.setPosition(position);
+    root.setRotation(rotation);
+    if (parent) root.setParent(parent, Object::Keep::World);
+    if (m_deferCreated == 0) {
+        std::vector<Component*> todo(m_createdQueue.begin() + long(queued), m_createdQueue.end());
+        m_createdQueue.resize(queued);
+        for (auto* c : todo) runCreated(*c);
+    }
+    return root;
+}
+
+void World::registerScene(const std::string& name, SceneBuilder builder) {
+    m_scenes[name] = std::move(builder);
+}
+
+void World::loadScene(const std::string& name) {
+    assert(hasScene(name) && "unknown scene");
+    m_pendingScene = name;
+}
+
+std::shared_ptr<AsyncOperation> World::loadSceneAsync(const std::string& name) {
+    assert(hasScene(name) && "unknown scene");
+    auto op = std::make_shared<AsyncOperation>();
+    op->scene = name;
+    m_async.push_back(op);
+    return op;
+}
+
+void World::loadSceneNow(const std::string& name) { switchScene(name); }
+
+void World::switchScene(const std::string& name) {
+    auto it = m_scenes.find(name);
+    assert(it != m_scenes.end());
+    for (auto& o : m_objects) {
+        if (o->m_parent || o->m_destroyed) continue;
+        if (!o->m_persistent) markDestroyed(*o);
+    }
+    m_pendingDestroy.clear();
+    sweep();
+    m_activeScene = name;
+    size_t queued = m_createdQueue.size();
+    ++m_deferCreated;
+    it->second(*this);
+    --m_deferCreated;
+    std::vector<Component*> todo(m_createdQueue.begin() + long(queued), m_createdQueue.end());
+    m_createdQueue.resize(queued);
+    for (auto* c : todo) runCreated(*c);
+}
+
+void World::step(const Input& input, float unscaledDelta) {
+    ++time.frameCount;
+    time.unscaledDeltaTime = unscaledDelta;
+    time.deltaTime = unscaledDelta * time.timeScale;
+    time.time += double(time.deltaTime);
+    time.unscaledTime += double(unscaledDelta);
+
+    // 1. input
+    m_input = input;
+    processUiInput();
+
+    // 2. start handlers, including components that a start handler creates
+    for (size_t i = 0; i < m_componentOrder.size(); ++i) {
+        Component* c = m_componentOrder[i];
+        if (c->m_started || c->m_destroyed || !c->m_createdRun || !c->enabled ||
+            !c->m_object->m_activeInHierarchy)
+            continue;
+        c->m_started = true;
+        c->start();
+    }
+
+    // 3. frame handlers of the components that exist now, then the engine's own motion
+    const size_t n = m_componentOrder.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_componentOrder[i];
+        if (c->m_started && !c->m_destroyed && c->enabled && c->m_object->m_activeInHierarchy)
+            c->frame();
+    }
+    for (size_t i = 0; i < m_componentOrder.size(); ++i) {
+        Component* c = m_componentOrder[i];
+        if (c->m_engineStep && !c->m_destroyed && c->m_object->m_activeInHierarchy) c->engineStep();
+    }
+
+    // 4. sequences
+    resumeSequences();
+
+    // 5. destruction and scene changes
+    endOfFrame();
+}
+
+void World::processUiInput() {
+    auto clicks = std::move(m_clicks);
+    m_clicks.clear();
+    for (auto& name : clicks) {
+        Object* o = find(name);
+        if (!o) continue;
+        if (auto* b = o->get<Button>(); b && b->interactable && b->enabled) b->press();
+        else if (auto* t = o->get<PointerTrigger>()) t->fire();
+    }
+
+    const Input& in = m_input;
+    if (in.pointerDown) {
+        auto hits = uiUnderPoint(in.pointer);
+        m_pressed = nullptr;
+        Object* field = nullptr;
+        if (!hits.empty()) {
+            for (Object* o = hits.front(); o; o = o->parent()) {
+                if (auto* t = o->get<PointerTrigger>()) {
+                    t->fire();
+                    break;
+                }
+                if (auto* b = o->get<Button>()) {
+                    if (b->interactable && b->enabled) m_pressed = o;
+                    break;
+                }
+                if (o->get<InputField>()) {
+                    field = o;
+                    break;
+                }
+            }
+        }
+        focusedInput = field;
+    }
+    if (in.pointerUp && m_pressed) {
+        Object* pressed = m_pressed;
+        m_pressed = nullptr;
+        auto hits = uiUnderPoint(in.pointer);
+        bool over = false;
+        for (Object* o = hits.empty() ? nullptr : hits.front(); o; o = o->parent())
+            if (o == pressed) over = true;
+        auto* b = pressed->get<Button>();
+        if (over && b && b->interactable && b->enabled && pressed->activeInHierarchy()) b->press();
+    }
+    if (focusedInput && focusedInput->activeInHierarchy()) {
+        auto* f = focusedInput->get<InputField>();
+        if (f && (!in.textTyped.empty() || in.keyPressed("backspace"))) {
+            std::string t = f->text;
+            if (in.keyPressed("backspace") && !t.empty()) {
+                // Drop one UTF-8 character.
+                size_t cut = t.size() - 1;
+                while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+                t.resize(cut);
+            }
+            f->setText(t + in.textTyped);
+        }
+    }
+}
+
+static bool canvasShown(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (auto* cv = p->get<Canvas>(); cv && !cv->enabled) return false;
+    return true;
+}
+
+std::vector<Object*> World::uiUnderPoint(Vec2 pixel) const {
+    std::vector<Canvas*> canvases;
+    for (auto* cv : findComponents<Canvas>()) {
+        Object& o = cv->object();
+        if (!cv->enabled || !o.activeInHierarchy()) continue;
+        bool nested = false;
+        for (Object* p = o.parent(); p; p = p->parent())
+            if (p->get<Canvas>()) nested = true;
+        if (!nested) canvases.push_back(cv);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Object*> drawn;  // in drawing order, bottom first
+    std::function<void(Object*)> walk = [&](Object* o) {
+        if (!o->activeInHierarchy() || o->destroyed()) return;
+        if (auto* cv = o->get<Canvas>(); cv && !cv->enabled) return;
+        for (auto& c : o->components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->enabled && g->raycastTarget && o->screenRect().contains(pixel)) {
+                drawn.push_back(o);
+                break;
+            }
+        }
+        for (auto* ch : o->children()) walk(ch);
+    };
+    for (auto* cv : canvases) walk(&cv->object());
+    std::reverse(drawn.begin(), drawn.end());
+    return drawn;
+}
+
+std::string World::click(const std::string& name) {
+    Object* o = find(name);
+    if (!o) {
+        if (findAny(name)) return "object " + name + " is hidden";
+        return "no active object is named " + name;
+    }
+    if (!canvasShown(*o)) return "object " + name + " is hidden";
+    if (auto* b = o->get<Button>()) {
+        if (!b->interactable || !b->enabled) return "button " + name + " is not interactable";
+    } else if (!o->get<PointerTrigger>()) {
+        return "object " + name + " has no button or pointer trigger";
+    }
+    m_clicks.push_back(name);
+    return "";
+}
+
+void World::recordSound(SoundEvent e) {
+    if (!e.stop) m_dumpSounds.push_back(e.clip);
+    m_sounds.push_back(std::move(e));
+}
+
+std::vector<SoundEvent> World::takeSounds() { return std::exchange(m_sounds, {}); }
+std::vector<std::string> World::takeSoundsForDump() { return std::exchange(m_dumpSounds, {}); }
+
+Camera* World::mainCamera() const {
+    for (auto* c : findComponents<Camera>())
+        if (c->isMain && c->enabled && c->object().activeInHierarchy()) return c;
+    return nullptr;
+}
+
+void World::startSequence(Component& owner, Sequence s) {
+    Sequence::Handle h = s.release();
+    if (!h) return;
+    if (owner.m_destroyed) {
+        h.destroy();
+        return;
+    }
+    h.promise().world = this;
+    m_sequences.push_back({h, &owner});
+    h.resume();
+    rethrowSequenceError(h);
+}
+
+void World::rethrowSequenceError(Sequence::Handle h) {
+    if (auto e = h.promise().error) {
+        h.promise().error = nullptr;
+        std::rethrow_exception(e);
+    }
+}
+
+void World::resumeSequences() {
+    // Sequences started while this runs began their wait in this frame, so none is due yet.
+    for (size_t i = 0; i < m_sequences.size(); ++i) {
+        Sequence::Handle h = m_sequences[i].h;
+        Component* owner = m_sequences[i].owner;
+        if (owner->m_destroyed || h.done()) continue;
+        auto& p = h.promise();
+        bool due = false;
+        // The small tolerance keeps a wait of k frames' length from slipping a frame through
+        // rounding (0.1 s at 60 frames per second resumes in the sixth frame).
+        switch (p.kind) {
+            case Sequence::WaitKind::None: break;
+            case Sequence::WaitKind::Frame: due = time.frameCount > p.beganFrame; break;
+            case Sequence::WaitKind::Scaled:
+                due = time.frameCount > p.beganFrame && time.time - p.began + 1e-6 >= p.duration;
+                break;
+            case Sequence::WaitKind::Real:
+                due = time.frameCount > p.beganFrame &&
+                      time.unscaledTime - p.began + 1e-6 >= p.duration;
+                break;
+        }
+        if (!due) continue;
+        p.kind = Sequence::WaitKind::None;
+        h.resume();
+        rethrowSequenceError(h);
+    }
+    m_needSweep = true;
+}
+
+void World::endOfFrame() {
+    if (!m_pendingDestroy.empty()) {
+        std::vector<Pending> keep;
+        auto pending = std::move(m_pendingDestroy);
+        m_pendingDestroy.clear();
+        for (auto& p : pending) {
+            if (p.obj->m_destroyed) continue;
+            if (p.at <= time.time + 1e-6) markDestroyed(*p.obj);
+            else keep.push_back(p);
+        }
+        keep.insert(keep.end(), m_pendingDestroy.begin(), m_pendingDestroy.end());
+        m_pendingDestroy = std::move(keep);
+    }
+    static constexpr float kStages[] = {0.0f, 0.3f, 0.6f, 0.9f};
+    auto ops = m_async;
+    for (auto& op : ops) {
+        if (op->isDone) continue;
+        if (op->stage < 3) {
+            op->progress = kStages[++op->stage];
+        } else if (op->allowSceneActivation) {
+            m_pendingScene.clear();
+            switchScene(op->scene);
+            op->progress = 1;
+            op->isDone = true;
+        }
+    }
+    m_async.erase(std::remove_if(m_async.begin(), m_async.end(),
+                                 [](auto& op) { return op->isDone; }),
+                  m_async.end());
+    if (!m_pendingScene.empty()) {
+        std::string name = std::exchange(m_pendingScene, {});
+        switchScene(name);
+    }
+    if (m_needSweep) sweep();
+}
+
+void World::sweep() {
+    m_needSweep = false;
+    for (auto& e : m_sequences)
+        if (e.owner->m_destroyed || e.h.done()) {
+            e.h.destroy();
+            e.h = {};
+        }
+    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
+                                     [](const SeqEntry& e) { return !e.h; }),
+                      m_sequences.end());
+    bool anyObject = false;
+    for (auto& o : m_objects)
+        if (o->m_destroyed) anyObject = true;
+    if (!anyObject) return;
+    m_componentOrder.erase(std::remove_if(m_componentOrder.begin(), m_componentOrder.end(),
+                                          [](Component* c) { return c->m_destroyed; }),
+                           m_componentOrder.end());
+    m_createdQueue.erase(std::remove_if(m_createdQueue.begin(), m_createdQueue.end(),
+                                        [](Component* c) { return c->m_destroyed; }),
+                         m_createdQueue.end());
+    m_pendingDestroy.erase(std::remove_if(m_pendingDestroy.begin(), m_pendingDestroy.end(),
+                                          [](const Pending& p) { return p.obj->m_destroyed; }),
+                           m_pendingDestroy.end());
+    for (auto& o : m_objects) {
+        if (!o->m_destroyed) {
+            auto& ch = o->m_children;
+            ch.erase(std::remove_if(ch.begin(), ch.end(), [](Object* c) { return c->m_destroyed; }),
+                     ch.end());
+        }
+    }
+    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
+                                   [](const std::unique_ptr<Object>& o) { return o->m_destroyed; }),
+                    m_objects.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#pragma once
+// The world: every scene object, the frame loop, timed sequences, scenes and prefabs.
+//
+// One frame, in this fixed order (World::step):
+//   1. read input; the UI answers pointer events (pointer-down triggers, button clicks)
+//   2. start handlers of components that have not started yet, in creation order
+//   3. frame handlers of every active component, in creation order;
+//      then the engine's own motion (nav agents, animators, colour fades, particles)
+//   4. timed sequences whose wait is over, in the order they were started
+//   5. destroy what was marked; run a requested scene change
+// The front end draws after step 5.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Sequence.h"
+
+namespace engine {
+
+class Camera;
+
+struct Time {
+    double time = 0;          // scaled seconds since the program started
+    double unscaledTime = 0;  // real seconds
+    float deltaTime = 0;      // scaled length of this frame
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    uint64_t frameCount = 0;
+    int targetFrameRate = 60;
+};
+
+// A scene loading in the background. progress runs 0 .. 0.9 while the scene is prepared and
+// holds at 0.9 until allowSceneActivation; then the switch happens and isDone becomes true.
+struct AsyncOperation {
+    std::string scene;
+    float progress = 0;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    int stage = 0;
+};
+
+enum class Activation { Immediate, Held };
+
+struct Platform {
+    std::string dataFolder;  // the private data folder, no trailing slash
+    // Opens an address with the system; set by the front end (never a shell).
+    std::function<bool(const std::string&)> openURL;
+    bool quitRequested = false;
+};
+
+struct SoundEvent {
+    std::string clip;
+    std::string source;  // name of the object whose source played it
+    float volume = 1;
+    bool stop = false;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects
+    Object& create(const std::string& name, Object* parent = nullptr);
+    // First active object with this name, in creation order; nullptr when none.
+    Object* find(const std::string& name) const;
+    // Same, hidden objects included (scene builders and tools).
+    Object* findAny(const std::string& name) const;
+    template <class T>
+    T* findComponent() const {
+        for (auto* c : m_componentOrder)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->m_destroyed) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (auto* c : m_componentOrder)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->m_destroyed) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Object>>& objects() const { return m_objects; }
+    // Marks the object (and its children) for destruction at the end of this frame, or at the
+    // end of the first frame `delay` seconds from now.
+    void destroy(Object& obj, float delay = 0);
+    // Takes the object out at once: no handler runs on it again. Memory goes at step 5.
+    void destroyNow(Object& obj);
+    // The object (a root) survives scene changes.
+    void dontDestroyOnLoad(Object& obj);
+
+    // Prefabs: named recipes that build an object tree and return its root.
+    using PrefabBuilder = std::function<Object&(World&)>;
+    void registerPrefab(const std::string& name, PrefabBuilder builder);
+    bool hasPrefab(const std::string& name) const { return m_prefabs.count(name) != 0; }
+    Object& instantiate(const std::string& prefab, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
+
+    // Scenes
+    using SceneBuilder = std::function<void(World&)>;
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool hasScene(const std::string& name) const { return m_scenes.count(name) != 0; }
+    void loadScene(const std::string& name);  // takes effect at step 5
+    std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+    const std::string& activeScene() const { return m_activeScene; }
+    // Loads a scene at once, outside the frame loop (program start, tests).
+    void loadSceneNow(const std::string& name);
+
+    // Frame
+    void step(const Input& input, float unscaledDelta);
+    const Input& input() const { return m_input; }
+    Time time;
+    Random random;
+    Log log;
+    Platform platform;
+
+    // Screen size in pixels, set by the front end.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    Camera* mainCamera() const;
+
+    // UI
+    // UI elements under a screen point, topmost first (objects that draw and catch rays).
+    std::vector<Object*> uiUnderPoint(Vec2 pixel) const;
+    // Presses the button or pointer trigger of the active object named `name`, as a touch
+    // would, at step 1 of the next frame. Returns an error text, or "" when it will be pressed.
+    std::string click(const std::string& name);
+    Object* focusedInput = nullptr;
+
+    // Sound events since the front end last took them; the dump reads its own copy.
+    void recordSound(SoundEvent e);
+    std::vector<SoundEvent> takeSounds();
+    std::vector<std::string> takeSoundsForDump();
+
+    // Sequences
+    void startSequence(Component& owner, Sequence s);
+    size_t sequenceCount() const { return m_sequences.size(); }
+
+private:
+    friend class Object;
+    friend class Component;
+    friend struct WaitAwaiter;
+    struct SeqEntry {
+        Sequence::Handle h;
+        Component* owner;
+    };
+    struct Pending {
+        Object* obj;
+        double at;
+    };
+
+    void registerComponent(Component& c);
+    void runCreated(Component& c);
+    void markDestroyed(Object& obj);
+    void processUiInput();
+    void pressObject(Object& obj, bool down, bool up);
+    void resumeSequences();
+    void endOfFrame();
+    void switchScene(const std::string& name);
+    void sweep();
+    void rethrowSequenceError(Sequence::Handle h);
+
+    std::vector<std::unique_ptr<Object>> m_objects;
+    std::vector<Component*> m_componentOrder;
+    std::vector<SeqEntry> m_sequences;
+    std::vector<Pending> m_pendingDestroy;
+    std::map<std::string, PrefabBuilder> m_prefabs;
+    std::map<std::string, SceneBuilder> m_scenes;
+    std::vector<std::shared_ptr<AsyncOperation>> m_async;
+    std::string m_pendingScene;
+    std::string m_activeScene;
+    std::vector<std::string> m_clicks;
+    Object* m_pressed = nullptr;
+    std::vector<SoundEvent> m_sounds;
+    std::vector<std::string> m_dumpSounds;
+    Input m_input;
+    uint64_t m_nextOrder = 1;
+    int m_deferCreated = 0;
+    std::vector<Component*> m_createdQueue;
+    bool m_needSweep = false;
+};
+
+}  // namespace engine
