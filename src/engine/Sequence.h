@@ -8,7 +8,7 @@
 //
 // Starting a sequence (Component::startSequence) runs it at once up to its first wait. A wait
 // of s seconds resumes in the first later frame whose scaled time has passed s since the wait
-// began; nextFrame() resumes in the next frame. Sequences due in one frame resume in the order
+// began (a wait of 0 or less goes straight on); nextFrame() resumes in the next frame. Sequences due in one frame resume in the order
 // they were started. A sequence ends when it returns or when its owner is destroyed.
 #include <coroutine>
 #include <cstdint>
@@ -65,7 +65,8 @@ private:
 struct WaitAwaiter {
     double seconds;
     Sequence::WaitKind kind;
-    bool await_ready() const noexcept { return false; }
+    // A wait of no time does not suspend; nextFrame() always does.
+    bool await_ready() const noexcept { return kind != Sequence::WaitKind::Frame && seconds <= 0; }
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
 };

@@ -25,10 +25,12 @@ void Graphic::crossFadeColor(Color target, float seconds, bool ignoreTimeScale) 
     m_fadeTo = target;
     m_fadeTotal = m_fadeLeft = seconds;
     m_fadeReal = ignoreTimeScale;
+    m_fadeFrame = world().time.frameCount;
 }
 
 void Graphic::engineStep() {
-    if (m_fadeLeft <= 0) return;
+    // The frame that starts a fade still shows its first colour.
+    if (m_fadeLeft <= 0 || world().time.frameCount == m_fadeFrame) return;
     float dt = m_fadeReal ? world().time.unscaledDeltaTime : world().time.deltaTime;
     m_fadeLeft -= dt;
     if (m_fadeLeft <= 1e-6f) {

@@ -34,6 +34,7 @@ protected:
 private:
     Color m_fadeFrom, m_fadeTo;
     float m_fadeTotal = 0, m_fadeLeft = 0;
+    uint64_t m_fadeFrame = 0;
     bool m_fadeReal = true;
 };
 
