@@ -16,28 +16,30 @@ float Canvas::scaleFactor(int screenW, int screenH) const {
 }
 
 void Graphic::crossFadeColor(Color target, float seconds, bool ignoreTimeScale) {
+    m_fading = false;
     if (seconds <= 0) {
         color = target;
-        m_fadeLeft = 0;
         return;
     }
     m_fadeFrom = color;
     m_fadeTo = target;
-    m_fadeTotal = m_fadeLeft = seconds;
+    m_fadeTotal = seconds;
     m_fadeReal = ignoreTimeScale;
+    m_fadeStart = ignoreTimeScale ? world().time.unscaledTime : world().time.time;
     m_fadeFrame = world().time.frameCount;
+    m_fading = true;
 }
 
 void Graphic::engineStep() {
     // The frame that starts a fade still shows its first colour.
-    if (m_fadeLeft <= 0 || world().time.frameCount == m_fadeFrame) return;
-    float dt = m_fadeReal ? world().time.unscaledDeltaTime : world().time.deltaTime;
-    m_fadeLeft -= dt;
-    if (m_fadeLeft <= 1e-6f) {
-        m_fadeLeft = 0;
+    if (!m_fading || world().time.frameCount == m_fadeFrame) return;
+    double now = m_fadeReal ? world().time.unscaledTime : world().time.time;
+    double t = (now - m_fadeStart + 1e-6) / m_fadeTotal;  // same tolerance as sequence waits
+    if (t >= 1) {
+        m_fading = false;
         color = m_fadeTo;
     } else {
-        color = Color::lerp(m_fadeFrom, m_fadeTo, 1 - m_fadeLeft / m_fadeTotal);
+        color = Color::lerp(m_fadeFrom, m_fadeTo, float(t));
     }
 }
 

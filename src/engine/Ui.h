@@ -25,7 +25,7 @@ public:
     bool raycastTarget = true;
     // Fades `color` to `target` over `seconds` (real time when ignoreTimeScale), alpha included.
     void crossFadeColor(Color target, float seconds, bool ignoreTimeScale);
-    bool fading() const { return m_fadeLeft > 0; }
+    bool fading() const { return m_fading; }
 
 protected:
     Graphic() { moveWithEngine(); }
@@ -33,7 +33,9 @@ protected:
 
 private:
     Color m_fadeFrom, m_fadeTo;
-    float m_fadeTotal = 0, m_fadeLeft = 0;
+    double m_fadeStart = 0;
+    float m_fadeTotal = 0;
+    bool m_fading = false;
     uint64_t m_fadeFrame = 0;
     bool m_fadeReal = true;
 };

@@ -1,0 +1,89 @@
+#include "scenes/Scenes.h"
+
+#include "engine/Camera.h"
+#include "scenes/UiBuild.h"
+#include "startup/RUK_Fade.h"
+#include "startup/RUK_Logo.h"
+#include "state/RUK_GameMaster.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+Color colorSetting(const nlohmann::json& j, const char* key, Color fallback) {
+    if (!j.contains(key)) return fallback;
+    const auto& c = j[key];
+    if (c.is_array() && c.size() == 4)
+        return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+    return fallback;
+}
+
+const nlohmann::json& section(const Catalogue& c, const char* name) {
+    static const nlohmann::json empty = nlohmann::json::object();
+    return c.settings.contains(name) ? c.settings[name] : empty;
+}
+
+void camera(engine::World& w, Color background) {
+    engine::Object& cam = w.create("Main Camera");
+    cam.setPosition({0, 0, -10});
+    cam.add<engine::Camera>().background = background;
+}
+
+void buildSplash(engine::World& w, const Catalogue& c) {
+    const auto& s = section(c, "splash");
+    Color background = colorSetting(s, "background", {0.06f, 0.05f, 0.1f, 1});
+    camera(w, background);
+    engine::Object& ui = canvas(w, "Canvas_Splash", 0);
+    image(w, "background", &ui, fill(), "", background);
+    image(w, "title", &ui, centred({0, 160}, {900, 450}), s.value("title", "title")).preserveAspect = true;
+    label(w, "subtitle", &ui, centred({0, -200}, {900, 80}), "Triad Tactics", 64,
+          {0.95f, 0.85f, 0.55f, 1});
+
+    engine::Object& logo = w.create("Logo");
+    logo.add<RUK_Logo>().timer = s.value("timer", 2.0f);
+
+    engine::Object& fadeCanvas = canvas(w, "Canvas_Fade", 100);
+    auto& panel = image(w, "Fade", &fadeCanvas, fill(), "", colorSetting(s, "colorStart", {0, 0, 0, 1}));
+    auto& fade = fadeCanvas.add<RUK_Fade>();
+    fade.myPanel = &panel;
+    fade.fadeTime = s.value("fadeTime", 3.0f);
+    fade.colorStart = colorSetting(s, "colorStart", {0, 0, 0, 1});
+    fade.colorFinish = colorSetting(s, "colorFinish", {0, 0, 0, 0});
+}
+
+}  // namespace
+
+engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
+    engine::Object& o = w.create("Game_Master");
+    auto& gm = o.add<RUK_GameMaster>();
+    const auto& s = section(c, "gameMaster");
+    gm.levelInfo = c.levelInfo;
+    gm.levelsData = c.levelsData;
+    gm.wordsList = c.wordsList;
+    gm.charList = c.charList;
+    gm.charEnemyList = c.charEnemyList;
+    gm.itemList = c.itemList;
+    gm.spellList = c.spellList;
+    gm.maxLevel = uint8_t(s.value("maxLevel", 10));
+    gm.saveData = s.value("saveData", true);
+    gm.heroSelected = s.value("heroSelected", std::vector<int32_t>{0, 0, 0});
+    gm.enemySelected = s.value("enemySelected", std::vector<int32_t>(6, 0));
+    return o;
+}
+
+void registerScenes(engine::World& world, const Catalogue& catalogue) {
+    const Catalogue* c = &catalogue;
+    world.registerScene("SPLASH", [c](engine::World& w) { buildSplash(w, *c); });
+    world.registerScene("MENU", [c](engine::World& w) {
+        buildGameMaster(w, *c);
+        camera(w, {0.08f, 0.07f, 0.12f, 1});
+        engine::Object& ui = canvas(w, "Canvas_Menu", 0);
+        image(w, "background", &ui, fill(), "", {0.08f, 0.07f, 0.12f, 1});
+        image(w, "title", &ui, centred({0, 600}, {800, 400}), "title").preserveAspect = true;
+    });
+}
+
+}  // namespace scenes
