@@ -477,11 +477,12 @@ private:
             size_t at = m_pos;
             uint8_t type = u8();
             if (type == ObjectNullMultiple256 || type == ObjectNullMultiple) {
+                Context saved = begin(type, at);
                 int32_t run = type == ObjectNullMultiple256 ? u8() : count("null count");
                 if (run > length - index)
-                    fail(fmt::format("a run of {} nulls at offset {} runs past the array's "
-                                     "length {}",
-                                     run, at, length));
+                    fail(fmt::format("a run of {} nulls runs past the array's length {}", run,
+                                     length));
+                end(saved);
                 index += run;
                 continue;
             }
@@ -761,7 +762,7 @@ DatosAGuardar Reader::read() {
         end(saved);
     }
     if (left() != 0)
-        fail(fmt::format("{} bytes follow the end record", left()));
+        fail(fmt::format("{} extra bytes follow the end record", left()));
 
     auto root = m_objects.find(m_rootId);
     if (root == m_objects.end())
