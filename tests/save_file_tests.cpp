@@ -63,7 +63,8 @@ protected:
 
     void put(const Bytes& bytes) {
         std::ofstream out(save, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
 };
 
@@ -109,8 +110,9 @@ TEST_F(SaveFileTest, loading_tells_no_file_from_a_good_and_a_damaged_one) {
     put(cut);
     DatosAGuardar untouched;
     EXPECT_EQ(loadSaveFile(save, untouched, reason), LoadResult::Damaged);
-    EXPECT_EQ(reason, save + " does not load: string of 13 bytes runs past the end of the file "
-                             "(record 3, ClassWithMembersAndTypes, at offset 90); kept a copy as " +
+    EXPECT_EQ(reason, save +
+                          " does not load: string of 13 bytes runs past the end of the file "
+                          "(record 3, ClassWithMembersAndTypes, at offset 90); kept a copy as " +
                           save + ".damaged");
     EXPECT_EQ(readBytes(save), cut);
     EXPECT_EQ(readBytes(save + ".damaged"), cut);

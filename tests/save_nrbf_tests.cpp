@@ -116,7 +116,8 @@ void replaceString(Bytes& bytes, std::string_view from, std::string_view to, siz
 }
 
 void putInt32(Bytes& bytes, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 
 std::string readError(const Bytes& bytes) {
@@ -191,20 +192,20 @@ TEST(SaveNrbf, reader_takes_other_layouts_the_format_allows) {
         DatosAGuardar expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"objects after the things that refer to them, backwards",
-                     join({"SerializationHeader", "BinaryLibrary", "ClassWithMembersAndTypes: the root",
-                           "ClassWithMembersAndTypes: the first", "ClassWithId", "BinaryArray",
-                           "ArraySinglePrimitive: isDisponible", "SystemClass",
-                           "ArraySinglePrimitive: artifacts", "ArraySinglePrimitive: inventory",
-                           "MessageEnd"}),
-                     smallGraph()});
-    cases.push_back({"the root written last",
-                     join({"SerializationHeader", "BinaryLibrary",
-                           "ClassWithMembersAndTypes: the first", "ClassWithId", "BinaryArray",
-                           "SystemClass", "ArraySinglePrimitive: isDisponible",
-                           "ArraySinglePrimitive: artifacts", "ArraySinglePrimitive: inventory",
-                           "ClassWithMembersAndTypes: the root", "MessageEnd"}),
-                     smallGraph()});
+    cases.push_back(
+        {"objects after the things that refer to them, backwards",
+         join({"SerializationHeader", "BinaryLibrary", "ClassWithMembersAndTypes: the root",
+               "ClassWithMembersAndTypes: the first", "ClassWithId", "BinaryArray",
+               "ArraySinglePrimitive: isDisponible", "SystemClass",
+               "ArraySinglePrimitive: artifacts", "ArraySinglePrimitive: inventory", "MessageEnd"}),
+         smallGraph()});
+    cases.push_back(
+        {"the root written last",
+         join({"SerializationHeader", "BinaryLibrary", "ClassWithMembersAndTypes: the first",
+               "ClassWithId", "BinaryArray", "SystemClass", "ArraySinglePrimitive: isDisponible",
+               "ArraySinglePrimitive: artifacts", "ArraySinglePrimitive: inventory",
+               "ClassWithMembersAndTypes: the root", "MessageEnd"}),
+         smallGraph()});
     {
         // The second hero's name refers to the first one's string object.
         Case c{"a shared name string", f.bytes, smallGraph()};
@@ -295,61 +296,57 @@ TEST(SaveNrbf, damaged_files_are_rejected_with_their_reason) {
     cases.push_back({"array length past the end",
                      patched([&](Bytes& b) { putInt32(b, inventory + 5, 99999); }),
                      "array length 99999 runs past the end of the file"});
-    cases.push_back({"unknown record type",
-                     patched([&](Bytes& b) { b[artifacts] = 0x2a; }),
+    cases.push_back({"unknown record type", patched([&](Bytes& b) { b[artifacts] = 0x2a; }),
                      "unknown record type 0x2A at offset " + std::to_string(artifacts)});
     cases.push_back({"not a serialization stream", patched([](Bytes& b) { b[0] = 'P'; }),
                      "the file starts with byte 0x50, not a serialization header"});
     cases.push_back({"another format version", patched([](Bytes& b) { putInt32(b, 9, 2); }),
                      "format version 2.0 is not 1.0"});
-    cases.push_back({"a class that is no part of a save",
-                     patched([&](Bytes& b) {
+    cases.push_back({"a class that is no part of a save", patched([&](Bytes& b) {
                          replaceString(b, "CharaterSave", "Weapon",
                                        f.at("ClassWithMembersAndTypes: the first"));
                      }),
                      "class Weapon is not part of a save"});
-    cases.push_back({"a list of something else",
-                     patched([&](Bytes& b) {
+    cases.push_back({"a list of something else", patched([&](Bytes& b) {
                          replaceString(b, "CharaterSave[]", "Weapon[]", list);
                          replaceString(b, "CharaterSave", "Weapon", items);
                      }),
                      "array of class Weapon is not part of a save"});
-    cases.push_back({"dangling reference",
-                     patched([&](Bytes& b) {
+    cases.push_back({"dangling reference", patched([&](Bytes& b) {
                          replace(b, {0x09, 0x04, 0, 0, 0}, {0x09, 0x63, 0, 0, 0});
                      }),
                      "DatosAGuardar.artifacts refers to object 99, which the file never defines"});
     cases.push_back({"an id defined twice",
                      patched([&](Bytes& b) { putInt32(b, artifacts + 1, 3); }),
                      "object id 3 is defined twice"});
-    cases.push_back({"a member of the wrong type",
-                     patched([&](Bytes& b) {
+    cases.push_back({"a member of the wrong type", patched([&](Bytes& b) {
                          replace(b, {0x09, 0x06, 0, 0, 0}, {0x09, 0x03, 0, 0, 0});
                      }),
                      "DatosAGuardar.isDisponible is not an array of Boolean"});
     cases.push_back({"a missing member",
                      patched([](Bytes& b) { replaceString(b, "gold", "GOLD"); }),
                      "DatosAGuardar has no member gold"});
-    cases.push_back({"list size past its capacity",
-                     patched([&](Bytes& b) {
-                         replace(b, {0x02, 0, 0, 0, 0x02, 0, 0, 0}, {0x09, 0, 0, 0, 0x02, 0, 0, 0}, list);
+    cases.push_back(
+        {"list size past its capacity", patched([&](Bytes& b) {
+             replace(b, {0x02, 0, 0, 0, 0x02, 0, 0, 0}, {0x09, 0, 0, 0, 0x02, 0, 0, 0}, list);
+         }),
+         "DatosAGuardar.charData._size 9 is outside the capacity 4"});
+    cases.push_back(
+        {"a null hero inside the list's size", patched([&](Bytes& b) {
+             replace(b, {0x02, 0, 0, 0, 0x02, 0, 0, 0}, {0x03, 0, 0, 0, 0x02, 0, 0, 0}, list);
+         }),
+         "DatosAGuardar.charData._items[2] is null"});
+    cases.push_back({"a null run past the array's end", patched([&](Bytes& b) {
+                         replace(b, {0x0d, 0x02}, {0x0d, 0x05}, items);
                      }),
-                     "DatosAGuardar.charData._size 9 is outside the capacity 4"});
-    cases.push_back({"a null hero inside the list's size",
-                     patched([&](Bytes& b) {
-                         replace(b, {0x02, 0, 0, 0, 0x02, 0, 0, 0}, {0x03, 0, 0, 0, 0x02, 0, 0, 0}, list);
-                     }),
-                     "DatosAGuardar.charData._items[2] is null"});
-    cases.push_back({"a null run past the array's end",
-                     patched([&](Bytes& b) { replace(b, {0x0d, 0x02}, {0x0d, 0x05}, items); }),
                      "a run of 5 nulls"});
-    cases.push_back({"a string longer than the file",
-                     patched([](Bytes& b) { replace(b, prefixed("Ana"), {0xff, 0x7f, 'A', 'n', 'a'}); }),
+    cases.push_back({"a string longer than the file", patched([](Bytes& b) {
+                         replace(b, prefixed("Ana"), {0xff, 0x7f, 'A', 'n', 'a'});
+                     }),
                      "string of 16383 bytes runs past the end of the file"});
     cases.push_back({"bytes after the end record", patched([](Bytes& b) { b.push_back(0); }),
                      "1 extra bytes follow the end record"});
-    cases.push_back({"a class without member types",
-                     patched([&](Bytes& b) { b[list] = 0x02; }),
+    cases.push_back({"a class without member types", patched([&](Bytes& b) { b[list] = 0x02; }),
                      "class records without member types are not supported"});
 
     for (const Case& c : cases) {

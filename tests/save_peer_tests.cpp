@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 bool onPath(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -42,7 +44,8 @@ std::string readText(const fs::path& p) {
 
 void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
     std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // The same text the peer's "show" writes.
@@ -96,8 +99,7 @@ protected:
         std::string compile = "mcs -nologo -out:" + quote(exe) + " " +
                               quote(fs::path(TRIAD_TEST_DIR) / "peer" / "Peer.cs") + " >" +
                               quote(dir / "mcs.log") + " 2>&1";
-        if (std::system(compile.c_str()) != 0)
-            skip = "mcs failed: " + readText(dir / "mcs.log");
+        if (std::system(compile.c_str()) != 0) skip = "mcs failed: " + readText(dir / "mcs.log");
     }
     static void TearDownTestSuite() {
         if (!dir.empty()) fs::remove_all(dir);

@@ -70,23 +70,18 @@ constexpr uint8_t PtBoolean = 1;
 constexpr uint8_t PtInt32 = 8;
 
 const char* primitiveName(uint8_t type) {
-    static const char* const names[] = {"none",   "Boolean",  "Byte",     "Char",   "unused",
-                                        "Decimal", "Double",  "Int16",    "Int32",  "Int64",
-                                        "SByte",  "Single",   "TimeSpan", "DateTime", "UInt16",
-                                        "UInt32", "UInt64",   "Null",     "String"};
+    static const char* const names[] = {"none",    "Boolean", "Byte",     "Char",     "unused",
+                                        "Decimal", "Double",  "Int16",    "Int32",    "Int64",
+                                        "SByte",   "Single",  "TimeSpan", "DateTime", "UInt16",
+                                        "UInt32",  "UInt64",  "Null",     "String"};
     return type < std::size(names) ? names[type] : "unknown";
 }
 
 // Byte size of a fixed-size primitive; 0 for the kinds a save never holds (Char and Decimal
 // have variable sizes, Null and String are not values of this kind).
 size_t primitiveSize(uint8_t type) {
-    switch (type) {
-        case 1: case 2: case 10: return 1;
-        case 7: case 14: return 2;
-        case 8: case 11: case 15: return 4;
-        case 6: case 9: case 12: case 13: case 16: return 8;
-        default: return 0;
-    }
+    static constexpr uint8_t sizes[] = {0, 1, 1, 0, 0, 0, 8, 2, 4, 8, 1, 4, 8, 8, 2, 4, 8, 0, 0};
+    return type < std::size(sizes) ? sizes[type] : 0;
 }
 
 constexpr std::string_view LIST_PREFIX = "System.Collections.Generic.List`1";
@@ -152,13 +147,12 @@ std::string listTypeName() {
     return fmt::format("{}[[CharaterSave, {}]]", LIST_PREFIX, SAVE_LIBRARY_NAME);
 }
 
-const char* const DATOS_MEMBERS[] = {"gold",      "perlas",       "inventory",
-                                     "artifacts", "charData",     "isDisponible",
-                                     "languageSelection", "languageSaved"};
+const char* const DATOS_MEMBERS[] = {
+    "gold",     "perlas",       "inventory",         "artifacts",
+    "charData", "isDisponible", "languageSelection", "languageSaved"};
 const char* const LIST_MEMBERS[] = {"_items", "_size", "_version"};
-const char* const CHARA_MEMBERS[] = {"name",  "id",      "level",     "exp",
-                                     "critical", "hit",  "armor",     "stamina",
-                                     "intellect", "skills", "buyed"};
+const char* const CHARA_MEMBERS[] = {"name",  "id",      "level",     "exp",    "critical", "hit",
+                                     "armor", "stamina", "intellect", "skills", "buyed"};
 
 // Names as the runtime writes them: a string written inline takes the next id. The runtime
 // has one empty string object, so an empty name after the first refers back to it; and its
@@ -182,8 +176,8 @@ void writeCharaterValues(Writer& w, const CharaterSave& c, NameIds& ids) {
         w.i32(ids.next++);
         w.string(c.name);
     }
-    for (int32_t v : {c.id, c.level, c.exp, c.critical, c.hit, c.armor, c.stamina, c.intellect,
-                      c.skills})
+    for (int32_t v :
+         {c.id, c.level, c.exp, c.critical, c.hit, c.armor, c.stamina, c.intellect, c.skills})
         w.i32(v);
     w.boolean(c.buyed);
 }
@@ -210,7 +204,6 @@ struct ClassInfo {
 
 struct Object {
     enum Kind : uint8_t { Class, String, PrimArray, RefArray } kind = Class;
-    size_t offset = 0;
     // Class
     const ClassInfo* cls = nullptr;
     std::vector<Value> members;
@@ -259,8 +252,7 @@ private:
     void need(size_t n) const {
         if (left() < n)
             throw SaveError(fmt::format("truncated in record {} ({}, from offset {}) at offset {}",
-                                        m_record, recordName(m_recordType), m_recordStart,
-                                        m_pos));
+                                        m_record, recordName(m_recordType), m_recordStart, m_pos));
     }
     uint8_t u8() {
         need(1);
@@ -290,8 +282,7 @@ private:
             n |= uint32_t{b & 0x7fu} << shift;
             if (!(b & 0x80)) break;
         }
-        if (n > left())
-            fail(fmt::format("string of {} bytes runs past the end of the file", n));
+        if (n > left()) fail(fmt::format("string of {} bytes runs past the end of the file", n));
         std::string s(reinterpret_cast<const char*>(m_bytes.data() + m_pos), n);
         m_pos += n;
         return s;
@@ -304,8 +295,10 @@ private:
         need(size);
         uint64_t u = 0;
         for (size_t i = 0; i < size; ++i) u |= uint64_t{m_bytes[m_pos++]} << (8 * i);
-        if (type == PtInt32) v.number = static_cast<int32_t>(static_cast<uint32_t>(u));
-        else v.number = static_cast<int64_t>(u);
+        if (type == PtInt32)
+            v.number = static_cast<int32_t>(static_cast<uint32_t>(u));
+        else
+            v.number = static_cast<int64_t>(u);
         return v;
     }
     void checkPrimitiveType(uint8_t type) {
@@ -333,12 +326,11 @@ private:
         m_recordStart = saved.start;
     }
 
-    Object& define(int32_t id, Object::Kind kind, size_t offset) {
+    Object& define(int32_t id, Object::Kind kind) {
         if (m_objects.count(id) || m_libraries.count(id))
             fail(fmt::format("object id {} is defined twice", id));
         Object& o = m_objects[id];
         o.kind = kind;
-        o.offset = offset;
         return o;
     }
 
@@ -368,9 +360,10 @@ private:
         if (id == m_rootId && known != Known::Datos)
             fail(fmt::format("root object is class {}, not DatosAGuardar", name));
         if (!known)
-            fail(fmt::format("class {} is not part of a save (DatosAGuardar, CharaterSave, "
-                             "List<CharaterSave>)",
-                             name));
+            fail(
+                fmt::format("class {} is not part of a save (DatosAGuardar, CharaterSave, "
+                            "List<CharaterSave>)",
+                            name));
         return *known;
     }
 
@@ -395,7 +388,9 @@ private:
                     info.primTypes[i] = u8();
                     checkPrimitiveType(info.primTypes[i]);
                     break;
-                case BtSystemClass: string(); break;
+                case BtSystemClass:
+                    string();
+                    break;
                 case BtClass:
                     string();
                     i32();
@@ -403,7 +398,8 @@ private:
                 case BtString:
                 case BtObject:
                 case BtObjectArray:
-                case BtStringArray: break;
+                case BtStringArray:
+                    break;
                 default:
                     fail(fmt::format("member {} has unknown type kind {}", info.members[i],
                                      info.types[i]));
@@ -431,13 +427,15 @@ private:
     }
 
     void classValues(int32_t id, const ClassInfo& info, int depth) {
-        Object& o = define(id, Object::Class, m_recordStart);
+        Object& o = define(id, Object::Class);
         o.cls = &info;
         std::vector<Value> values;
         values.reserve(info.members.size());
         for (size_t i = 0; i < info.members.size(); ++i) {
-            if (info.types[i] == BtPrimitive) values.push_back(primitive(info.primTypes[i]));
-            else values.push_back(memberValue(depth));
+            if (info.types[i] == BtPrimitive)
+                values.push_back(primitive(info.primTypes[i]));
+            else
+                values.push_back(memberValue(depth));
         }
         o.members = std::move(values);
     }
@@ -445,7 +443,7 @@ private:
     void stringRecord() {
         int32_t id = i32();
         std::string text = string();
-        define(id, Object::String, m_recordStart).text = std::move(text);
+        define(id, Object::String).text = std::move(text);
     }
 
     void primitiveElements(Object& o, int32_t length, uint8_t type) {
@@ -496,10 +494,9 @@ private:
 
     void binaryArray(int depth) {
         int32_t id = i32();
-        Object& o = define(id, Object::RefArray, m_recordStart);
+        Object& o = define(id, Object::RefArray);
         uint8_t shape = u8();
-        if (shape != 0)
-            fail(fmt::format("array shape {} is not a single-dimension array", shape));
+        if (shape != 0) fail(fmt::format("array shape {} is not a single-dimension array", shape));
         int32_t rank = i32();
         if (rank != 1) fail(fmt::format("array rank {} is not 1", rank));
         int32_t length = count("array length");
@@ -519,17 +516,17 @@ private:
                 break;
             }
             case BtObject:
-            case BtString: break;
+            case BtString:
+                break;
             default:
-                fail(fmt::format("array element type kind {} is not part of a save",
-                                 elementType));
+                fail(fmt::format("array element type kind {} is not part of a save", elementType));
         }
         referenceElements(o, length, depth);
     }
 
     void singleArray(uint8_t type, int depth) {
         int32_t id = i32();
-        Object& o = define(id, Object::RefArray, m_recordStart);
+        Object& o = define(id, Object::RefArray);
         int32_t length = count("array length");
         if (type == ArraySinglePrimitive) {
             uint8_t prim = u8();
@@ -543,17 +540,29 @@ private:
     void objectRecord(uint8_t type, int depth) {
         if (depth > MAX_DEPTH) fail(fmt::format("objects nest deeper than {}", MAX_DEPTH));
         switch (type) {
-            case ClassWithId: classWithId(depth + 1); break;
+            case ClassWithId:
+                classWithId(depth + 1);
+                break;
             case SystemClassWithMembersAndTypes:
-            case ClassWithMembersAndTypes: classWithTypes(type, depth + 1); break;
-            case BinaryObjectString: stringRecord(); break;
-            case BinaryArray: binaryArray(depth + 1); break;
+            case ClassWithMembersAndTypes:
+                classWithTypes(type, depth + 1);
+                break;
+            case BinaryObjectString:
+                stringRecord();
+                break;
+            case BinaryArray:
+                binaryArray(depth + 1);
+                break;
             case ArraySinglePrimitive:
             case ArraySingleObject:
-            case ArraySingleString: singleArray(type, depth + 1); break;
+            case ArraySingleString:
+                singleArray(type, depth + 1);
+                break;
             case SystemClassWithMembers:
-            case ClassWithMembers: fail("class records without member types are not supported");
-            default: fail(fmt::format("record type 0x{:02X} cannot stand here", type));
+            case ClassWithMembers:
+                fail("class records without member types are not supported");
+            default:
+                fail(fmt::format("record type 0x{:02X} cannot stand here", type));
         }
     }
 
@@ -568,8 +577,10 @@ private:
             case BinaryArray:
             case ArraySinglePrimitive:
             case ArraySingleObject:
-            case ArraySingleString: return true;
-            default: return false;
+            case ArraySingleString:
+                return true;
+            default:
+                return false;
         }
     }
 
@@ -594,7 +605,8 @@ private:
                     v.kind = Value::Ref;
                     v.ref = i32();
                     break;
-                case ObjectNull: break;
+                case ObjectNull:
+                    break;
                 case MemberPrimitiveTyped: {
                     uint8_t prim = u8();
                     checkPrimitiveType(prim);
@@ -708,8 +720,8 @@ private:
         if (items->kind != Object::RefArray)
             throw SaveError(fmt::format("{}._items is not an array of CharaterSave", path));
         if (size < 0 || size > items->length)
-            throw SaveError(fmt::format("{}._size {} is outside the capacity {}", path, size,
-                                        items->length));
+            throw SaveError(
+                fmt::format("{}._size {} is outside the capacity {}", path, size, items->length));
         // Every slot below _size holds a record; the sparse entries come by rising index.
         const auto& entries = items->entries;
         if (entries.size() < static_cast<size_t>(size) ||
@@ -745,24 +757,27 @@ DatosAGuardar Reader::read() {
     i32();  // header id
     int32_t major = i32();
     int32_t minor = i32();
-    if (major != 1 || minor != 0) fail(fmt::format("format version {}.{} is not 1.0", major, minor));
+    if (major != 1 || minor != 0)
+        fail(fmt::format("format version {}.{} is not 1.0", major, minor));
 
     for (;;) {
         size_t at = m_pos;
         if (left() == 0)
-            throw SaveError(fmt::format("truncated at offset {}, before record {}", at,
-                                        m_records + 1));
+            throw SaveError(
+                fmt::format("truncated at offset {}, before record {}", at, m_records + 1));
         uint8_t type = m_bytes[m_pos++];
         if (type > ArraySingleString) unknownRecord(type, at);
         Context saved = begin(type, at);
         if (type == MessageEnd) break;
-        if (type == BinaryLibrary) library();
-        else if (isObjectRecord(type)) objectRecord(type, 0);
-        else fail(fmt::format("record type {} cannot stand at the top level", recordName(type)));
+        if (type == BinaryLibrary)
+            library();
+        else if (isObjectRecord(type))
+            objectRecord(type, 0);
+        else
+            fail(fmt::format("record type {} cannot stand at the top level", recordName(type)));
         end(saved);
     }
-    if (left() != 0)
-        fail(fmt::format("{} extra bytes follow the end record", left()));
+    if (left() != 0) fail(fmt::format("{} extra bytes follow the end record", left()));
 
     auto root = m_objects.find(m_rootId);
     if (root == m_objects.end())
@@ -868,7 +883,7 @@ std::vector<uint8_t> writeDatosAGuardar(const DatosAGuardar& d) {
 
     w.u8(BinaryArray);
     w.i32(itemsId);
-    w.u8(0);  // single
+    w.u8(0);   // single
     w.i32(1);  // rank
     w.i32(capacity);
     w.u8(BtClass);

@@ -65,8 +65,8 @@ bool writeSaveAtomically(const std::string& path, const std::vector<uint8_t>& by
         return failed(reason);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string reason = fmt::format("cannot rename {} to {}: {}", temp, path,
-                                         std::strerror(errno));
+        std::string reason =
+            fmt::format("cannot rename {} to {}: {}", temp, path, std::strerror(errno));
         ::unlink(temp.c_str());
         return failed(reason);
     }
@@ -119,11 +119,13 @@ LoadResult loadSaveFile(const std::string& path, DatosAGuardar& out, std::string
     std::vector<uint8_t> bytes;
     std::string error;
     switch (readSaveBytes(path, bytes, error)) {
-        case ReadResult::NoFile: return LoadResult::NoFile;
+        case ReadResult::NoFile:
+            return LoadResult::NoFile;
         case ReadResult::Failed:
             reason = fmt::format("{} does not load: {}", path, error);
             return LoadResult::Damaged;
-        case ReadResult::Read: break;
+        case ReadResult::Read:
+            break;
     }
     try {
         out = readDatosAGuardar(bytes);
@@ -136,8 +138,8 @@ LoadResult loadSaveFile(const std::string& path, DatosAGuardar& out, std::string
         if (writeSaveAtomically(copy, bytes, &copyError))
             reason = fmt::format("{} does not load: {}; kept a copy as {}", path, e.what(), copy);
         else
-            reason = fmt::format("{} does not load: {}; no copy kept: {}", path, e.what(),
-                                 copyError);
+            reason =
+                fmt::format("{} does not load: {}; no copy kept: {}", path, e.what(), copyError);
         return LoadResult::Damaged;
     }
 }

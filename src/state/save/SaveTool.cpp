@@ -22,7 +22,8 @@ bool load(const std::string& file, DatosAGuardar& data, std::ostream& err) {
         case ReadResult::Failed:
             err << file << ": does not load: " << error << '\n';
             return false;
-        case ReadResult::Read: break;
+        case ReadResult::Read:
+            break;
     }
     try {
         data = readDatosAGuardar(bytes);
