@@ -1,0 +1,766 @@
+#include "state/catalogue/Catalogue.h"
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& file, const std::string& what) {
+    throw ContentError(fmt::format("{}: {}", file, what));
+}
+
+json readJson(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(path, "cannot be read");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    try {
+        return json::parse(buf.str());
+    } catch (const json::parse_error& e) {
+        // The library's text already says "at line L, column C: what"; keep that part only.
+        std::string what = e.what();
+        auto at = what.find("parse error at ");
+        what = at == std::string::npos ? what : what.substr(at + 15);
+        fail(path, fmt::format("not valid JSON: {}", what));
+    }
+}
+
+std::string show(const json& v) {
+    return v.dump();
+}
+
+// One JSON object being read, with the name the messages give it. Every field read is noted,
+// so that a misspelt field is reported rather than silently left at a default.
+struct Entry {
+    const std::string& file;
+    std::string label;
+    const json& obj;
+    std::set<std::string> seen;
+
+    Entry(const std::string& file, std::string label, const json& obj)
+        : file(file), label(std::move(label)), obj(obj) {
+        if (!obj.is_object()) fail("is not an object");
+    }
+
+    [[noreturn]] void fail(const std::string& what) const {
+        ::fail(file, fmt::format("{}: {}", label, what));
+    }
+
+    const json* find(const std::string& key) {
+        seen.insert(key);
+        auto it = obj.find(key);
+        return it == obj.end() ? nullptr : &*it;
+    }
+    const json& need(const std::string& key) {
+        const json* v = find(key);
+        if (!v) fail(fmt::format("missing field \"{}\"", key));
+        return *v;
+    }
+
+    int32_t toInt(const std::string& key, const json& v) const {
+        if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+            v.get<int64_t>() > std::numeric_limits<int32_t>::max())
+            fail(fmt::format("{} = {} is not a whole number", key, show(v)));
+        return static_cast<int32_t>(v.get<int64_t>());
+    }
+    float toFloat(const std::string& key, const json& v) const {
+        if (!v.is_number()) fail(fmt::format("{} = {} is not a number", key, show(v)));
+        return v.get<float>();
+    }
+
+    int32_t integer(const std::string& key) { return toInt(key, need(key)); }
+    int32_t integer(const std::string& key, int32_t def) {
+        const json* v = find(key);
+        return v ? toInt(key, *v) : def;
+    }
+    float number(const std::string& key) { return toFloat(key, need(key)); }
+    float number(const std::string& key, float def) {
+        const json* v = find(key);
+        return v ? toFloat(key, *v) : def;
+    }
+    bool flag(const std::string& key) {
+        const json& v = need(key);
+        if (!v.is_boolean()) fail(fmt::format("{} = {} is not true or false", key, show(v)));
+        return v.get<bool>();
+    }
+    bool flag(const std::string& key, bool def) { return find(key) ? flag(key) : def; }
+    std::string text(const std::string& key) {
+        const json& v = need(key);
+        if (!v.is_string()) fail(fmt::format("{} = {} is not a text", key, show(v)));
+        return v.get<std::string>();
+    }
+    std::string text(const std::string& key, const std::string& def) {
+        return find(key) ? text(key) : def;
+    }
+    const json& list(const std::string& key) {
+        const json& v = need(key);
+        if (!v.is_array()) fail(fmt::format("{} = {} is not a list", key, show(v)));
+        return v;
+    }
+    std::vector<int32_t> integers(const std::string& key) {
+        std::vector<int32_t> out;
+        const json& v = list(key);
+        for (size_t i = 0; i < v.size(); ++i)
+            out.push_back(toInt(fmt::format("{}[{}]", key, i), v[i]));
+        return out;
+    }
+    std::vector<float> numbers(const std::string& key, size_t n) {
+        const json& v = list(key);
+        if (v.size() != n) fail(fmt::format("{} = {} needs {} numbers", key, show(v), n));
+        std::vector<float> out;
+        for (size_t i = 0; i < n; ++i) out.push_back(toFloat(fmt::format("{}[{}]", key, i), v[i]));
+        return out;
+    }
+
+    // Enumerations are written by member name or by number.
+    template <class E>
+    E enumeration(const std::string& key, std::initializer_list<const char*> names) {
+        const json& v = need(key);
+        int i = 0;
+        for (const char* n : names) {
+            if ((v.is_string() && v.get<std::string>() == n) ||
+                (v.is_number_integer() && v.get<int64_t>() == i))
+                return static_cast<E>(i);
+            ++i;
+        }
+        std::string all;
+        for (const char* n : names) all += (all.empty() ? "" : ", ") + std::string(n);
+        fail(fmt::format("{} = {} is not one of {}", key, show(v), all));
+    }
+
+    void noOthers() const {
+        for (auto it = obj.begin(); it != obj.end(); ++it)
+            if (!seen.count(it.key())) fail(fmt::format("unknown field \"{}\"", it.key()));
+    }
+};
+
+// Checks that the names an entry gives resolve: pictures, sounds, templates and words.
+struct Refs {
+    std::string dir;
+    const Catalogue& cat;
+    std::set<std::string> words;
+
+    std::string rel(const std::string& sub, const std::string& name, const char* ext) const {
+        return fmt::format("{}/{}/{}{}", dir, sub, name, ext);
+    }
+    void sprite(Entry& e, const std::string& key, const std::string& name) const {
+        if (name.empty() || !fs::is_regular_file(rel("sprites", name, ".png")))
+            e.fail(fmt::format("{} = \"{}\" names no picture: {} is missing", key, name,
+                               rel("sprites", name, ".png")));
+    }
+    void sound(Entry& e, const std::string& key, const std::string& name) const {
+        if (name.empty() || !fs::is_regular_file(rel("sounds", name, ".wav")))
+            e.fail(fmt::format("{} = \"{}\" names no sound: {} is missing", key, name,
+                               rel("sounds", name, ".wav")));
+    }
+    void word(Entry& e, const std::string& key, const std::string& name) const {
+        if (!words.count(name))
+            e.fail(fmt::format("{} = \"{}\" names no word of {}/words.json", key, name, dir));
+    }
+    void prefab(Entry& e, const std::string& key, const std::string& name,
+                PrefabLook::Kind kind) const {
+        auto it = cat.prefabs.find(name);
+        if (it == cat.prefabs.end())
+            e.fail(fmt::format("{} = \"{}\" names no template of {}/prefabs.json", key, name, dir));
+        if (it->second.kind != kind)
+            e.fail(fmt::format("{} = \"{}\" is a {} template, a {} is needed", key, name,
+                               kindName(it->second.kind), kindName(kind)));
+    }
+};
+
+void listFile(const std::string& path, const json& j, const char* what) {
+    if (!j.is_array()) fail(path, fmt::format("must hold a list of {}", what));
+}
+
+std::string entryLabel(const char* what, const json& e, const char* nameKey, size_t pos) {
+    if (e.is_object() && e.contains("id") && e["id"].is_number_integer()) {
+        if (nameKey && e.contains(nameKey) && e[nameKey].is_string())
+            return fmt::format("{} {} \"{}\"", what, e["id"].get<int64_t>(),
+                               e[nameKey].get<std::string>());
+        return fmt::format("{} {}", what, e["id"].get<int64_t>());
+    }
+    return fmt::format("{} at position {}", what, pos);
+}
+
+void loadWords(Catalogue& cat, Refs& refs) {
+    std::string path = cat.dir + "/words.json";
+    const json j = readJson(path);
+    listFile(path, j, "words");
+    for (size_t i = 0; i < j.size(); ++i) {
+        std::string label = j[i].is_object() && j[i].contains("name") && j[i]["name"].is_string()
+                                ? fmt::format("word \"{}\"", j[i]["name"].get<std::string>())
+                                : fmt::format("word at position {}", i);
+        Entry e(path, label, j[i]);
+        RUK_Words w;
+        w.name = e.text("name");
+        w.en = e.text("en");
+        w.es = e.text("es");
+        e.noOthers();
+        // A blank text would show as nothing at all; a missing one at least shows "empty".
+        if (w.name.empty()) e.fail("name is empty");
+        if (w.en.empty()) e.fail("en is empty");
+        if (w.es.empty()) e.fail("es is empty");
+        refs.words.insert(w.name);
+        cat.wordsList.push_back(std::move(w));
+    }
+    for (const std::string& key : requiredWordKeys())
+        if (!refs.words.count(key)) fail(path, fmt::format("missing word \"{}\"", key));
+}
+
+PrefabLook::Kind parseKind(Entry& e) {
+    return e.enumeration<PrefabLook::Kind>(
+        "kind", {"combatant", "menuModel", "projectile", "shield", "heal", "blow", "explosion"});
+}
+
+void loadPrefabs(Catalogue& cat, Refs& refs) {
+    std::string path = cat.dir + "/prefabs.json";
+    json j = readJson(path);
+    if (!j.is_object()) fail(path, "must map template names to their looks");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        Entry e(path, fmt::format("template \"{}\"", it.key()), it.value());
+        PrefabLook p;
+        p.sprite = e.text("sprite");
+        refs.sprite(e, "sprite", p.sprite);
+        p.kind = parseKind(e);
+        p.scale = e.number("scale", 1);
+        if (!(p.scale > 0)) e.fail(fmt::format("scale = {} is not above 0", p.scale));
+        if (e.find("tint")) {
+            auto t = e.numbers("tint", 4);
+            for (int k = 0; k < 4; ++k) {
+                if (t[k] < 0 || t[k] > 1)
+                    e.fail(fmt::format("tint[{}] = {} is outside 0..1", k, t[k]));
+                p.tint[k] = t[k];
+            }
+        }
+        p.sound = e.text("sound", "");
+        if (!p.sound.empty()) refs.sound(e, "sound", p.sound);
+        if (p.kind == PrefabLook::Kind::combatant) {
+            p.timerSpellReturn = e.number("timerSpellReturn", p.timerSpellReturn);
+            p.timerHitAnimation = e.number("timerHitAnimation", p.timerHitAnimation);
+            p.speed = e.number("speed", p.speed);
+            if (!(p.speed > 0)) e.fail(fmt::format("speed = {} is not above 0", p.speed));
+        }
+        if (p.kind == PrefabLook::Kind::projectile) {
+            p.speed = e.number("speed", 5.5f);
+            if (!(p.speed > 0)) e.fail(fmt::format("speed = {} is not above 0", p.speed));
+            p.explosion = e.text("explosion");
+            p.heightEplotion = e.number("heightEplotion", p.heightEplotion);
+            p.timerExplotion = e.number("timerExplotion", p.timerExplotion);
+        }
+        e.noOthers();
+        cat.prefabs[it.key()] = p;
+    }
+    // Explosions are templates too; check them once every template is known.
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const PrefabLook& p = cat.prefabs[it.key()];
+        if (p.kind != PrefabLook::Kind::projectile) continue;
+        Entry e(path, fmt::format("template \"{}\"", it.key()), it.value());
+        refs.prefab(e, "explosion", p.explosion, PrefabLook::Kind::explosion);
+    }
+}
+
+PrefabLook::Kind effectKind(SpellType t) {
+    switch (t) {
+        case SpellType::Throw:
+            return PrefabLook::Kind::projectile;
+        case SpellType::Physical:
+            return PrefabLook::Kind::blow;
+        case SpellType::Shield:
+            return PrefabLook::Kind::shield;
+        case SpellType::Heal:
+            return PrefabLook::Kind::heal;
+    }
+    return PrefabLook::Kind::blow;
+}
+
+template <class Rec>
+void checkUniqueId(Entry& e, const std::vector<Rec>& list, int32_t id, const char* what) {
+    for (size_t k = 0; k < list.size(); ++k)
+        if (list[k].id == id)
+            e.fail(fmt::format("id {} is already used by the {} at position {}", id, what, k));
+}
+
+void loadSpells(Catalogue& cat, Refs& refs) {
+    std::string path = cat.dir + "/spells.json";
+    const json j = readJson(path);
+    listFile(path, j, "spells");
+    for (size_t i = 0; i < j.size(); ++i) {
+        Entry e(path, entryLabel("spell", j[i], nullptr, i), j[i]);
+        RUK_Spell s;
+        s.id = e.integer("id");
+        if (s.id < 1) e.fail(fmt::format("id = {} is not positive", s.id));
+        checkUniqueId(e, cat.spellList, s.id, "spell");
+        s.spellName = e.text("spellName");
+        refs.word(e, "spellName", s.spellName);
+        s.spellIcon = e.text("spellIcon");
+        refs.sprite(e, "spellIcon", s.spellIcon);
+        s.value = e.number("value");
+        if (s.value < 0) e.fail(fmt::format("value = {} is negative", s.value));
+        s.manaCost = e.integer("manaCost");
+        if (s.manaCost < 0) e.fail(fmt::format("manaCost = {} is negative", s.manaCost));
+        s.spellType =
+            e.enumeration<SpellType>("spellType", {"Throw", "Physical", "Shield", "Heal"});
+        s.descriptionBefore = e.text("descriptionBefore");
+        refs.word(e, "descriptionBefore", s.descriptionBefore);
+        s.descriptionAfter = e.text("descriptionAfter");
+        refs.word(e, "descriptionAfter", s.descriptionAfter);
+        s.spellOBJ = e.text("spellOBJ");
+        refs.prefab(e, "spellOBJ", s.spellOBJ, effectKind(s.spellType));
+        e.noOthers();
+        cat.spellList.push_back(std::move(s));
+    }
+}
+
+void loadItems(Catalogue& cat, Refs& refs) {
+    std::string path = cat.dir + "/items.json";
+    const json j = readJson(path);
+    listFile(path, j, "items");
+    for (size_t i = 0; i < j.size(); ++i) {
+        Entry e(path, entryLabel("item", j[i], nullptr, i), j[i]);
+        RUK_Item it;
+        it.id = e.integer("id");
+        if (it.id < 1) e.fail(fmt::format("id = {} is not positive", it.id));
+        checkUniqueId(e, cat.itemList, it.id, "item");
+        it.itemName = e.text("itemName");
+        refs.word(e, "itemName", it.itemName);
+        it.description = e.text("description");
+        refs.word(e, "description", it.description);
+        it.itemIcon = e.text("itemIcon");
+        refs.sprite(e, "itemIcon", it.itemIcon);
+        it.itemType = e.enumeration<ItemType>("itemType", {"Mana", "Health", "Artifact"});
+        it.itemStats = e.enumeration<ItemStats>("itemStats", {"None", "Critical", "Hit", "Armor"});
+        it.itemEpicity = e.enumeration<ItemEpicity>("itemEpicity", {"Common", "Rare", "Epic"});
+        it.clip = e.text("clip");
+        refs.sound(e, "clip", it.clip);
+        it.value = e.number("value");
+        if (it.itemType == ItemType::Artifact) {
+            if (it.itemStats == ItemStats::None)
+                e.fail("itemStats = \"None\": an artifact must raise Critical, Hit or Armor");
+            if (!(it.value > 0)) e.fail(fmt::format("value = {} is not above 0", it.value));
+        } else {
+            if (it.itemStats != ItemStats::None) e.fail("itemStats must be \"None\" for a potion");
+            // A potion adds this share of the maximum, so it is a fraction.
+            if (!(it.value > 0 && it.value <= 1))
+                e.fail(fmt::format("value = {} is not a share in (0, 1]", it.value));
+        }
+        it.price = e.integer("price");
+        if (it.price < 0) e.fail(fmt::format("price = {} is negative", it.price));
+        it.showShop = e.flag("showShop");
+        e.noOthers();
+        cat.itemList.push_back(std::move(it));
+    }
+}
+
+const RUK_Spell* spellById(const Catalogue& cat, int32_t id) {
+    for (const RUK_Spell& s : cat.spellList)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+void loadHeroes(Catalogue& cat, Refs& refs, HeroType side) {
+    bool enemy = side == HeroType::Enemy;
+    std::string path = cat.dir + (enemy ? "/enemies.json" : "/heroes.json");
+    const char* what = enemy ? "enemy" : "hero";
+    std::vector<RUK_Hero>& out = enemy ? cat.charEnemyList : cat.charList;
+    const json j = readJson(path);
+    listFile(path, j, enemy ? "enemies" : "heroes");
+    int32_t maxLevel = cat.settings["gameMaster"]["maxLevel"].get<int32_t>();
+    for (size_t i = 0; i < j.size(); ++i) {
+        Entry e(path, entryLabel(what, j[i], "heroName", i), j[i]);
+        RUK_Hero h;
+        h.id = e.integer("id");
+        // The board stores bare ids and tells the sides apart by this range.
+        if (!enemy && (h.id < 1 || h.id > 99))
+            e.fail(fmt::format("id = {} is outside 1..99", h.id));
+        if (enemy && h.id < 100) e.fail(fmt::format("id = {} is below 100", h.id));
+        checkUniqueId(e, out, h.id, what);
+        h.heroName = e.text("heroName");
+        if (enemy)
+            refs.word(e, "heroName", h.heroName);
+        else if (h.heroName.empty())
+            e.fail("heroName is empty");
+        h.heroType = side;
+        if (e.find("heroType") && e.enumeration<HeroType>("heroType", {"Hero", "Enemy"}) != side)
+            e.fail(fmt::format("heroType must be \"{}\" in this file", enemy ? "Enemy" : "Hero"));
+        h.hero = e.text("hero");
+        refs.prefab(e, "hero", h.hero, PrefabLook::Kind::menuModel);
+        h.heroPlayable = e.text("heroPlayable");
+        refs.prefab(e, "heroPlayable", h.heroPlayable, PrefabLook::Kind::combatant);
+        h.heroIcon = e.text("heroIcon");
+        refs.sprite(e, "heroIcon", h.heroIcon);
+        h.heroEpicity =
+            e.enumeration<HeroEpicity>("heroEpicity", {"Common", "Rare", "Epic", "Legendary"});
+        h.heroCast = e.enumeration<HeroCast>("heroCast", {"Magical", "Physical"});
+        h.heroRoll = e.enumeration<HeroRoll>("heroRoll", {"DPS", "Tank", "Heal"});
+        h.level = e.integer("level");
+        if (h.level < 1) e.fail(fmt::format("level = {} is below 1", h.level));
+        if (!enemy && h.level > maxLevel)
+            e.fail(fmt::format("level = {} is above maxLevel {}", h.level, maxLevel));
+        h.exp = e.integer("exp", 0);
+        h.critical = e.integer("critical");
+        h.hit = e.integer("hit");
+        h.armor = e.integer("armor");
+        h.stamina = e.integer("stamina");
+        h.intellect = e.integer("intellect");
+        h.skills = e.integer("skills", 0);
+        for (auto [key, v] :
+             std::initializer_list<std::pair<const char*, int32_t>>{{"exp", h.exp},
+                                                                    {"critical", h.critical},
+                                                                    {"hit", h.hit},
+                                                                    {"stamina", h.stamina},
+                                                                    {"intellect", h.intellect},
+                                                                    {"skills", h.skills}})
+            if (v < 0) e.fail(fmt::format("{} = {} is negative", key, v));
+        // Damage is divided by the target's armour.
+        if (h.armor < 1) e.fail(fmt::format("armor = {} is below 1", h.armor));
+        h.spellID = e.integers("spellID");
+        if (h.spellID.size() != 3)
+            e.fail(fmt::format("spellID has {} entries, 3 are needed", h.spellID.size()));
+        for (size_t k = 0; k < 3; ++k) {
+            const RUK_Spell* s = spellById(cat, h.spellID[k]);
+            if (!s) e.fail(fmt::format("spellID[{}] = {} names no spell", k, h.spellID[k]));
+            // The AI fires a magical enemy's spell as a flying spell and lands a physical
+            // enemy's on the target, whatever the spell, so the effect must fit the style.
+            if (enemy && h.heroCast == HeroCast::Magical && s->spellType != SpellType::Throw)
+                e.fail(
+                    fmt::format("spellID[{}] = {} is not a Throw spell, and a Magical enemy "
+                                "throws all its spells",
+                                k, h.spellID[k]));
+            if (enemy && h.heroCast == HeroCast::Physical && s->spellType != SpellType::Physical)
+                e.fail(
+                    fmt::format("spellID[{}] = {} is not a Physical spell, and a Physical "
+                                "enemy strikes with all its spells",
+                                k, h.spellID[k]));
+        }
+        h.buyed = enemy ? e.flag("buyed", false) : e.flag("buyed");
+        h.price = enemy ? e.integer("price", 0) : e.integer("price");
+        if (h.price < 0) e.fail(fmt::format("price = {} is negative", h.price));
+        e.noOthers();
+        out.push_back(std::move(h));
+    }
+    if (!enemy) {
+        int owned = 0;
+        for (const RUK_Hero& h : out) owned += h.buyed;
+        if (owned < 3)
+            fail(path, fmt::format("only {} heroes are owned from the start; a first "
+                                   "party needs 3",
+                                   owned));
+    }
+}
+
+bool hasId(const std::vector<RUK_Hero>& l, int32_t id) {
+    for (const RUK_Hero& h : l)
+        if (h.id == id) return true;
+    return false;
+}
+
+void loadLevels(Catalogue& cat) {
+    std::string path = cat.dir + "/levels.json";
+    const json j = readJson(path);
+    listFile(path, j, "levels");
+    if (j.empty()) fail(path, "holds no level");
+    size_t slots = cat.settings["gameMaster"]["enemySelected"].size();
+    for (size_t i = 0; i < j.size(); ++i) {
+        Entry e(path, fmt::format("level {}", i), j[i]);
+        Levels l;
+        l.type = e.enumeration<LevelType>("type", {"normal", "miniBoss", "boss"});
+        l.enemies = e.integers("enemies");
+        // Only the first `slots` entries are copied into the battle.
+        if (l.enemies.size() < slots)
+            e.fail(
+                fmt::format("enemies has {} entries, fewer than the {} enemy slots of "
+                            "gameMaster.enemySelected",
+                            l.enemies.size(), slots));
+        bool anyone = false;
+        for (size_t k = 0; k < l.enemies.size(); ++k) {
+            int32_t id = l.enemies[k];
+            if (id != 0 && !hasId(cat.charEnemyList, id))
+                e.fail(fmt::format("enemies[{}] = {} names no enemy", k, id));
+            if (id != 0 && k < slots) anyone = true;
+        }
+        if (!anyone) e.fail("enemies places no enemy: the battle would be won before it starts");
+        l.lootItems = e.integers("lootItems");
+        if (l.lootItems.empty()) e.fail("lootItems is empty");
+        for (size_t k = 0; k < l.lootItems.size(); ++k) {
+            bool found = false;
+            for (const RUK_Item& it : cat.itemList) found = found || it.id == l.lootItems[k];
+            if (!found) e.fail(fmt::format("lootItems[{}] = {} names no item", k, l.lootItems[k]));
+        }
+        l.coins = e.integer("coins");
+        if (l.coins < 0) e.fail(fmt::format("coins = {} is negative", l.coins));
+        l.expReward = e.integer("expReward");
+        if (l.expReward < 0) e.fail(fmt::format("expReward = {} is negative", l.expReward));
+        e.noOthers();
+        cat.levelsData.push_back(std::move(l));
+    }
+}
+
+void loadSections(Catalogue& cat, Refs& refs) {
+    std::string path = cat.dir + "/sections.json";
+    const json j = readJson(path);
+    listFile(path, j, "map sections");
+    if (j.empty()) fail(path, "holds no map section");
+    for (size_t i = 0; i < j.size(); ++i) {
+        Entry e(path, fmt::format("section {}", i), j[i]);
+        LevelInfo s;
+        s.nameLevel = e.text("nameLevel");
+        refs.word(e, "nameLevel", s.nameLevel);
+        s.nameAnim = e.text("nameAnim");
+        if (s.nameAnim.empty()) e.fail("nameAnim is empty");
+        s.pos = e.integer("pos");
+        e.noOthers();
+        cat.levelInfo.push_back(std::move(s));
+    }
+}
+
+// settings.json: groups of named scene settings. Each value is checked for its shape here, so
+// the scene builders can read them with plain json access.
+void loadSettings(Catalogue& cat, Refs& refs) {
+    std::string path = cat.dir + "/settings.json";
+    cat.settings = readJson(path);
+    const json& j = cat.settings;
+    if (!j.is_object()) fail(path, "must hold the groups of settings");
+
+    auto colour = [](Entry& e, const std::string& key, const json& v) {
+        if (!v.is_array() || v.size() != 4)
+            e.fail(fmt::format("{} = {} is not a colour [r, g, b, a]", key, show(v)));
+        for (size_t k = 0; k < 4; ++k) {
+            float c = e.toFloat(fmt::format("{}[{}]", key, k), v[k]);
+            if (c < 0 || c > 1) e.fail(fmt::format("{}[{}] = {} is outside 0..1", key, k, c));
+        }
+    };
+    auto colours = [&](Entry& e, const std::string& key, size_t atLeast) {
+        const json& v = e.list(key);
+        if (v.size() < atLeast)
+            e.fail(
+                fmt::format("{} has {} colours, at least {} are needed", key, v.size(), atLeast));
+        for (size_t k = 0; k < v.size(); ++k) colour(e, fmt::format("{}[{}]", key, k), v[k]);
+    };
+    auto cell = [](Entry& e, const std::string& key, const json& v) {
+        if (!v.is_array() || v.size() != 2)
+            e.fail(fmt::format("{} = {} is not a board cell [column, row]", key, show(v)));
+        return std::pair{e.toInt(key + "[0]", v[0]), e.toInt(key + "[1]", v[1])};
+    };
+    auto sprites = [&](Entry& e, const std::string& key, size_t atLeast) {
+        const json& v = e.list(key);
+        if (v.size() < atLeast)
+            e.fail(
+                fmt::format("{} has {} pictures, at least {} are needed", key, v.size(), atLeast));
+        for (size_t k = 0; k < v.size(); ++k) {
+            std::string name = fmt::format("{}[{}]", key, k);
+            if (!v[k].is_string()) e.fail(fmt::format("{} = {} is not a text", name, show(v[k])));
+            refs.sprite(e, name, v[k].get<std::string>());
+        }
+    };
+    auto group = [&](const char* name) {
+        if (!j.contains(name)) fail(path, fmt::format("missing group \"{}\"", name));
+        return Entry(path, name, j[name]);
+    };
+    std::set<std::string> groups;
+
+    {
+        Entry e = group("gameMaster");
+        e.flag("saveData");
+        int32_t maxLevel = e.integer("maxLevel");
+        if (maxLevel < 1 || maxLevel > 255)
+            e.fail(fmt::format("maxLevel = {} is outside 1..255", maxLevel));
+        auto party = e.integers("heroSelected");
+        if (party.size() != 3)
+            e.fail(fmt::format("heroSelected has {} slots, 3 are needed", party.size()));
+        auto slots = e.integers("enemySelected");
+        // Enemy start tiles come from 15 draws over 28 tiles: six distinct ones are all but
+        // certain.
+        if (slots.empty() || slots.size() > 6)
+            e.fail(fmt::format("enemySelected has {} slots, 1 to 6 are allowed", slots.size()));
+        e.noOthers();
+        groups.insert(e.label);
+    }
+    {
+        Entry e = group("splash");
+        if (e.number("timer") < 0) e.fail("timer is negative");
+        if (!(e.number("fadeTime") > 0)) e.fail("fadeTime is not above 0");
+        colour(e, "colorStart", e.need("colorStart"));
+        colour(e, "colorFinish", e.need("colorFinish"));
+        refs.sprite(e, "logo", e.text("logo"));
+        e.noOthers();
+        groups.insert(e.label);
+    }
+    {
+        Entry e = group("battle");
+        auto [cols, rows] = cell(e, "size", e.need("size"));
+        // Tile names are "Tile_" + column + row, unique only up to 10 of each; the enemy area
+        // is columns 4 to 7, rows 0 to 6.
+        if (cols < 8 || cols > 10 || rows < 7 || rows > 10)
+            e.fail(
+                fmt::format("size = [{}, {}] is outside 8..10 columns and 7..10 rows", cols, rows));
+        if (!(e.number("distance") > 0)) e.fail("distance is not above 0");
+        e.numbers("posBoard", 3);
+        const json& heroes = e.list("positionsHero");
+        if (heroes.size() < 3)
+            e.fail(fmt::format("positionsHero has {} tiles, 3 are needed", heroes.size()));
+        std::set<std::pair<int, int>> used;
+        for (size_t k = 0; k < heroes.size(); ++k) {
+            std::string key = fmt::format("positionsHero[{}]", k);
+            auto [c, r] = cell(e, key, heroes[k]);
+            if (c < 0 || c >= cols || r < 0 || r >= rows)
+                e.fail(fmt::format("{} = [{}, {}] is off the board", key, c, r));
+            if (c >= 4 && c <= 7 && r <= 6)
+                e.fail(fmt::format("{} = [{}, {}] lies in the enemy area", key, c, r));
+            if (!used.insert({c, r}).second)
+                e.fail(fmt::format("{} = [{}, {}] is used twice", key, c, r));
+        }
+        const json& moves = e.list("positionsMove");
+        if (moves.size() < 2) e.fail("positionsMove needs at least 2 offsets");
+        for (size_t k = 0; k < moves.size(); ++k)
+            cell(e, fmt::format("positionsMove[{}]", k), moves[k]);
+        e.integer("indexTurn");
+        colours(e, "tileColor", 2);
+        colours(e, "enableSpellColor", 2);
+        colours(e, "colorComabat", 4);
+        colours(e, "epicityColor", 4);
+        sprites(e, "cursor", 4);
+        for (const char* key : {"tileNormal", "tileSelected", "empty", "emptyBuff"})
+            refs.sprite(e, key, e.text(key));
+        refs.sound(e, "clicClip", e.text("clicClip"));
+        e.noOthers();
+        groups.insert(e.label);
+    }
+    {
+        Entry e = group("level");
+        if (e.integer("heroAliveCounter") < 1) e.fail("heroAliveCounter is below 1");
+        if (e.integer("enemyAliveCounter") < 1) e.fail("enemyAliveCounter is below 1");
+        e.flag("isChrono");
+        for (const char* key : {"music", "winClip", "loseClip", "crystalClip"})
+            refs.sound(e, key, e.text(key));
+        e.noOthers();
+        groups.insert(e.label);
+    }
+    {
+        Entry e = group("menu");
+        for (const char* key :
+             {"music", "charSelectClip", "shopClip", "clicClip", "clicClipDenegate", "startClip",
+              "coinsClip", "itemClip", "artifactClip"})
+            refs.sound(e, key, e.text(key));
+        const json& tips = e.list("tips");
+        if (tips.empty()) e.fail("tips is empty");
+        for (size_t k = 0; k < tips.size(); ++k) {
+            std::string key = fmt::format("tips[{}]", k);
+            if (!tips[k].is_string())
+                e.fail(fmt::format("{} = {} is not a text", key, show(tips[k])));
+            refs.word(e, key, tips[k].get<std::string>());
+        }
+        sprites(e, "rollImages", 3);
+        for (const char* key : {"empty", "emptyInventorySlot", "coin", "gem"})
+            refs.sprite(e, key, e.text(key));
+        colours(e, "epicityColor", 4);
+        colours(e, "epicityColorStronght", 4);
+        colours(e, "epicityColorInventory", 3);
+        colours(e, "levelsEpicityColor", 3);
+        e.noOthers();
+        groups.insert(e.label);
+    }
+    {
+        Entry e = group("ads");
+        if (!(e.number("timer") > 0)) e.fail("timer is not above 0");
+        for (const char* key : {"adAppId", "interstitialAdUnitId", "rewardedAdUnitId"}) e.text(key);
+        e.noOthers();
+        groups.insert(e.label);
+    }
+    {
+        Entry e = group("services");
+        e.text("leaderboardId");
+        for (int k = 1; k <= 11; ++k) e.text(fmt::format("achievementId{}", k));
+        e.text("storePageAddress");
+        if (e.text("bonusCode").empty()) e.fail("bonusCode is empty");
+        e.noOthers();
+        groups.insert(e.label);
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!groups.count(it.key())) fail(path, fmt::format("unknown group \"{}\"", it.key()));
+}
+
+}  // namespace
+
+const char* kindName(PrefabLook::Kind kind) {
+    switch (kind) {
+        case PrefabLook::Kind::combatant:
+            return "combatant";
+        case PrefabLook::Kind::menuModel:
+            return "menuModel";
+        case PrefabLook::Kind::projectile:
+            return "projectile";
+        case PrefabLook::Kind::shield:
+            return "shield";
+        case PrefabLook::Kind::heal:
+            return "heal";
+        case PrefabLook::Kind::blow:
+            return "blow";
+        case PrefabLook::Kind::explosion:
+            return "explosion";
+    }
+    return "?";
+}
+
+const std::vector<std::string>& requiredWordKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k;
+        auto range = [&](char letter, int from, int to) {
+            for (int i = from; i <= to; ++i) k.push_back(fmt::format("{}{}", letter, i));
+        };
+        range('O', 1, 10);  // battle HUD captions
+        range('Q', 1, 10);  // battle refusals and combat texts
+        k.push_back("R1");
+        k.push_back("V1");
+        range('J', 5, 10);  // menu captions
+        range('K', 1, 10);
+        range('L', 1, 10);
+        range('M', 1, 10);
+        range('N', 1, 9);
+        for (const char* s : {"T5", "T9", "T10", "U1"}) k.push_back(s);
+        return k;
+    }();
+    return keys;
+}
+
+Catalogue loadCatalogue(const std::string& dir) {
+    Catalogue cat;
+    cat.dir = dir;
+    Refs refs{dir, cat, {}};
+    // Dependency order: each file's references point at files already read.
+    loadWords(cat, refs);
+    loadSettings(cat, refs);
+    loadPrefabs(cat, refs);
+    loadSpells(cat, refs);
+    loadItems(cat, refs);
+    loadHeroes(cat, refs, HeroType::Hero);
+    loadHeroes(cat, refs, HeroType::Enemy);
+    loadLevels(cat);
+    loadSections(cat, refs);
+    return cat;
+}
+
+std::string findContentDir(const char* argv0) {
+    auto ok = [](const fs::path& p) { return fs::is_regular_file(p / "heroes.json"); };
+    if (argv0 && *argv0) {
+        std::error_code ec;
+        fs::path exe = fs::weakly_canonical(fs::absolute(argv0, ec), ec);
+        if (!ec) {
+            for (fs::path p : {exe.parent_path().parent_path().parent_path() / "content",
+                               exe.parent_path() / "content"})
+                if (ok(p)) return p.lexically_normal().string();
+        }
+    }
+#ifdef TRIAD_SOURCE_CONTENT
+    return TRIAD_SOURCE_CONTENT;
+#else
+    return "content";
+#endif
+}
