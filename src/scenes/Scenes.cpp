@@ -38,7 +38,7 @@ void buildSplash(engine::World& w, const Catalogue& c) {
     camera(w, background);
     engine::Object& ui = canvas(w, "Canvas_Splash", 0);
     image(w, "background", &ui, fill(), "", background);
-    image(w, "title", &ui, centred({0, 160}, {900, 450}), s.value("title", "title")).preserveAspect = true;
+    image(w, "title", &ui, centred({0, 160}, {900, 450}), s.value("logo", std::string("title_logo"))).preserveAspect = true;
     label(w, "subtitle", &ui, centred({0, -200}, {900, 80}), "Triad Tactics", 64,
           {0.95f, 0.85f, 0.55f, 1});
 
@@ -52,6 +52,37 @@ void buildSplash(engine::World& w, const Catalogue& c) {
     fade.fadeTime = s.value("fadeTime", 3.0f);
     fade.colorStart = colorSetting(s, "colorStart", {0, 0, 0, 1});
     fade.colorFinish = colorSetting(s, "colorFinish", {0, 0, 0, 0});
+}
+
+std::string english(const Catalogue& c, const std::string& key) {
+    for (const auto& w : c.wordsList)
+        if (w.name == key) return w.en;
+    return key;
+}
+
+// Every picture of the catalogue on one screen, with its name: for checking the art.
+void buildGallery(engine::World& w, const Catalogue& c) {
+    camera(w, {0.1f, 0.1f, 0.14f, 1});
+    engine::Object& ui = canvas(w, "Canvas_Gallery", 0);
+    image(w, "background", &ui, fill(), "", {0.1f, 0.1f, 0.14f, 1});
+    struct Entry {
+        std::string sprite, name;
+    };
+    std::vector<Entry> entries;
+    for (const auto& h : c.charList) entries.push_back({h.heroIcon, h.heroName});
+    for (const auto& e : c.charEnemyList) entries.push_back({e.heroIcon, english(c, e.heroName)});
+    for (const auto& i : c.itemList) entries.push_back({i.itemIcon, english(c, i.itemName)});
+    for (const auto& s : c.spellList) entries.push_back({s.spellIcon, english(c, s.spellName)});
+    const int columns = 9;
+    const float cellW = 1080.0f / columns, cellH = 150;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        float x = -540 + cellW * (float(i % columns) + 0.5f);
+        float y = 900 - cellH * (float(i / columns) + 0.5f);
+        std::string n = std::to_string(i);
+        image(w, "gallery_" + n, &ui, centred({x, y + 15}, {100, 100}), entries[i].sprite).preserveAspect = true;
+        label(w, "galleryName_" + n, &ui, centred({x, y - 52}, {cellW - 4, 36}), entries[i].name, 18,
+              {0.9f, 0.9f, 0.85f, 1});
+    }
 }
 
 }  // namespace
@@ -82,8 +113,9 @@ void registerScenes(engine::World& world, const Catalogue& catalogue) {
         camera(w, {0.08f, 0.07f, 0.12f, 1});
         engine::Object& ui = canvas(w, "Canvas_Menu", 0);
         image(w, "background", &ui, fill(), "", {0.08f, 0.07f, 0.12f, 1});
-        image(w, "title", &ui, centred({0, 600}, {800, 400}), "title").preserveAspect = true;
+        image(w, "title", &ui, centred({0, 600}, {800, 400}), "title_logo").preserveAspect = true;
     });
+    world.registerScene("GALLERY", [c](engine::World& w) { buildGallery(w, *c); });
 }
 
 }  // namespace scenes
