@@ -1,0 +1,78 @@
+#include <nlohmann/json.hpp>
+
+#include "engine/Animator.h"
+#include "engine/Ui.h"
+#include "front/headless/Headless.h"
+
+namespace front {
+
+using nlohmann::json;
+
+namespace {
+
+bool canvasShown(const engine::Object& o) {
+    for (const engine::Object* p = &o; p; p = p->parent())
+        if (auto* cv = p->get<engine::Canvas>(); cv && !cv->enabled) return false;
+    return true;
+}
+
+json uiEntry(const engine::Object& o) {
+    json e = json::object();
+    if (auto* l = o.get<engine::Label>()) e["text"] = l->text;
+    else if (auto* f = o.get<engine::InputField>()) e["text"] = f->text;
+    if (auto* g = o.get<engine::Graphic>()) e["color"] = g->color.hex();
+    if (auto* img = o.get<engine::Image>()) {
+        e["sprite"] = img->sprite;
+        e["fill"] = img->fillAmount;
+    }
+    if (auto* b = o.get<engine::Button>()) e["interactable"] = b->interactable && b->enabled;
+    if (auto* a = o.get<engine::Animator>()) e["state"] = a->current();
+    e["visible"] = o.activeInHierarchy() && canvasShown(o);
+    return e;
+}
+
+}  // namespace
+
+json dumpWorld(engine::World& world) {
+    json d = json::object();
+    d["scene"] = world.activeScene();
+    d["frame"] = world.time.frameCount;
+    d["time"] = world.time.time;
+
+    json ui = json::object();
+    for (auto& o : world.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy() || o->name.empty() || ui.contains(o->name)) continue;
+        ui[o->name] = uiEntry(*o);
+    }
+    d["ui"] = std::move(ui);
+
+    // Repeated sections list the live entries (active objects); single sections report their
+    // component wherever it is, since game state on a hidden object still matters.
+    json floating = json::array();
+    json sections = json::object();
+    for (auto* c : world.findComponents<engine::Component>()) {
+        const char* section = c->dumpSection();
+        if (!section) continue;
+        std::string name = section;
+        bool repeated = c->dumpRepeated() || name == "floating";
+        if (repeated && !c->object().activeInHierarchy()) continue;
+        json fields = json::object();
+        c->dumpFields(fields);
+        if (name == "floating") {
+            floating.push_back(std::move(fields));
+        } else if (repeated) {
+            if (!sections.contains(name)) sections[name] = json::array();
+            sections[name].push_back(std::move(fields));
+        } else if (!sections.contains(name)) {
+            sections[name] = std::move(fields);
+        }
+    }
+    d["floating"] = std::move(floating);
+    d["log"] = world.log.takeNew();
+    d["sounds"] = world.takeSoundsForDump();
+    for (auto& [name, value] : sections.items())
+        if (!d.contains(name)) d[name] = value;
+    return d;
+}
+
+}  // namespace front

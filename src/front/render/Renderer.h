@@ -1,0 +1,133 @@
+#pragma once
+// Draws a world into an SDL renderer: the board through the main camera in perspective, then
+// the canvases. Both front ends share it, so a headless screenshot shows what a player sees.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Ui.h"
+#include "engine/World.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace front {
+
+class Renderer {
+public:
+    // `contentDir` holds sprites/<name>.png and, optionally, fonts/*.ttf.
+    Renderer(SDL_Renderer* target, std::string contentDir);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears to the camera's background and draws the world, then the UI. Does not present.
+    void draw(engine::World& world);
+
+    // Labels turned into pixels since this renderer was made. Unchanged labels add nothing.
+    uint64_t rasterizations() const { return m_rasterizations; }
+    size_t cachedLabels() const { return m_labels.size(); }
+
+    // The pixels drawn so far (before present), as a new surface the caller frees.
+    SDL_Surface* readPixels() const;
+    // Saves what was drawn as a PNG; returns an error text, or "" on success.
+    std::string savePng(const std::string& path) const;
+
+    SDL_Renderer* target() const { return m_target; }
+
+    // A 2-D affine map on screen pixels that a window animation applies to a subtree.
+    struct Xf {
+        float sx = 1, sy = 1, tx = 0, ty = 0;
+        engine::Vec2 apply(engine::Vec2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
+        Xf then(const Xf& o) const { return {sx * o.sx, sy * o.sy, tx * o.sx + o.tx, ty * o.sy + o.ty}; }
+    };
+
+private:
+    struct Sprite {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    struct LabelKey {
+        std::string text;
+        uint8_t r = 0, g = 0, b = 0;  // alpha is applied when drawing, so fades need no new text
+        int fontSize = 0;  // canvas units
+        float scale = 1;   // canvas units to pixels
+        int wrapWidth = 0;  // 0: no wrapping
+        int align = 0;      // left, centre or right within the text block
+        bool bold = false;
+        bool rich = true;
+        bool operator==(const LabelKey&) const = default;
+    };
+    struct LabelEntry {
+        LabelKey key;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastDrawn = 0;
+    };
+
+    const Sprite* sprite(engine::World& world, const std::string& name);
+    TTF_Font* font(int pixelSize, bool bold);
+    void loadFontPaths();
+
+    void drawWorld(engine::World& world);
+    void drawUi(engine::World& world);
+    void drawUiObject(engine::World& world, engine::Object& obj, const Xf& xf, float canvasScale,
+                      float uiScale);
+    void drawImage(engine::World& world, const engine::Image& img, const engine::ScreenRect& r,
+                   const Xf& xf, engine::Color tint);
+    void drawLabel(const engine::Label& label, const engine::ScreenRect& r, const Xf& xf,
+                   float pixelScale);
+    void drawText(const void* owner, const std::string& text, engine::Color color, int fontSize,
+                  engine::TextAnchor anchor, bool wrap, bool bold, bool rich,
+                  const engine::ScreenRect& r, const Xf& xf, float pixelScale);
+    const LabelEntry& labelTexture(const void* owner, const LabelKey& key);
+    SDL_Surface* rasterize(const LabelKey& key);
+    void evictLabels();
+
+    SDL_Renderer* m_target;
+    std::string m_contentDir;
+    std::map<std::string, Sprite> m_sprites;
+    std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
+    std::string m_fontPath, m_boldFontPath;
+    std::map<const void*, LabelEntry> m_labels;
+    uint64_t m_rasterizations = 0;
+    uint64_t m_drawCount = 0;
+};
+
+// A software renderer on a surface: screenshots and benchmarks, with no video driver at all.
+class Offscreen {
+public:
+    Offscreen(int w, int h);
+    ~Offscreen();
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+    SDL_Renderer* renderer() const { return m_renderer; }
+    SDL_Surface* surface() const { return m_surface; }
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+
+private:
+    int m_w, m_h;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+};
+
+// Motion the front end gives a model in an animator state, `t` seconds into it.
+struct ModelPose {
+    float lift = 0;      // upwards, as a fraction of the model's height
+    float shift = 0;     // sideways, fraction of height
+    float tilt = 0;      // radians, falling over about the feet
+    engine::Color tint = engine::kWhite;
+    float glow = 0;      // 0..1, an additive pass
+};
+ModelPose modelPose(const std::string& state, float t);
+
+// The transform a window animation state gives its object's subtree, `t` seconds in.
+Renderer::Xf windowMotion(const std::string& state, float t, const engine::ScreenRect& rect,
+                          engine::Vec2 pivot, int screenW);
+
+}  // namespace front

@@ -1,0 +1,172 @@
+// Labels: rich text laid out in runs, wrapped, turned into one texture per label and kept.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "front/render/Draw.h"
+#include "front/render/Renderer.h"
+
+namespace front {
+
+const Renderer::LabelEntry& Renderer::labelTexture(const void* owner, const LabelKey& key) {
+    LabelEntry& e = m_labels[owner];
+    e.lastDrawn = m_drawCount;
+    if (e.key == key && (e.texture || e.w == 0)) return e;
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e = LabelEntry{key, nullptr, 0, 0, m_drawCount};
+    if (SDL_Surface* s = rasterize(key)) {
+        ++m_rasterizations;
+        e.texture = SDL_CreateTextureFromSurface(m_target, s);
+        e.w = s->w;
+        e.h = s->h;
+        SDL_FreeSurface(s);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    return e;
+}
+
+namespace {
+
+struct Piece {
+    size_t run;
+    std::string text;
+    bool space;
+    bool newline;
+};
+
+struct Segment {
+    size_t run;
+    std::string text;
+    int x = 0;
+};
+
+struct Line {
+    std::vector<Segment> segs;
+    int width = 0;
+    int ascent = 0;
+    int height = 0;
+};
+
+// Words, runs of spaces and line breaks, each tagged with the run it came from.
+std::vector<Piece> split(const std::vector<engine::TextRun>& runs) {
+    std::vector<Piece> out;
+    for (size_t ri = 0; ri < runs.size(); ++ri) {
+        const std::string& t = runs[ri].text;
+        size_t i = 0;
+        while (i < t.size()) {
+            if (t[i] == '\n') {
+                out.push_back({ri, "", false, true});
+                ++i;
+                continue;
+            }
+            bool sp = t[i] == ' ' || t[i] == '\t';
+            size_t j = i;
+            while (j < t.size() && t[j] != '\n' && (t[j] == ' ' || t[j] == '\t') == sp) ++j;
+            out.push_back({ri, t.substr(i, j - i), sp, false});
+            i = j;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* Renderer::rasterize(const LabelKey& key) {
+    const engine::Color base{float(key.r) / 255, float(key.g) / 255, float(key.b) / 255, 1};
+    std::vector<engine::TextRun> runs;
+    if (key.rich) runs = engine::parseRichText(key.text, key.fontSize, base);
+    else runs.push_back({key.text, key.fontSize, base});
+
+    std::vector<TTF_Font*> fonts(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        int px = std::max(1, int(std::lround(float(runs[i].size) * key.scale)));
+        fonts[i] = font(px, key.bold);
+        if (!fonts[i]) return nullptr;
+    }
+    TTF_Font* baseFont = font(std::max(1, int(std::lround(float(key.fontSize) * key.scale))), key.bold);
+    if (!baseFont) return nullptr;
+
+    auto width = [&](size_t run, const std::string& s) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(fonts[run], s.c_str(), &w, &h);
+        return w;
+    };
+    std::vector<Line> lines(1);
+    int x = 0;
+    auto place = [&](const Piece& p, int w) {
+        Line& ln = lines.back();
+        if (!ln.segs.empty() && ln.segs.back().run == p.run) ln.segs.back().text += p.text;
+        else ln.segs.push_back({p.run, p.text, x});
+        x += w;
+    };
+    for (const Piece& p : split(runs)) {
+        if (p.newline) {
+            lines.emplace_back();
+            x = 0;
+            continue;
+        }
+        int w = width(p.run, p.text);
+        if (p.space) {
+            if (x == 0 && lines.size() > 1 && lines.back().segs.empty() && key.wrapWidth > 0) continue;
+            place(p, w);
+            continue;
+        }
+        if (key.wrapWidth > 0 && x > 0 && x + w > key.wrapWidth) {
+            // Trailing spaces of the full line do not count towards its width.
+            Line& ln = lines.back();
+            while (!ln.segs.empty()) {
+                std::string& t = ln.segs.back().text;
+                while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+                if (!t.empty()) break;
+                ln.segs.pop_back();
+            }
+            lines.emplace_back();
+            x = 0;
+        }
+        place(p, w);
+    }
+
+    // Measure each line from the segments as they will be drawn.
+    int blockW = 0, blockH = 0;
+    for (Line& ln : lines) {
+        ln.ascent = TTF_FontAscent(baseFont);
+        ln.height = TTF_FontLineSkip(baseFont);
+        int cx = 0;
+        for (Segment& s : ln.segs) {
+            TTF_Font* f = fonts[s.run];
+            ln.ascent = std::max(ln.ascent, TTF_FontAscent(f));
+            ln.height = std::max(ln.height, TTF_FontLineSkip(f));
+            s.x = cx;
+            cx += width(s.run, s.text);
+        }
+        ln.width = cx;
+        blockW = std::max(blockW, cx);
+        blockH += ln.height;
+    }
+    if (blockW <= 0 || blockH <= 0) return nullptr;
+
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    int top = 0;
+    for (const Line& ln : lines) {
+        int lx = (blockW - ln.width) * key.align / 2;
+        for (const Segment& s : ln.segs) {
+            if (s.text.empty()) continue;
+            const engine::TextRun& run = runs[s.run];
+            SDL_Surface* g = TTF_RenderUTF8_Blended(fonts[s.run], s.text.c_str(), draw::sdlColor(run.color));
+            if (!g) continue;
+            // Pieces never overlap, so copying keeps the glyphs' own alpha intact.
+            SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{lx + s.x, top + ln.ascent - TTF_FontAscent(fonts[s.run]), g->w, g->h};
+            SDL_BlitSurface(g, nullptr, out, &dst);
+            SDL_FreeSurface(g);
+        }
+        top += ln.height;
+    }
+    return out;
+}
+
+}  // namespace front

@@ -1,0 +1,196 @@
+// The canvases: images, labels, input fields and window animations.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animator.h"
+#include "engine/Particles.h"
+#include "front/render/Draw.h"
+#include "front/render/Renderer.h"
+
+namespace front {
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kWindowSeconds = 0.2f;
+
+float ease(float k) {
+    k = std::clamp(k, 0.0f, 1.0f);
+    return 1 - (1 - k) * (1 - k) * (1 - k);
+}
+
+bool hasCanvasAncestor(const engine::Object& o) {
+    for (const engine::Object* p = o.parent(); p; p = p->parent())
+        if (p->get<engine::Canvas>()) return true;
+    return false;
+}
+
+}  // namespace
+
+Renderer::Xf windowMotion(const std::string& state, float t, const engine::ScreenRect& r, Vec2 pivot,
+                          int screenW) {
+    float e = ease(t / kWindowSeconds);
+    Vec2 c{r.x + pivot.x * r.w, r.y + (1 - pivot.y) * r.h};
+    Renderer::Xf xf;
+    if (state == "OPEN" || state == "CLOSE") {
+        float s = state == "OPEN" ? e : 1 - e;
+        xf = {s, s, c.x * (1 - s), c.y * (1 - s)};
+    } else if (state == "SLIDE_R") {
+        xf.tx = (1 - e) * (float(screenW) - r.x);  // enters with its left edge at the screen's right
+    } else if (state == "DOWN") {
+        xf.ty = -(1 - e) * (r.y + r.h);  // drops in from above the screen
+    } else if (state == "UP") {
+        xf.ty = -e * (r.y + r.h);  // goes back up, and stays out of sight
+    }
+    return xf;
+}
+
+void Renderer::drawUi(engine::World& world) {
+    std::vector<engine::Canvas*> roots;
+    for (auto* cv : world.findComponents<engine::Canvas>()) {
+        if (!cv->enabled || !cv->object().activeInHierarchy() || hasCanvasAncestor(cv->object())) continue;
+        roots.push_back(cv);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    for (auto* cv : roots)
+        drawUiObject(world, cv->object(), Xf{}, cv->scaleFactor(world.screenWidth, world.screenHeight), 1);
+}
+
+void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf& parentXf,
+                            float canvasScale, float uiScale) {
+    if (!obj.activeInHierarchy() || obj.destroyed()) return;
+    auto* canvas = obj.get<engine::Canvas>();
+    if (canvas && !canvas->enabled) return;
+    if (!canvas) uiScale *= obj.localScale().y;
+    engine::ScreenRect r = obj.screenRect();
+    Xf xf = parentXf;
+    if (auto* an = obj.get<engine::Animator>(); an && an->enabled)
+        xf = windowMotion(an->current(), an->stateTime(), r, obj.rect.pivot, world.screenWidth).then(parentXf);
+    if (std::abs(xf.sx) < 1e-4f || std::abs(xf.sy) < 1e-4f) return;  // scaled to nothing
+
+    bool hasLabel = obj.get<engine::Label>() != nullptr;
+    // A button that cannot be pressed greys its picture, as the player expects.
+    Color tint = engine::kWhite;
+    if (auto* b = obj.get<engine::Button>(); b && (!b->interactable || !b->enabled)) tint = b->disabledColor;
+    for (auto& comp : obj.components()) {
+        engine::Component* c = comp.get();
+        if (!c->enabled) continue;
+        if (auto* img = dynamic_cast<engine::Image*>(c)) {
+            drawImage(world, *img, r, xf, tint);
+        } else if (auto* label = dynamic_cast<engine::Label*>(c)) {
+            drawLabel(*label, r, xf, canvasScale * uiScale);
+        } else if (auto* field = dynamic_cast<engine::InputField*>(c)) {
+            // A field with no label of its own shows its text (or a dim placeholder) itself.
+            bool childLabel = false;
+            for (auto* ch : obj.children())
+                if (ch->get<engine::Label>()) childLabel = true;
+            if (hasLabel || childLabel) continue;
+            float px = canvasScale * uiScale;
+            bool empty = field->text.empty();
+            engine::ScreenRect inner{r.x + 0.04f * r.w, r.y, r.w * 0.92f, r.h};
+            drawText(field, empty ? field->placeholder : field->text,
+                     empty ? Color{0.35f, 0.35f, 0.35f, 0.8f} : Color{0.08f, 0.08f, 0.08f, 1},
+                     std::max(1, int(r.h / std::max(px, 1e-3f) * 0.5f)), engine::TextAnchor::MiddleLeft,
+                     false, false, false, inner, xf, px);
+        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c); ps && ps->isPlaying()) {
+            const Sprite* spr = ps->sprite.empty() ? nullptr : sprite(world, ps->sprite);
+            Vec2 origin = xf.apply(obj.screenPosition());
+            float px = canvasScale * uiScale * xf.sy;
+            draw::forEachParticle(*ps, [&](float a, float k, uint64_t h) {
+                float az = draw::unit(h) * 2 * kPi;
+                Vec2 p = origin + Vec2(std::cos(az), -std::abs(std::sin(az))) * (ps->speed * a * px);
+                float size = std::max(1.0f, ps->size * (1 - 0.5f * k) * px);
+                Color col = ps->color;
+                col.a *= 1 - k;
+                SDL_FRect rr{p.x - size / 2, p.y - size / 2, size, size};
+                draw::tinted(m_target, spr ? spr->texture : nullptr, rr, draw::sdlColor(col));
+            });
+        }
+    }
+    for (auto* ch : obj.children()) drawUiObject(world, *ch, xf, canvasScale, uiScale);
+}
+
+void Renderer::drawImage(engine::World& world, const engine::Image& img, const engine::ScreenRect& r,
+                         const Xf& xf, Color tint) {
+    Color c = draw::mul(img.color, tint);
+    if (c.a <= 0) return;
+    const Sprite* spr = img.sprite.empty() ? nullptr : sprite(world, img.sprite);
+    if (!img.sprite.empty() && !spr) c = draw::mul(c, {1, 0, 1, 1});  // missing picture: magenta
+    engine::ScreenRect d = r;
+    if (spr && img.preserveAspect && spr->w > 0 && spr->h > 0) {
+        float s = std::min(r.w / float(spr->w), r.h / float(spr->h));
+        d.w = float(spr->w) * s;
+        d.h = float(spr->h) * s;
+        d.x = r.x + (r.w - d.w) / 2;
+        d.y = r.y + (r.h - d.h) / 2;
+    }
+    SDL_Texture* tex = spr ? spr->texture : nullptr;
+    SDL_Color sc = draw::sdlColor(c);
+    float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    if (img.fillMethod == engine::FillMethod::None) f = 1;
+    if (f <= 0) return;
+    auto at = [&](float u, float v) { return xf.apply({d.x + u * d.w, d.y + v * d.h}); };
+
+    if (img.fillMethod == engine::FillMethod::Radial && f < 1) {
+        // Clockwise from twelve o'clock, as a fan of thin slices out to the rectangle's edge.
+        int steps = std::max(2, int(std::ceil(f * 48)));
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        v.push_back(draw::vertex(at(0.5f, 0.5f), sc, {0.5f, 0.5f}));
+        for (int i = 0; i <= steps; ++i) {
+            float ang = f * 2 * kPi * float(i) / float(steps);
+            float dx = std::sin(ang), dy = -std::cos(ang);
+            float m = std::max(std::abs(dx), std::abs(dy));
+            float u = 0.5f + 0.5f * dx / m, vv = 0.5f + 0.5f * dy / m;
+            v.push_back(draw::vertex(at(u, vv), sc, {u, vv}));
+            if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
+        }
+        SDL_RenderGeometry(m_target, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        return;
+    }
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (img.fillMethod == engine::FillMethod::Horizontal) u1 = f;       // fills from the left
+    else if (img.fillMethod == engine::FillMethod::Vertical) v0 = 1 - f;  // and from the bottom
+    const Vec2 pts[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+    const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    draw::quad(m_target, tex, pts, uv, sc);
+}
+
+void Renderer::drawLabel(const engine::Label& label, const engine::ScreenRect& r, const Xf& xf,
+                         float pixelScale) {
+    drawText(&label, label.text, label.color, label.fontSize, label.alignment, label.wrap, label.bold,
+             label.richText, r, xf, pixelScale);
+}
+
+void Renderer::drawText(const void* owner, const std::string& text, Color color, int fontSize,
+                        engine::TextAnchor anchor, bool wrap, bool bold, bool rich,
+                        const engine::ScreenRect& r, const Xf& xf, float pixelScale) {
+    if (text.empty() || color.a <= 0 || fontSize <= 0 || pixelScale <= 0) return;
+    int a = int(anchor);
+    LabelKey key;
+    key.text = text;
+    key.r = draw::byte(color.r);
+    key.g = draw::byte(color.g);
+    key.b = draw::byte(color.b);
+    key.fontSize = fontSize;
+    key.scale = pixelScale;
+    key.wrapWidth = wrap ? std::max(1, int(r.w)) : 0;
+    key.align = a % 3;
+    key.bold = bold;
+    key.rich = rich;
+    const LabelEntry& e = labelTexture(owner, key);
+    if (!e.texture) return;
+    float col = float(a % 3) * 0.5f, row = float(a / 3) * 0.5f;
+    Vec2 tl = xf.apply({r.x + (r.w - float(e.w)) * col, r.y + (r.h - float(e.h)) * row});
+    SDL_FRect dst{tl.x, tl.y, float(e.w) * xf.sx, float(e.h) * xf.sy};
+    SDL_SetTextureAlphaMod(e.texture, draw::byte(color.a));
+    SDL_RenderCopyF(m_target, e.texture, nullptr, &dst);
+}
+
+}  // namespace front

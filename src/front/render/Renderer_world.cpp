@@ -1,0 +1,200 @@
+// The board and its models, drawn through the main camera.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Particles.h"
+#include "engine/Render.h"
+#include "front/render/Draw.h"
+#include "front/render/Renderer.h"
+
+namespace front {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+bool underCanvas(const engine::Object& o) {
+    for (const engine::Object* p = &o; p; p = p->parent())
+        if (p->get<engine::Canvas>()) return true;
+    return false;
+}
+
+float ease(float k) {
+    k = std::clamp(k, 0.0f, 1.0f);
+    return 1 - (1 - k) * (1 - k) * (1 - k);
+}
+
+}  // namespace
+
+ModelPose modelPose(const std::string& state, float t) {
+    ModelPose p;
+    if (state == "IDLE") {
+        p.lift = 0.015f * (1 - std::cos(t * 2 * kPi * 0.7f));
+    } else if (state == "WALK") {
+        p.lift = 0.06f * std::abs(std::sin(t * 2 * kPi * 1.6f));
+    } else if (state == "CAST") {
+        p.lift = 0.08f * ease(t / 0.25f);
+        p.glow = 0.25f + 0.2f * std::sin(t * 14);
+        p.tint = {1, 1, 0.85f, 1};
+    } else if (state == "HIT") {
+        if (t < 0.3f) {
+            float fade = 1 - t / 0.3f;
+            p.shift = 0.05f * std::sin(t * 70) * fade;
+            p.tint = {1, 1 - 0.7f * fade, 1 - 0.7f * fade, 1};
+        }
+    } else if (state == "DIE") {
+        float k = ease(t / 0.5f);
+        p.tilt = k * kPi / 2;
+        float dark = 1 - 0.55f * k;
+        p.tint = {dark, dark, dark, 1};
+    }
+    return p;
+}
+
+void Renderer::drawWorld(engine::World& world) {
+    engine::Camera* cam = world.mainCamera();
+    if (!cam) return;
+    const float nearZ = cam->nearClip;
+
+    struct Flat {
+        const engine::SpriteRenderer* sr;
+        float depth;
+    };
+    std::vector<Flat> flats;
+    for (auto* sr : world.findComponents<engine::SpriteRenderer>()) {
+        const engine::Object& o = sr->object();
+        if (!sr->enabled || !o.activeInHierarchy() || sr->color.a <= 0) continue;
+        float depth = cam->worldToScreenPoint(o.position()).z;
+        flats.push_back({sr, depth});
+    }
+    // Flat sprites lie on the board: their order layers them (tile, shadow, mark), and within a
+    // layer the far ones go first.
+    std::stable_sort(flats.begin(), flats.end(), [](const Flat& a, const Flat& b) {
+        if (a.sr->order != b.sr->order) return a.sr->order < b.sr->order;
+        return a.depth > b.depth;
+    });
+
+    // Picture quads are split into a grid so that the affine mapping of each small triangle
+    // stays close to the true perspective.
+    constexpr int kGrid = 4;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    for (const Flat& f : flats) {
+        const engine::SpriteRenderer& sr = *f.sr;
+        engine::Mat4 m = sr.object().localToWorld();
+        const Sprite* spr = sr.sprite.empty() ? nullptr : sprite(world, sr.sprite);
+        Color c = sr.color;
+        if (!sr.sprite.empty() && !spr) c = draw::mul(c, {1, 0, 1, 1});
+        SDL_Color sc = draw::sdlColor(c);
+        verts.clear();
+        idx.clear();
+        bool behind = false;
+        for (int j = 0; j <= kGrid && !behind; ++j) {
+            for (int i = 0; i <= kGrid; ++i) {
+                float u = float(i) / kGrid, v = float(j) / kGrid;
+                Vec3 local((u - 0.5f) * sr.size.x, (0.5f - v) * sr.size.y, 0);
+                Vec3 s = cam->worldToScreenPoint(Vec3(m * engine::Vec4(local, 1)));
+                if (!cam->orthographic && s.z < nearZ) {
+                    behind = true;  // no near-plane clipping: a sprite through it is left out
+                    break;
+                }
+                verts.push_back(draw::vertex({s.x, s.y}, sc, {u, v}));
+            }
+        }
+        if (behind) continue;
+        for (int j = 0; j < kGrid; ++j)
+            for (int i = 0; i < kGrid; ++i) {
+                int a = j * (kGrid + 1) + i, b = a + 1, d = a + kGrid + 1, e = d + 1;
+                idx.insert(idx.end(), {a, b, e, a, e, d});
+            }
+        SDL_RenderGeometry(m_target, spr ? spr->texture : nullptr, verts.data(), int(verts.size()),
+                           idx.data(), int(idx.size()));
+    }
+
+    // Models and particles stand up from the board; draw them far to near.
+    struct Upright {
+        const engine::Component* c;
+        float depth;
+    };
+    std::vector<Upright> ups;
+    for (auto* b : world.findComponents<engine::Billboard>()) {
+        const engine::Object& o = b->object();
+        if (!b->enabled || !o.activeInHierarchy()) continue;
+        ups.push_back({b, cam->worldToScreenPoint(o.position()).z});
+    }
+    for (auto* p : world.findComponents<engine::ParticleSystem>()) {
+        const engine::Object& o = p->object();
+        if (!p->enabled || !p->isPlaying() || !o.activeInHierarchy() || underCanvas(o)) continue;
+        ups.push_back({p, cam->worldToScreenPoint(o.position()).z});
+    }
+    std::stable_sort(ups.begin(), ups.end(), [](const Upright& a, const Upright& b) { return a.depth > b.depth; });
+
+    Vec3 right = cam->object().rotation() * Vec3(1, 0, 0);
+    right.y = 0;
+    right = glm::length(right) > 1e-5f ? glm::normalize(right) : Vec3(1, 0, 0);
+    const Vec3 up(0, 1, 0);
+    const Vec3 camUp = cam->object().rotation() * Vec3(0, 1, 0);
+
+    for (const Upright& u : ups) {
+        if (auto* b = dynamic_cast<const engine::Billboard*>(u.c)) {
+            const engine::Object& o = b->object();
+            if (!cam->orthographic && u.depth < nearZ) continue;
+            const Sprite* spr = b->sprite.empty() ? nullptr : sprite(world, b->sprite);
+            float h = b->height;
+            float w = spr && spr->h > 0 ? h * float(spr->w) / float(spr->h) : h * 0.6f;
+            ModelPose pose;
+            if (auto* an = o.get<engine::Animator>(); an && an->enabled)
+                pose = modelPose(an->current(), an->stateTime());
+            Color c = draw::mul(b->color, pose.tint);
+            if (!b->sprite.empty() && !spr) c = draw::mul(c, {1, 0, 1, 1});
+            // Corners about the feet in the picture's own plane, then tilted for a fall.
+            const Vec2 local[4] = {{-w / 2, h}, {w / 2, h}, {w / 2, 0}, {-w / 2, 0}};
+            float cs = std::cos(pose.tilt), sn = std::sin(pose.tilt);
+            Vec3 feet = o.position();
+            Vec2 pts[4];
+            for (int i = 0; i < 4; ++i) {
+                float x = local[i].x * cs + local[i].y * sn + pose.shift * h;
+                float y = -local[i].x * sn + local[i].y * cs + pose.lift * h;
+                Vec3 s = cam->worldToScreenPoint(feet + right * x + up * y);
+                pts[i] = {s.x, s.y};
+            }
+            float u0 = b->flipX ? 1.0f : 0.0f, u1 = 1 - u0;
+            const Vec2 uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
+            draw::quad(m_target, spr ? spr->texture : nullptr, pts, uv, draw::sdlColor(c));
+            if (spr && pose.glow > 0) {
+                SDL_SetTextureBlendMode(spr->texture, SDL_BLENDMODE_ADD);
+                draw::quad(m_target, spr->texture, pts, uv, draw::sdlColor({1, 0.95f, 0.6f, pose.glow}));
+                SDL_SetTextureBlendMode(spr->texture, SDL_BLENDMODE_BLEND);
+            }
+        } else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(u.c)) {
+            const engine::Object& o = ps->object();
+            const Sprite* spr = ps->sprite.empty() ? nullptr : sprite(world, ps->sprite);
+            Vec3 origin = o.position();
+            draw::forEachParticle(*ps, [&](float a, float k, uint64_t h) {
+                // A direction in the upper hemisphere, biased upwards.
+                float az = draw::unit(h) * 2 * kPi, el = 0.35f + 0.65f * draw::unit(draw::mix(h));
+                Vec3 dir(std::cos(az) * std::sqrt(1 - el * el), el, std::sin(az) * std::sqrt(1 - el * el));
+                Vec3 p = origin + dir * (ps->speed * a);
+                float size = ps->size * (1 - 0.5f * k);
+                Vec3 s = cam->worldToScreenPoint(p);
+                if (!cam->orthographic && s.z < nearZ) return;
+                Vec3 s2 = cam->worldToScreenPoint(p + camUp * size);
+                float px = std::max(1.0f, glm::length(Vec2(s2) - Vec2(s)));
+                Color c = ps->color;
+                c.a *= 1 - k;
+                SDL_FRect r{s.x - px / 2, s.y - px / 2, px, px};
+                draw::tinted(m_target, spr ? spr->texture : nullptr, r, draw::sdlColor(c));
+            });
+        }
+    }
+}
+
+}  // namespace front
