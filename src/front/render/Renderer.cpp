@@ -11,6 +11,7 @@
 #include <fmt/core.h>
 
 #include "engine/Camera.h"
+#include "front/render/Draw.h"
 
 namespace front {
 
@@ -100,7 +101,7 @@ void Renderer::draw(engine::World& world) {
     ++m_drawCount;
     engine::Color bg{0, 0, 0, 1};
     if (auto* cam = world.mainCamera()) bg = cam->background;
-    SDL_SetRenderDrawColor(m_target, uint8_t(bg.r * 255), uint8_t(bg.g * 255), uint8_t(bg.b * 255), 255);
+    SDL_SetRenderDrawColor(m_target, draw::byte(bg.r), draw::byte(bg.g), draw::byte(bg.b), 255);
     SDL_RenderClear(m_target);
     SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
     drawWorld(world);

@@ -1,0 +1,155 @@
+// The shared renderer on an offscreen surface:
+// - labels are rasterized once; unchanged labels cost nothing, a changed text exactly one,
+//   a fade of alpha none
+// - image fill (horizontal, vertical, radial, none) covers the right part of its rectangle
+// - a missing sprite draws magenta and is logged once
+// - a flat tile is drawn where the camera projects it
+// - a window animation scales the drawing, not the object
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "front/render/Renderer.h"
+#include "front_fixture.h"
+
+namespace {
+
+struct Canvas100 {
+    engine::World world;
+    front::Offscreen off{100, 100};
+    front::Renderer renderer{off.renderer(), "/nonexistent"};
+    engine::Object* root;
+    Canvas100() {
+        world.log.setEcho(false);
+        world.screenWidth = world.screenHeight = 100;
+        root = &world.create("Canvas");
+        root->add<engine::Canvas>().referenceResolution = {100, 100};
+    }
+    engine::Object& full(const std::string& name) {
+        engine::Object& o = world.create(name, root);
+        o.rect.anchorMin = {0, 0};
+        o.rect.anchorMax = {1, 1};
+        o.rect.sizeDelta = {0, 0};
+        return o;
+    }
+    uint32_t pixel(int x, int y) {
+        renderer.draw(world);
+        SDL_Surface* s = renderer.readPixels();
+        auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 3;
+        uint32_t v = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        SDL_FreeSurface(s);
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST(FrontRender, unchanged_labels_are_never_rasterized_again) {
+    Canvas100 c;
+    std::vector<engine::Label*> labels;
+    for (int i = 0; i < 5; ++i) {
+        auto& l = c.full("l" + std::to_string(i)).add<engine::Label>();
+        l.text = "Label <color=red>" + std::to_string(i) + "</color> with words to wrap";
+        l.fontSize = 12;
+        labels.push_back(&l);
+    }
+    c.renderer.draw(c.world);
+    EXPECT_EQ(c.renderer.rasterizations(), 5u);
+    for (int i = 0; i < 3; ++i) c.renderer.draw(c.world);
+    EXPECT_EQ(c.renderer.rasterizations(), 5u);
+
+    labels[2]->text = "changed";
+    c.renderer.draw(c.world);
+    c.renderer.draw(c.world);
+    EXPECT_EQ(c.renderer.rasterizations(), 6u);
+
+    labels[1]->color.a = 0.5f;  // a fade changes how it is drawn, not its pixels
+    labels[3]->object().setActive(false);
+    c.renderer.draw(c.world);
+    labels[3]->object().setActive(true);
+    c.renderer.draw(c.world);
+    EXPECT_EQ(c.renderer.rasterizations(), 6u);
+
+    labels[4]->fontSize = 14;
+    labels[0]->color = {0, 1, 0, 1};
+    c.renderer.draw(c.world);
+    EXPECT_EQ(c.renderer.rasterizations(), 8u);
+}
+
+TEST(FrontRender, image_fill_covers_the_filled_part) {
+    constexpr uint32_t kRed = 0xFF0000, kBlack = 0x000000;
+    struct Case {
+        engine::FillMethod method;
+        float amount;
+        int x, y;
+        uint32_t expect;
+    } cases[] = {
+        {engine::FillMethod::Horizontal, 0.5f, 25, 50, kRed},  {engine::FillMethod::Horizontal, 0.5f, 75, 50, kBlack},
+        {engine::FillMethod::Vertical, 0.5f, 50, 75, kRed},    {engine::FillMethod::Vertical, 0.5f, 50, 25, kBlack},
+        {engine::FillMethod::Radial, 0.25f, 75, 25, kRed},     {engine::FillMethod::Radial, 0.25f, 25, 25, kBlack},
+        {engine::FillMethod::Radial, 0.25f, 75, 75, kBlack},   {engine::FillMethod::Radial, 0.75f, 25, 75, kRed},
+        {engine::FillMethod::None, 0.1f, 90, 90, kRed},        {engine::FillMethod::Horizontal, 0.0f, 5, 50, kBlack},
+    };
+    for (const Case& k : cases) {
+        Canvas100 c;
+        auto& img = c.full("bar").add<engine::Image>();
+        img.color = {1, 0, 0, 1};
+        img.fillMethod = k.method;
+        img.fillAmount = k.amount;
+        EXPECT_EQ(c.pixel(k.x, k.y), k.expect) << int(k.method) << " " << k.amount << " at " << k.x << "," << k.y;
+    }
+}
+
+TEST(FrontRender, missing_sprite_is_magenta_and_logged_once) {
+    Canvas100 c;
+    c.full("icon").add<engine::Image>().sprite = "no_such_picture";
+    EXPECT_EQ(c.pixel(50, 50), 0xFF00FFu);
+    c.renderer.draw(c.world);
+    int n = 0;
+    for (auto& l : c.world.log.lines()) n += l == "render: missing sprite /nonexistent/sprites/no_such_picture.png";
+    EXPECT_EQ(n, 1);
+}
+
+TEST(FrontRender, tile_is_drawn_where_the_camera_projects_it) {
+    engine::World w;
+    front_test::loadScene(w);
+    w.screenWidth = 270;
+    w.screenHeight = 480;
+    w.find("Canvas")->setActive(false);
+    front::Offscreen off(270, 480);
+    front::Renderer r(off.renderer(), "");
+    r.draw(w);
+    SDL_Surface* s = r.readPixels();
+    auto at = [&](engine::Vec3 p) {
+        engine::Vec3 q = w.mainCamera()->worldToScreenPoint(p);
+        auto* px = static_cast<uint8_t*>(s->pixels) + int(q.y) * s->pitch + int(q.x) * 3;
+        return (uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2];
+    };
+    EXPECT_EQ(at({0, 0, 0}), 0xFF8000u);       // Tile_00
+    EXPECT_EQ(at({1.2f, 0, 0.4f}), 0x0080FFu);  // Tile_10, near its far edge
+    EXPECT_EQ(at({0.6f, 0, 0}), 0x1A1A24u);     // the gap between them shows the background
+    SDL_FreeSurface(s);
+}
+
+TEST(FrontRender, window_animation_moves_the_drawing_not_the_object) {
+    Canvas100 c;
+    engine::Object& panel = c.full("panel");
+    panel.add<engine::Image>().color = {0, 0, 1, 1};
+    auto& an = panel.add<engine::Animator>(std::vector<std::string>{"IDLE", "OPEN", "CLOSE"}, "IDLE");
+    engine::ScreenRect before = panel.screenRect();
+    an.crossFade("OPEN", 0);
+    EXPECT_EQ(c.pixel(50, 50), 0x000000u);  // opening starts from nothing
+    for (int i = 0; i < 6; ++i) c.world.step({}, 0.05f);
+    EXPECT_EQ(c.pixel(5, 5), 0x0000FFu);
+    an.crossFade("CLOSE", 0);
+    c.world.step({}, 0.1f);
+    EXPECT_EQ(c.pixel(5, 5), 0x000000u);  // shrinking towards its centre
+    EXPECT_EQ(c.pixel(50, 50), 0x0000FFu);
+    engine::ScreenRect after = panel.screenRect();
+    EXPECT_EQ(after.w, before.w);
+    EXPECT_EQ(panel.localScale(), engine::Vec3(1, 1, 1));
+}
