@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Camera.h"
+#include "scenes/BattleScene.h"
 #include "scenes/UiBuild.h"
 #include "startup/RUK_Fade.h"
 #include "startup/RUK_Logo.h"
@@ -38,9 +39,7 @@ void buildSplash(engine::World& w, const Catalogue& c) {
     camera(w, background);
     engine::Object& ui = canvas(w, "Canvas_Splash", 0);
     image(w, "background", &ui, fill(), "", background);
-    image(w, "title", &ui, centred({0, 160}, {900, 450}), s.value("logo", std::string("title_logo"))).preserveAspect = true;
-    label(w, "subtitle", &ui, centred({0, -200}, {900, 80}), "Triad Tactics", 64,
-          {0.95f, 0.85f, 0.55f, 1});
+    image(w, "title", &ui, centred({0, 100}, {900, 600}), s.value("logo", std::string("title_logo"))).preserveAspect = true;
 
     engine::Object& logo = w.create("Logo");
     logo.add<RUK_Logo>().timer = s.value("timer", 2.0f);
@@ -108,6 +107,7 @@ engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
 void registerScenes(engine::World& world, const Catalogue& catalogue) {
     const Catalogue* c = &catalogue;
     world.registerScene("SPLASH", [c](engine::World& w) { buildSplash(w, *c); });
+    registerBattleScene(world, catalogue);
     world.registerScene("MENU", [c](engine::World& w) {
         buildGameMaster(w, *c);
         camera(w, {0.08f, 0.07f, 0.12f, 1});

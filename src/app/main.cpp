@@ -1,0 +1,132 @@
+// The game's entry point: reads the command line, loads the catalogue, picks the front end and
+// starts the first scene.
+#include <SDL.h>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "engine/World.h"
+#include "front/headless/Headless.h"
+#include "front/sdl/SdlFront.h"
+#include "scenes/Scenes.h"
+#include "state/catalogue/Catalogue.h"
+#include "state/save/SaveTool.h"
+
+namespace {
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3) return false;
+    if ((x != 'x' && x != 'X') || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+std::string defaultDataFolder() {
+    char* p = SDL_GetPrefPath("TriadTactics", "TriadTactics");
+    if (!p) return ".";
+    std::string s(p);
+    SDL_free(p);
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Triad Tactics: a turn-based tactics game"};
+    app.set_help_flag("-h,--help", "Show this help and exit");
+    bool headless = false;
+    std::string script, dataDir, contentDir, screen = "1080x1920", window = "540x960", scene = "SPLASH";
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    int fps = 60;
+    app.add_flag("--headless", headless, "Run without a window (tests, automation, benchmarks)");
+    app.add_option("--script", script, "Automation script to run headless ('-' reads standard input)");
+    app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seedGiven = true; },
+                                      "Seed of the random generator");
+    app.add_option("--data-dir", dataDir, "Folder that holds the save file");
+    app.add_option("--content", contentDir, "Catalogue folder to load instead of the shipped one");
+    app.add_option("--fps", fps, "Frames per second of game time in headless runs")->check(CLI::Range(1, 1000));
+    app.add_option("--screen", screen, "Screen size WxH of headless runs");
+    app.add_option("--window", window, "Window size WxH");
+    app.add_option("--scene", scene, "Scene to start with (SPLASH, MENU, GALLERY)");
+
+    auto* save = app.add_subcommand("save", "Inspect a save file");
+    std::string saveFile;
+    auto* show = save->add_subcommand("show", "Print a save file as JSON (default: the player's)");
+    show->add_option("FILE", saveFile, "Save file");
+    auto* check = save->add_subcommand("check", "Say whether a save file loads, and why not");
+    check->add_option("FILE", saveFile, "Save file")->required();
+    save->require_subcommand(1);
+    save->add_option("--data-dir", dataDir, "Folder that holds the save file");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    if (dataDir.empty()) dataDir = defaultDataFolder();
+
+    if (*show) return saveShow(saveFile.empty() ? dataDir + "/data.dat" : saveFile, std::cout, std::cerr);
+    if (*check) return saveCheck(saveFile, std::cout, std::cerr);
+
+    int screenW = 0, screenH = 0, windowW = 0, windowH = 0;
+    if (!parseSize(screen, screenW, screenH)) {
+        std::cerr << "triad: --screen wants WIDTHxHEIGHT (for example 1080x1920), not \"" << screen << "\"\n";
+        return 2;
+    }
+    if (!parseSize(window, windowW, windowH)) {
+        std::cerr << "triad: --window wants WIDTHxHEIGHT (for example 540x960), not \"" << window << "\"\n";
+        return 2;
+    }
+    if (!script.empty() && !headless) {
+        std::cerr << "triad: --script runs only with --headless\n";
+        return 2;
+    }
+
+    if (contentDir.empty()) contentDir = findContentDir(argv[0]);
+    Catalogue catalogue;
+    try {
+        catalogue = loadCatalogue(contentDir);
+    } catch (const ContentError& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+
+    engine::World world;
+    if (seedGiven) world.random.reseed(seed);
+    else if (!headless) world.random.reseed(uint64_t(SDL_GetPerformanceCounter()));
+    // Headless runs without --seed keep the default seed, so they replay the same way.
+    world.platform.dataFolder = dataDir;
+    scenes::registerScenes(world, catalogue);
+    if (!world.hasScene(scene)) {
+        std::cerr << "triad: --scene names no scene: \"" << scene << "\"\n";
+        return 2;
+    }
+    world.loadSceneNow(scene);
+
+    if (headless) {
+        front::HeadlessOptions opt;
+        opt.contentDir = contentDir;
+        opt.scriptPath = script;
+        opt.fps = fps;
+        opt.screenW = screenW;
+        opt.screenH = screenH;
+        opt.out = &std::cout;
+        opt.err = &std::cerr;
+        return front::runHeadless(world, opt);
+    }
+    front::SdlOptions opt;
+    opt.contentDir = contentDir;
+    opt.windowW = windowW;
+    opt.windowH = windowH;
+    return front::runSdl(world, opt);
+}

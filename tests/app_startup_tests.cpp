@@ -1,0 +1,105 @@
+// The game from its command line:
+// - a script from start-up to the menu: the dump shows the menu scene and the game master's
+//   first-start progress, and no save file exists yet
+// - the shipped catalogue starts; a broken one stops the start with the message naming it
+// - wrong flags and sizes are refused with a clear message and exit status 2
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestWorld.h"
+
+#ifdef TRIAD_BIN
+namespace {
+
+struct TriadRun {
+    int status = 0;
+    std::string out, err;
+};
+
+// Runs the game binary with `args`; arguments are ours, quoted, never from outside input.
+TriadRun runTriad(const std::string& args, const std::string& dir) {
+    std::string errFile = dir + "/stderr.txt";
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN + "' " +
+                      args + " 2>'" + errFile + "'";
+    TriadRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream e(errFile);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+}  // namespace
+
+TEST(App, ScriptFromStartUpToTheMenuDumpsTheGameMaster) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("run.txt")) << "wait 4\ndump\n";
+    TriadRun r = runTriad("--headless --data-dir '" + dir.file("data") + "' --script '" + dir.file("run.txt") + "'",
+                     dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto dump = nlohmann::json::parse(r.out);
+    EXPECT_EQ(dump["scene"], "MENU");
+    const auto& gm = dump["gameMaster"];
+    EXPECT_EQ(gm["coins"], 15);
+    EXPECT_EQ(gm["inventory"][0], 1);
+    EXPECT_EQ(gm["inventory"][1], 2);
+    EXPECT_EQ(gm["levelsEXP"][4], 1750);
+    EXPECT_EQ(gm["languageSaved"], false);
+    EXPECT_EQ(gm["charData"].size(), gm["heroes"].get<size_t>());
+    EXPECT_GE(gm["heroes"].get<int>(), 12);
+    EXPECT_EQ(gm["isDisponible"][2], true);
+    EXPECT_EQ(gm["isDisponible"][3], false);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/data.dat")));
+}
+
+TEST(App, ABrokenCatalogueStopsTheStartWithItsMessage) {
+    testing_support::TempDir dir;
+    std::filesystem::copy(TRIAD_SOURCE_CONTENT, dir.file("content"), std::filesystem::copy_options::recursive);
+    std::string heroes = dir.file("content/heroes.json");
+    std::ifstream in(heroes);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto j = nlohmann::json::parse(ss.str());
+    j[0]["spellID"][2] = 999;
+    std::ofstream(heroes) << j.dump(2);
+    std::ofstream(dir.file("run.txt")) << "frames 1\n";
+    TriadRun r = runTriad("--headless --content '" + dir.file("content") + "' --data-dir '" + dir.file("data") +
+                         "' --script '" + dir.file("run.txt") + "'",
+                     dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("heroes.json: hero 1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("spellID[2] = 999 names no spell"), std::string::npos) << r.err;
+}
+
+TEST(App, BadCommandLinesAreRefused) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--headless --screen 10x", "--screen wants WIDTHxHEIGHT"},
+        {"--headless --fps 0", "--fps"},
+        {"--bogus", "--bogus"},
+        {"--headless --scene NOPE", "--scene names no scene"},
+        {"--script x.txt", "--script runs only with --headless"},
+    };
+    for (const auto& c : cases) {
+        TriadRun r = runTriad(c.args, dir.path());
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+#endif
