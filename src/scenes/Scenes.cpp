@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "scenes/BattleScene.h"
+#include "scenes/BattleScene.h"
 #include "scenes/UiBuild.h"
 #include "startup/RUK_Fade.h"
 #include "startup/RUK_Logo.h"
@@ -107,6 +108,7 @@ engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
 void registerScenes(engine::World& world, const Catalogue& catalogue) {
     const Catalogue* c = &catalogue;
     world.registerScene("SPLASH", [c](engine::World& w) { buildSplash(w, *c); });
+    registerBattleScene(world, catalogue);
     registerBattleScene(world, catalogue);
     world.registerScene("MENU", [c](engine::World& w) {
         buildGameMaster(w, *c);

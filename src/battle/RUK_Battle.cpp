@@ -1,0 +1,275 @@
+// Set-up and board of the battle: enemy start tiles, tiles, placement, camera fit, the board
+// reset and the tile look-ups.
+#include "battle/RUK_Battle.h"
+
+#include <cassert>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_UIBattle.h"
+#include "engine/Render.h"
+#include "engine/World.h"
+#include "state/RUK_GameMaster.h"
+
+std::string tileName(float column, float row) {
+    return "Tile_" + engine::shortFloat(column) + engine::shortFloat(row);
+}
+
+std::string twoDecimals(float v) {
+    // The default rounding mode sends halves to the even neighbour.
+    double r = std::nearbyint(double(v) * 100.0) / 100.0;
+    if (r == 0) r = 0;  // no "-0"
+    return fmt::format("{}", r);
+}
+
+void RUK_Battle::created() {
+    generateRandomPos();
+    if (engine::Object* gm = world().findAny("Game_Master")) gameMaster = gm->get<RUK_GameMaster>();
+    setLanguage();
+}
+
+void RUK_Battle::start() {
+    assert(gameMaster && "the battle needs the game master");
+    size_t section = size_t(gameMaster->indexLevelBloque);
+    if (section < posLevels.size() && posLevels[section])
+        posLevels[section]->setLocalPosition({-25, -0.5f, -15});
+
+    const int cols = std::max(0, int(size.x)), rows = std::max(0, int(size.y));
+    board.assign(size_t(cols), std::vector<int32_t>(size_t(rows), 0));
+    for (float c = 0; c < size.x; ++c) {
+        for (float r = 0; r < size.y; ++r) {
+            engine::Object& t = world().instantiate(tileObj, {c * distance, 0, r * distance},
+                                                    engine::eulerToQuat({90, 0, 0}));
+            t.name = tileName(c, r);
+            if (parentBoard) t.setParent(parentBoard, engine::Object::Keep::World);
+            boardPositions.push_back(&t);
+        }
+    }
+    if (parentBoard) parentBoard->setPosition(posBoard);
+    placeCharacters();
+    screenADJ();
+    updateInventory();
+}
+
+void RUK_Battle::frame() {
+    hitTile();
+    turnHelper();
+    updateUIChar();
+}
+
+void RUK_Battle::generateRandomPos() {
+    for (int i = 0; i < 15; ++i) {
+        int column = world().random.range(4, 8);
+        int row = world().random.range(0, 7);
+        positionsEnemyDuplicate.push_back({float(column), float(row)});
+    }
+    for (const auto& p : positionsEnemyDuplicate)
+        if (std::find(positionsEnemy.begin(), positionsEnemy.end(), p) == positionsEnemy.end())
+            positionsEnemy.push_back(p);
+}
+
+void RUK_Battle::placeCharacters() {
+    RUK_GameMaster& gm = *gameMaster;
+    RUK_UIBattle* ui = uiBattle;
+
+    for (size_t i = 0; i < gm.heroSelected.size() && i < positionsHero.size(); ++i) {
+        int h = gm.heroSelected[i];
+        int ri = gm.getPositionCharListByID(h);
+        assert(ri >= 0 && "a party slot names a hero that is not in the catalogue");
+        const RUK_Hero& R = gm.charList[size_t(ri)];
+        // A hero with no progress record yet fights with its catalogue values.
+        int si = gm.getPositionCharSavedListByID(h);
+        const CharaterSave S = si >= 0 ? gm.charData[size_t(si)] : CharaterSave(R);
+
+        int ti = getTransformByVector2(positionsHero, int(i));
+        assert(ti >= 0 && "a hero start tile is off the board");
+        engine::Object& body = world().instantiate(R.heroPlayable, boardPositions[size_t(ti)]->position(),
+                                                   engine::eulerToQuat({0, 90, 0}));
+        RUK_HeroBoard& C = *body.get<RUK_HeroBoard>();
+
+        float criticalBonus = 0, hitBonus = 0, armorBonus = 0;
+        for (size_t j = 0; j < gm.artifacts.size(); ++j) {
+            engine::Image* picture = ui && j < ui->artifactImage.size() ? ui->artifactImage[j] : nullptr;
+            int a = gm.artifacts[j];
+            if (a < 1) {
+                if (picture) picture->sprite = ui->empty;
+                continue;
+            }
+            int ii = gm.getPositionInventoryListByID(a);
+            if (ii < 0) continue;
+            const RUK_Item& I = gm.itemList[size_t(ii)];
+            if (picture) picture->sprite = I.itemIcon;
+            // Critical artifacts add up; of several hit or armour artifacts the last slot counts.
+            if (I.itemStats == ItemStats::Critical) criticalBonus += I.value;
+            else if (I.itemStats == ItemStats::Hit) hitBonus = I.value;
+            else if (I.itemStats == ItemStats::Armor) armorBonus = I.value;
+        }
+
+        C.stamina = S.stamina;
+        C.intellect = S.intellect;
+        C.critical = criticalBonus + float(S.critical);
+        C.hit = hitBonus + float(S.hit);
+        C.armor = armorBonus + float(S.armor);
+        C.level = S.level;
+        C.myPos = positionsHero[i];
+        C.id = R.id;
+        C.type = R.heroType;
+        C.health = float(CONTS::HEALTH_BASE * S.level + CONTS::HEALTH_BASE * S.stamina);
+        C.mana = float(CONTS::MANA_BASE * S.level + CONTS::MANA_BASE * S.intellect);
+
+        if (ui && i < ui->charImageAvatar.size()) ui->charImageAvatar[i]->sprite = R.heroIcon;
+        if (ui && i < ui->charTextAvatar.size())
+            ui->charTextAvatar[i]->text = fmt::format("{} - <size=180>{} </size>", R.heroName, S.level);
+
+        charBoardList.push_back(&C);
+        if (int32_t* c = cell(C.myPos)) *c = h;
+    }
+
+    for (size_t k = 0; k < gm.enemySelected.size(); ++k) {
+        int e = gm.enemySelected[k];
+        if (e < 1) continue;
+        int ei = gm.getPositionEnemyCharListByID(e);
+        assert(ei >= 0 && "a level names an enemy that is not in the catalogue");
+        const RUK_Hero& E = gm.charEnemyList[size_t(ei)];
+
+        // Fifteen draws nearly always give enough distinct tiles; when they do not, the next
+        // free tile of the enemy area serves instead of reading past the list.
+        while (positionsEnemy.size() <= k) {
+            bool added = false;
+            for (int c = 4; c < 8 && !added; ++c)
+                for (int r = 0; r < 7 && !added; ++r) {
+                    engine::Vec2 p{float(c), float(r)};
+                    if (std::find(positionsEnemy.begin(), positionsEnemy.end(), p) == positionsEnemy.end()) {
+                        positionsEnemy.push_back(p);
+                        added = true;
+                    }
+                }
+            if (!added) break;
+        }
+        if (k >= positionsEnemy.size()) break;
+
+        int ti = getTransformByVector2(positionsEnemy, int(k));
+        assert(ti >= 0 && "an enemy start tile is off the board");
+        engine::Object& body = world().instantiate(E.heroPlayable, boardPositions[size_t(ti)]->position(),
+                                                   engine::eulerToQuat({0, -90, 0}));
+        RUK_HeroBoard& C = *body.get<RUK_HeroBoard>();
+        C.critical = float(E.critical);
+        C.hit = float(E.hit);
+        C.armor = float(E.armor);
+        C.level = E.level;
+        C.myPos = positionsEnemy[k];
+        C.id = E.id;
+        C.type = E.heroType;
+        C.health = float(E.level * CONTS::HEALTH_BASE + CONTS::HEALTH_BASE * E.stamina);
+        C.mana = float(E.level * CONTS::MANA_BASE + CONTS::MANA_BASE * E.intellect);
+        charBoardList.push_back(&C);
+        if (int32_t* c = cell(C.myPos)) *c = e;
+    }
+
+    if (!charBoardList.empty()) setCursor(0);
+}
+
+void RUK_Battle::screenADJ() {
+    world().time.targetFrameRate = 300;
+    int q = world().screenWidth > 0 ? world().screenHeight / world().screenWidth : 0;
+    engine::Camera* cam = uiBattle ? uiBattle->myCam : nullptr;
+    if (!cam) return;
+    float z = -12;
+    if (q >= 2) {
+        cam->fieldOfView = 75;
+        z = -10.5f;
+    }
+    engine::Vec3 p = cam->object().position();
+    cam->object().setPosition({p.x, p.y, z});
+}
+
+engine::Object* RUK_Battle::tile(int c, int r) const {
+    // Tiles were laid column by column, so the position is known; the name check keeps a
+    // reordered list from answering with the wrong tile.
+    size_t i = size_t(c) * size_t(std::max(0, int(size.y))) + size_t(r);
+    std::string n = tileName(float(c), float(r));
+    if (i < boardPositions.size() && boardPositions[i]->name == n) return boardPositions[i];
+    int k = getTransformByVector2(engine::Vec2{float(c), float(r)});
+    return k >= 0 ? boardPositions[size_t(k)] : nullptr;
+}
+
+void RUK_Battle::clearBoard() {
+    for (int c = 0; c < int(size.x); ++c)
+        for (int r = 0; r < int(size.y); ++r)
+            if (engine::Object* t = tile(c, r))
+                if (auto* sr = t->get<engine::SpriteRenderer>()) {
+                    if (uiBattle) sr->sprite = uiBattle->tileNormal;
+                    if (!tileColor.empty()) sr->color = tileColor[0];
+                }
+    actualPosTarget = {-1, -1};
+    if (uiBattle && uiBattle->farmeStats) uiBattle->farmeStats->setActive(false);
+}
+
+int RUK_Battle::getTransformByVector2(engine::Vec2 pos) const {
+    std::string n = tileName(pos.x, pos.y);
+    for (size_t i = 0; i < boardPositions.size(); ++i)
+        if (boardPositions[i]->name == n) return int(i);
+    return -1;
+}
+
+int RUK_Battle::getTransformByVector2(const std::vector<engine::Vec2>& pos, int index) const {
+    if (index < 0 || size_t(index) >= pos.size()) return -1;
+    return getTransformByVector2(pos[size_t(index)]);
+}
+
+const int32_t* RUK_Battle::cell(engine::Vec2 pos) const {
+    if (!(pos.x >= 0 && pos.y >= 0)) return nullptr;
+    size_t c = size_t(pos.x), r = size_t(pos.y);
+    if (c >= board.size() || r >= board[c].size()) return nullptr;
+    return &board[c][r];
+}
+
+int32_t* RUK_Battle::cell(engine::Vec2 pos) {
+    return const_cast<int32_t*>(static_cast<const RUK_Battle*>(this)->cell(pos));
+}
+
+RUK_HeroBoard* RUK_Battle::acting() const {
+    if (indexTurn < 0 || size_t(indexTurn) >= charBoardList.size()) return nullptr;
+    return charBoardList[size_t(indexTurn)];
+}
+
+void RUK_Battle::dumpFields(nlohmann::json& out) const {
+    auto v2 = [](engine::Vec2 v) { return nlohmann::json::array({v.x, v.y}); };
+    auto list = [&](const std::vector<engine::Vec2>& l) {
+        nlohmann::json a = nlohmann::json::array();
+        for (auto& p : l) a.push_back(v2(p));
+        return a;
+    };
+    auto ids = [](const std::vector<RUK_HeroBoard*>& l) {
+        nlohmann::json a = nlohmann::json::array();
+        for (auto* c : l) a.push_back(c->id);
+        return a;
+    };
+    const char* states[] = {"Move", "Cast", "Item"};
+    out["indexInventory"] = indexInventory;
+    out["battleState"] = states[int(battleState) % 3];
+    out["distance"] = distance;
+    out["size"] = v2(size);
+    out["isTurn"] = isTurn;
+    out["isPlayable"] = isPlayable;
+    out["indexTurn"] = indexTurn;
+    out["actualPosTarget"] = v2(actualPosTarget);
+    out["actualPosChar"] = v2(actualPosChar);
+    out["charBoardTarget"] = ids(charBoardTarget);
+    out["charBoardList"] = ids(charBoardList);
+    out["enableSpell"] = enableSpell;
+    out["isAction"] = isAction;
+    out["positionsEnemyDuplicate"] = list(positionsEnemyDuplicate);
+    out["positionsEnemy"] = list(positionsEnemy);
+    out["positionsHero"] = list(positionsHero);
+    out["positionsMove"] = list(positionsMove);
+    out["board"] = board;
+    out["isCritical"] = isCritical;
+    out["criticalChance"] = criticalChance;
+    out["finalDamage"] = finalDamage;
+    out["finalDamageAbsorbed"] = finalDamageAbsorbed;
+    out["damageAbsorbed"] = damageAbsorbed;
+}

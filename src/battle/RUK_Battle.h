@@ -1,0 +1,146 @@
+#pragma once
+// The battle controller, on "Main Camera": the board and its occupancy grid, the combatants in
+// turn order, the turn flags, the hero's action mode and the target tile.
+//
+// Lifecycle:
+//   created()  generateRandomPos, gameMaster from "Game_Master", setLanguage
+//   start()    scenery, board and tiles, placeCharacters (ends with setCursor(0)), screenADJ,
+//              updateInventory
+//   frame()    hitTile, turnHelper, updateUIChar, in that order
+//
+// Sources: RUK_Battle.cpp (set-up and board), RUK_Battle_turns.cpp (turn order, action
+// buttons, list queries), RUK_Battle_picking.cpp (touches and areas), RUK_Battle_hud.cpp
+// (HUD refresh, texts, pause, exit), RUK_Battle_actions.cpp (spells and potions).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Object.h"
+#include "engine/Sound.h"
+
+class RUK_AI;
+class RUK_GameMaster;
+class RUK_HeroBoard;
+class RUK_Level;
+class RUK_UIBattle;
+
+enum class BattleState : int32_t { Move = 0, Cast = 1, Item = 2 };
+
+class RUK_Battle : public engine::Component {
+public:
+    int indexInventory = -1;
+    engine::SoundSource* sourceMain = nullptr;
+    std::string clicClip;
+    std::vector<std::string> cursor;
+    BattleState battleState = BattleState::Move;
+    engine::Camera* myCam = nullptr;
+    std::vector<engine::Color> colorComabat;
+    std::string textCombat;
+    RUK_Level* levelManager = nullptr;
+    RUK_UIBattle* uiBattle = nullptr;
+    RUK_GameMaster* gameMaster = nullptr;
+    float distance = 1;
+    engine::Vec2 size{8, 7};
+    engine::Vec3 posBoard{0, 0, 0};
+    std::string tileObj;
+    engine::Object* parentBoard = nullptr;
+    std::vector<engine::Color> tileColor;
+    bool isTurn = false;
+    bool isPlayable = false;
+    int indexTurn = -1;
+    engine::Vec2 actualPosTarget{-1, -1};
+    engine::Vec2 actualPosChar{-1, -1};
+    std::vector<RUK_HeroBoard*> charBoardTarget;
+    std::vector<RUK_HeroBoard*> charBoardList;
+    std::vector<engine::Object*> posLevels;
+    std::vector<bool> enableSpell{false, false, false};
+    std::vector<engine::Color> enableSpellColor;
+    bool isAction = false;
+    std::vector<engine::Vec2> positionsEnemyDuplicate;
+    std::vector<engine::Vec2> positionsEnemy;
+    std::vector<engine::Vec2> positionsHero;
+    std::vector<engine::Vec2> positionsMove;
+    std::vector<engine::Object*> boardPositions;
+    std::vector<std::vector<int32_t>> board;
+    bool isCritical = false;
+    float criticalChance = 0;
+    float finalDamage = 0;
+    float finalDamageAbsorbed = 0;
+    float damageAbsorbed = 0;
+    RUK_AI* aiHelper = nullptr;
+    std::string textFlotatingObject;
+    engine::Vec3 textFlotatingPos{0, 0, 0};
+
+    void created() override;
+    void start() override;
+    void frame() override;
+
+    // Set-up and board
+    void generateRandomPos();
+    void placeCharacters();
+    void screenADJ();
+    void clearBoard();
+    int getTransformByVector2(engine::Vec2 pos) const;
+    int getTransformByVector2(const std::vector<engine::Vec2>& pos, int index) const;
+
+    // Turn order and actions
+    void turnHelper();
+    void setCursor(int index);
+    void setMove();
+    void setCast();
+    void setItem();
+    void PASS();
+    void MOVE();
+    float getDistanceToTimer(engine::Vec2 myPos, engine::Vec2 targetPos) const;
+    int getPosCharPosById(int id) const;
+    bool isEnemy(int id) const;
+    bool isHero(int id) const;
+    int getHerosDisponible() const;
+
+    // Tile picking
+    void hitTile();
+    bool isAreaWalkeable() const;
+    // The same move rule for any tile, for the HUD's guide to the move area.
+    bool isAreaWalkeable(engine::Vec2 target) const;
+    bool isSpellArea() const;
+    void setTarget(engine::Vec2 target);
+    bool IsPointerOverUIObject() const;
+
+    // HUD
+    void updateUIChar();
+    void loadSpellCharSelected();
+    void setLanguage();
+    void showFlotatingText(const std::string& text, engine::Color color);
+    void openPause();
+    void closePause();
+    engine::Sequence closePauseAnim();
+    void exit();
+
+    // Spells and potions
+    void SPELL(int index);
+    void updateInventory();
+    void inventorySlector(int index);
+    void useItem();
+
+    // The combatant whose turn it is, or nullptr while indexTurn is not a list position
+    // (before the first turn, whose start value is a scene setting).
+    RUK_HeroBoard* acting() const;
+    // The board cell at a tile, or nullptr off the board.
+    const int32_t* cell(engine::Vec2 pos) const;
+    int32_t* cell(engine::Vec2 pos);
+
+    const char* dumpSection() const override { return "battle"; }
+    void dumpFields(nlohmann::json& out) const override;
+
+private:
+    engine::Object* tile(int c, int r) const;
+    void showStats(const RUK_HeroBoard& c);
+    void tintSpellIcons(const engine::Color& color);
+    std::string word(const std::string& key) const;
+};
+
+// "Tile_" + column + row, the coordinates in their shortest decimal form.
+std::string tileName(float column, float row);
+// A value rounded to two decimals, halves to even, in its shortest decimal form: 37.456 -> 37.46.
+std::string twoDecimals(float v);

@@ -1,0 +1,156 @@
+// The HUD: the per-frame panels, the spell buttons, the fixed labels, floating messages, the
+// pause window and leaving the battle.
+#include <fmt/format.h>
+
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_Level.h"
+#include "battle/RUK_Text.h"
+#include "battle/RUK_UIBattle.h"
+#include "engine/World.h"
+#include "state/RUK_GameMaster.h"
+
+namespace {
+
+std::string valueText(const char* prefix, float value, float max) {
+    return fmt::format("{}: <size=180>{} / {}</size>", prefix, twoDecimals(value), engine::shortFloat(max));
+}
+
+float fill(float value, float max) { return max != 0 ? value / max : 0; }
+
+const char* spellTypeName(SpellType t) {
+    switch (t) {
+        case SpellType::Throw: return "Throw";
+        case SpellType::Physical: return "Physical";
+        case SpellType::Shield: return "Shield";
+        case SpellType::Heal: return "Heal";
+    }
+    return "";
+}
+
+template <class T>
+T* at(const std::vector<T*>& v, size_t i) {
+    return i < v.size() ? v[i] : nullptr;
+}
+
+}  // namespace
+
+std::string RUK_Battle::word(const std::string& key) const {
+    return gameMaster ? gameMaster->getWord(key) : key;
+}
+
+void RUK_Battle::tintSpellIcons(const engine::Color& color) {
+    if (!uiBattle) return;
+    for (auto* icon : uiBattle->spellImageIcon)
+        if (icon) icon->color = color;
+}
+
+void RUK_Battle::updateUIChar() {
+    if (!uiBattle) return;
+    RUK_UIBattle& ui = *uiBattle;
+    for (size_t i = 0; i < 3 && i < charBoardList.size(); ++i) {
+        const RUK_HeroBoard& c = *charBoardList[i];
+        if (auto* l = at(ui.charTextHealth, i)) l->text = valueText("HP", c.health, c.maxHealth);
+        if (auto* l = at(ui.charTextMana, i)) l->text = valueText("MP", c.mana, c.maxMana);
+        if (auto* b = at(ui.charImageBarHealth, i)) b->fillAmount = fill(c.health, c.maxHealth);
+        if (auto* b = at(ui.charImageBarMana, i)) b->fillAmount = fill(c.mana, c.maxMana);
+    }
+    if (!charBoardTarget.empty() && isEnemy(charBoardTarget[0]->id)) showStats(*charBoardTarget[0]);
+    // During an enemy's turn the panel shows the acting enemy, whatever was picked before.
+    if (RUK_HeroBoard* C = acting(); C && isEnemy(C->id)) showStats(*C);
+}
+
+void RUK_Battle::showStats(const RUK_HeroBoard& c) {
+    RUK_UIBattle& ui = *uiBattle;
+    if (ui.textHealthStats) ui.textHealthStats->text = valueText("HP", c.health, c.maxHealth);
+    if (ui.imageHealthStats) ui.imageHealthStats->fillAmount = fill(c.health, c.maxHealth);
+    int ri = gameMaster ? gameMaster->getPositionEnemyCharListByID(c.id) : -1;
+    if (ri < 0 || !ui.textNameStats) return;
+    const RUK_Hero& rec = gameMaster->charEnemyList[size_t(ri)];
+    ui.textNameStats->text =
+        fmt::format("{} {} - <size=180>{}</size>", word(rec.heroName), word("L6"), rec.level);
+    size_t e = size_t(rec.heroEpicity);
+    if (e < ui.epicityColor.size()) ui.textNameStats->color = ui.epicityColor[e];
+}
+
+void RUK_Battle::loadSpellCharSelected() {
+    RUK_HeroBoard* C = acting();
+    if (!C || !uiBattle || !gameMaster) return;
+    int hi = gameMaster->getPositionCharListByID(C->id);
+    if (hi < 0) return;
+    const RUK_Hero& rec = gameMaster->charList[size_t(hi)];
+    for (size_t i = 0; i < 3 && i < rec.spellID.size(); ++i) {
+        int si = gameMaster->getPositionSpellListByID(rec.spellID[i]);
+        if (si < 0) continue;
+        const RUK_Spell& s = gameMaster->spellList[size_t(si)];
+        if (auto* img = at(uiBattle->spellImageIcon, i)) img->sprite = s.spellIcon;
+        if (auto* l = at(uiBattle->spellTextName, i)) l->text = word(s.spellName);
+        if (auto* l = at(uiBattle->spellTextMana, i))
+            l->text = fmt::format("Mana: <size=180>{}</size>", s.manaCost * C->level);
+        if (auto* l = at(uiBattle->spellTextType, i)) l->text = std::string("Type:") + spellTypeName(s.spellType);
+    }
+}
+
+void RUK_Battle::setLanguage() {
+    if (!uiBattle || !gameMaster) return;
+    RUK_UIBattle& ui = *uiBattle;
+    auto put = [&](engine::Label* l, const std::string& key) {
+        if (l) l->text = word(key);
+    };
+    size_t section = size_t(gameMaster->indexLevelBloque);
+    if (section < gameMaster->levelInfo.size()) put(ui.textNameLevel, gameMaster->levelInfo[section].nameLevel);
+    put(ui.textActionMove, "O1");
+    put(ui.textActionAttack, "O2");
+    put(ui.textActionUse, "O3");
+    put(ui.textActionPass, "O4");
+    put(ui.textMoveInfo, "O5");
+    put(ui.textPauseInfo, "O6");
+    put(ui.textPauseContinue, "O7");
+    put(ui.textPauseExit, "O8");
+    put(ui.textWinInfo, "O9");
+    put(ui.textWinLoot, "O10");
+    put(ui.textWinButton, "O7");
+    put(ui.textFailedInfo, "Q1");
+    put(ui.textFailedButton, "O8");
+    put(ui.textSpellInfo, "R1");
+    put(ui.textRewardInfo, "V1");
+    put(ui.textRewardYes, "J7");
+}
+
+void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color) {
+    if (textFlotatingObject.empty() || !world().hasPrefab(textFlotatingObject)) return;
+    engine::Object& o = world().instantiate(textFlotatingObject, textFlotatingPos, engine::Quat(1, 0, 0, 0));
+    if (uiBattle && uiBattle->canvasHUD) o.setParent(uiBattle->canvasHUD, engine::Object::Keep::Local);
+    if (auto* t = o.get<RUK_Text>()) {
+        t->text = text;
+        t->colorText = color;
+    }
+    o.setLocalPosition(textFlotatingPos);
+    o.setLocalScale({0.7f, 0.7f, 1});
+    world().destroy(o, 2);
+}
+
+void RUK_Battle::openPause() {
+    if (!uiBattle) return;
+    if (uiBattle->pauseFrame) uiBattle->pauseFrame->setActive(true);
+    if (uiBattle->pauseAnimFrame) uiBattle->pauseAnimFrame->crossFade("OPEN", 0);
+    if (sourceMain) sourceMain->playOneShot(clicClip);
+}
+
+void RUK_Battle::closePause() {
+    if (sourceMain) sourceMain->playOneShot(clicClip);
+    startSequence(closePauseAnim());
+}
+
+engine::Sequence RUK_Battle::closePauseAnim() {
+    if (uiBattle && uiBattle->pauseAnimFrame) uiBattle->pauseAnimFrame->crossFade("CLOSE", 0);
+    co_await engine::wait(0.22f);
+    if (uiBattle && uiBattle->pauseFrame) uiBattle->pauseFrame->setActive(false);
+}
+
+void RUK_Battle::exit() {
+    if (levelManager) levelManager->addRewards(levelManager->multiplierReward);
+    if (gameMaster)
+        for (size_t i = 0; i < 3 && i < gameMaster->heroSelected.size(); ++i) gameMaster->heroSelected[i] = 0;
+    world().loadScene("MENU");
+}

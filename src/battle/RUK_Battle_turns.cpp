@@ -1,0 +1,193 @@
+// Turn order, the turn cursor, the hero's action buttons and the queries on the combatant list.
+#include <algorithm>
+
+#include "battle/RUK_AI.h"
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_UIBattle.h"
+#include "engine/World.h"
+
+namespace {
+
+void showOnly(RUK_UIBattle* ui, int shown) {
+    if (!ui) return;
+    for (size_t i = 0; i < ui->framesBattle.size(); ++i)
+        if (ui->framesBattle[i]) ui->framesBattle[i]->setActive(int(i) == shown);
+}
+
+}  // namespace
+
+void RUK_Battle::turnHelper() {
+    if (charBoardList.empty()) return;
+    const int last = int(charBoardList.size()) - 1;
+    if (!isTurn) {
+        // The start value of indexTurn is a scene setting and need not be a list position;
+        // whatever it is, the advance lands on one.
+        indexTurn = indexTurn + 1;
+        if (indexTurn > last || indexTurn < 0) indexTurn = 0;
+        for (size_t n = 0; n < charBoardList.size(); ++n) {
+            if (charBoardList[size_t(indexTurn)]->isAlive) break;
+            indexTurn = indexTurn + 1 > last ? 0 : indexTurn + 1;
+        }
+        RUK_HeroBoard& C = *charBoardList[size_t(indexTurn)];
+        if (C.type == HeroType::Hero) {
+            isPlayable = true;
+            clearBoard();
+            showOnly(uiBattle, 0);
+            if (uiBattle && uiBattle->farmeStats) uiBattle->farmeStats->setActive(false);
+            battleState = BattleState::Move;
+            if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
+                uiBattle->imageAnimatorSelectorMotion->crossFade("MOVE", 0.3f);
+            if (uiBattle && uiBattle->buttonWalk) uiBattle->buttonWalk->interactable = true;
+            actualPosChar = C.myPos;
+            isTurn = true;
+            charBoardTarget.clear();
+            if (enableSpellColor.size() > 1) tintSpellIcons(enableSpellColor[1]);
+        } else {
+            if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
+                uiBattle->imageAnimatorSelectorMotion->crossFade("OUT", 0);
+            isTurn = true;
+            isPlayable = false;
+            clearBoard();
+            showOnly(uiBattle, -1);
+            if (uiBattle && uiBattle->farmeStats) uiBattle->farmeStats->setActive(true);
+            if (aiHelper) aiHelper->Action(C.id, indexTurn);
+        }
+    }
+    if (RUK_HeroBoard* C = acting()) {
+        setTarget(C->myPos);
+        setCursor(indexTurn);
+    }
+}
+
+void RUK_Battle::setCursor(int index) {
+    if (index < 0 || size_t(index) >= charBoardList.size() || !uiBattle) return;
+    engine::Image* img = uiBattle->imageCursorSelector;
+    if (!img) return;
+    const RUK_HeroBoard& C = *charBoardList[size_t(index)];
+    auto picture = [&](size_t i) {
+        if (i < cursor.size()) img->sprite = cursor[i];
+    };
+    engine::Vec3 anchor = C.object().position();
+    if (isEnemy(C.id)) {
+        picture(0);
+        img->object().setLocalEulerAngles({0, 0, -200});
+        anchor += engine::Vec3(-0.35f, 4, 0);
+    } else {
+        switch (battleState) {
+            case BattleState::Move:
+                picture(0);
+                img->object().setLocalEulerAngles({0, 0, -200});
+                break;
+            case BattleState::Cast:
+                picture(1);
+                img->object().setLocalEulerAngles({360, 0, 360});
+                break;
+            case BattleState::Item:
+                picture(3);
+                img->object().setLocalEulerAngles({360, 0, 360});
+                break;
+        }
+        anchor += engine::Vec3(0.35f, 4, 0);
+    }
+    if (engine::Camera* cam = uiBattle->myCam) {
+        engine::Vec3 s = cam->worldToScreenPoint(anchor);
+        img->object().setScreenPosition({s.x, s.y});
+    }
+}
+
+void RUK_Battle::setMove() {
+    if (!isPlayable) {
+        showFlotatingText(word("Q3"), engine::kWhite);
+        return;
+    }
+    if (sourceMain) sourceMain->playOneShot(clicClip);
+    charBoardTarget.clear();
+    battleState = BattleState::Move;
+    if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
+        uiBattle->imageAnimatorSelectorMotion->crossFade("MOVE", 0.3f);
+    showOnly(uiBattle, 0);
+    clearBoard();
+}
+
+void RUK_Battle::setCast() {
+    if (!isPlayable) {
+        showFlotatingText(word("Q3"), engine::kWhite);
+        return;
+    }
+    if (sourceMain) sourceMain->playOneShot(clicClip);
+    charBoardTarget.clear();
+    loadSpellCharSelected();
+    battleState = BattleState::Cast;
+    if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
+        uiBattle->imageAnimatorSelectorMotion->crossFade("CAST", 0.3f);
+    showOnly(uiBattle, 1);
+    clearBoard();
+}
+
+void RUK_Battle::setItem() {
+    updateInventory();
+    if (!isPlayable) {
+        showFlotatingText(word("Q3"), engine::kWhite);
+        return;
+    }
+    if (sourceMain) sourceMain->playOneShot(clicClip);
+    charBoardTarget.clear();
+    battleState = BattleState::Item;
+    if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
+        uiBattle->imageAnimatorSelectorMotion->crossFade("ITEM", 0.3f);
+    showOnly(uiBattle, 2);
+    clearBoard();
+}
+
+void RUK_Battle::PASS() {
+    RUK_HeroBoard* C = acting();
+    if (!isPlayable || !C || C->isMotion || C->isSpell) {
+        showFlotatingText(word("Q3"), engine::kWhite);
+        return;
+    }
+    if (sourceMain) sourceMain->playOneShot(clicClip);
+    isTurn = false;
+}
+
+void RUK_Battle::MOVE() {
+    RUK_HeroBoard* C = acting();
+    if (!isPlayable || !C || !isAreaWalkeable() || C->isMotion) {
+        showFlotatingText(word("Q10"), engine::kWhite);
+        return;
+    }
+    if (sourceMain) sourceMain->playOneShot(clicClip);
+    C->moveTo(*boardPositions[size_t(getTransformByVector2(actualPosTarget))]);
+    *cell(actualPosTarget) = C->id;
+    if (int32_t* from = cell(actualPosChar)) *from = 0;
+    startSequence(C->timerNextTurnMove(getDistanceToTimer(C->myPos, actualPosTarget)));
+    C->myPos = actualPosTarget;
+    C->isMotion = true;
+    if (uiBattle && uiBattle->buttonWalk) uiBattle->buttonWalk->interactable = false;
+}
+
+float RUK_Battle::getDistanceToTimer(engine::Vec2 myPos, engine::Vec2 targetPos) const {
+    return engine::distance(myPos, targetPos) / 3;
+}
+
+int RUK_Battle::getPosCharPosById(int id) const {
+    for (size_t i = 0; i < charBoardList.size(); ++i)
+        if (charBoardList[i]->id == id) return int(i);
+    return 0;
+}
+
+bool RUK_Battle::isEnemy(int id) const {
+    return std::any_of(charBoardList.begin(), charBoardList.end(),
+                       [&](auto* c) { return c->id == id && c->type == HeroType::Enemy; });
+}
+
+bool RUK_Battle::isHero(int id) const {
+    return std::any_of(charBoardList.begin(), charBoardList.end(),
+                       [&](auto* c) { return c->id == id && c->type == HeroType::Hero; });
+}
+
+int RUK_Battle::getHerosDisponible() const {
+    for (size_t i = 0; i < charBoardList.size(); ++i)
+        if (charBoardList[i]->isAlive) return int(i) + 1;
+    return 0;
+}

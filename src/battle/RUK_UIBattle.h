@@ -1,0 +1,104 @@
+#pragma once
+// The battle HUD's references, grouped by role. It holds no state and no code of its own: the
+// battle and the level controllers write into the elements. Each element is a scene object
+// named after its field ("_" and the index for array entries: spellImageIcon_2).
+//
+// Lifecycle: none (no handlers).
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Object.h"
+#include "engine/Ui.h"
+
+class RUK_UIBattle : public engine::Component {
+public:
+    // Text layers and cameras
+    engine::Object* parentTextCombat = nullptr;
+    engine::Camera* myCam = nullptr;
+    engine::Object* canvasHUD = nullptr;
+
+    // Action bar and help texts
+    std::vector<engine::Object*> framesBattle;
+    engine::Button* buttonWalk = nullptr;
+    engine::Animator* imageAnimatorSelectorMotion = nullptr;
+    engine::Label* textActionMove = nullptr;
+    engine::Label* textActionAttack = nullptr;
+    engine::Label* textActionUse = nullptr;
+    engine::Label* textActionPass = nullptr;
+    engine::Label* textMoveInfo = nullptr;
+    engine::Label* textSpellInfo = nullptr;
+
+    // Spell buttons
+    std::vector<engine::Image*> spellImageIcon;
+    std::vector<engine::Label*> spellTextName;
+    std::vector<engine::Label*> spellTextMana;
+    std::vector<engine::Label*> spellTextType;
+
+    // Hero panels
+    engine::Label* charTimerText = nullptr;
+    std::vector<engine::Image*> charImageAvatar;
+    std::vector<engine::Image*> charImageBuff;
+    std::string emptyBuff;
+    std::vector<engine::Label*> charTextAvatar;
+    std::vector<engine::Label*> charTextHealth;
+    std::vector<engine::Label*> charTextMana;
+    std::vector<engine::Image*> charImageBarHealth;
+    std::vector<engine::Image*> charImageBarMana;
+
+    // Enemy stats panel and colours
+    std::vector<engine::Color> epicityColor;
+    engine::Object* farmeStats = nullptr;
+    engine::Image* imageHealthStats = nullptr;
+    engine::Label* textHealthStats = nullptr;
+    engine::Label* textNameStats = nullptr;
+
+    // Board cursor and tiles
+    engine::Image* imageCursorSelector = nullptr;
+    std::string tileNormal;
+    std::string tileSelected;
+
+    // Pause window
+    engine::Animator* pauseAnimFrame = nullptr;
+    engine::Object* pauseFrame = nullptr;
+    engine::Label* textPauseInfo = nullptr;
+    engine::Label* textPauseContinue = nullptr;
+    engine::Label* textPauseExit = nullptr;
+
+    // Victory, defeat and reward windows
+    engine::Button* wonContinueButton = nullptr;
+    engine::Image* wonGemImage = nullptr;
+    engine::Label* wonTimerText = nullptr;
+    engine::Animator* wonAnimFrame = nullptr;
+    engine::Object* wonFrame = nullptr;
+    engine::Label* wonTextCoins = nullptr;
+    engine::Label* wonTextExp = nullptr;
+    engine::Animator* failedAnimFrame = nullptr;
+    engine::Object* failedFrame = nullptr;
+    engine::Image* imageLootIcon = nullptr;
+    engine::Label* textLootName = nullptr;
+    engine::Label* textWinInfo = nullptr;
+    engine::Label* textWinLoot = nullptr;
+    engine::Label* textWinButton = nullptr;
+    engine::Label* textFailedInfo = nullptr;
+    engine::Label* textFailedButton = nullptr;
+    engine::Object* frameReward = nullptr;
+    engine::Label* textRewardCoin = nullptr;
+    engine::Label* textRewardExp = nullptr;
+    engine::Label* textRewardInfo = nullptr;
+    engine::Label* textRewardYes = nullptr;
+
+    // Inventory panel
+    std::vector<engine::Color> epicityColorInventory;
+    engine::Label* inventoryTextName = nullptr;
+    engine::Label* inventoryTextDescription = nullptr;
+    engine::Image* inventorySelector = nullptr;
+    std::vector<engine::Image*> inventoryImageItems;
+    std::string emptyInventorySlot;
+
+    // Artifacts and level name
+    std::vector<engine::Image*> artifactImage;
+    std::string empty;
+    engine::Label* textNameLevel = nullptr;
+};
