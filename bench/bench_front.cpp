@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include <ctime>
 #include <fmt/core.h>
+#include <ctime>
 
 #include "engine/Ui.h"
 #include "engine/World.h"
@@ -63,7 +63,8 @@ void BM_FrontFrame60Labels(benchmark::State& state) {
         ++frames;
     }
     state.counters["firstFrameRasterizations"] = double(first);
-    state.counters["rasterizationsPerFrame"] = double(renderer.rasterizations() - first) / double(frames);
+    state.counters["rasterizationsPerFrame"] =
+        double(renderer.rasterizations() - first) / double(frames);
     state.counters["bareFrameUs"] = bare / double(frames) * 1e6;
     state.counters["labelFrameUs"] = labels / double(frames) * 1e6;
     state.counters["ratio"] = bare > 0 ? labels / bare : 0;

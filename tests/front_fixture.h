@@ -81,7 +81,9 @@ inline void buildScene(engine::World& w) {
     uiObject(w, "okText", &ok.object(), {0, 0}, {400, 150}).add<engine::Label>().text = "OK";
     button(w, "secret", &root, {0, -200}, {1, 0, 0, 1}).object().setActive(false);
     button(w, "locked", &root, {0, -400}, {0, 0, 1, 1}).interactable = false;
-    button(w, "quit", &root, {0, -600}, {1, 1, 0, 1}).addListener([&w] { w.platform.quitRequested = true; });
+    button(w, "quit", &root, {0, -600}, {1, 1, 0, 1}).addListener([&w] {
+        w.platform.quitRequested = true;
+    });
 
     engine::Object& field = uiObject(w, "name", &root, {0, 400}, {600, 100});
     field.add<engine::Image>();
@@ -121,7 +123,8 @@ class TempDir {
 public:
     TempDir() {
         std::random_device rd;
-        m_path = (std::filesystem::temp_directory_path() / ("triad_front_" + std::to_string(rd()))).string();
+        m_path = (std::filesystem::temp_directory_path() / ("triad_front_" + std::to_string(rd())))
+                     .string();
         std::filesystem::create_directories(m_path);
     }
     ~TempDir() {

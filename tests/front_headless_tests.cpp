@@ -75,8 +75,14 @@ TEST(FrontHeadless, dump_reports_what_the_scene_shows) {
     EXPECT_NEAR(j["time"].get<double>(), 3.0 / 60, 1e-6);
 
     const json& ui = j["ui"];
-    EXPECT_EQ(ui["title"], (json{{"text", "Hello <color=red>world</color>"}, {"color", "#FFFFFFFF"}, {"visible", true}}));
-    EXPECT_EQ(ui["ok"], (json{{"color", "#00FF00FF"}, {"sprite", ""}, {"fill", 1.0}, {"interactable", true}, {"visible", true}}));
+    EXPECT_EQ(ui["title"], (json{{"text", "Hello <color=red>world</color>"},
+                                 {"color", "#FFFFFFFF"},
+                                 {"visible", true}}));
+    EXPECT_EQ(ui["ok"], (json{{"color", "#00FF00FF"},
+                              {"sprite", ""},
+                              {"fill", 1.0},
+                              {"interactable", true},
+                              {"visible", true}}));
     EXPECT_EQ(ui["locked"]["interactable"], false);
     EXPECT_EQ(ui["panel"]["state"], "OPEN");
     EXPECT_EQ(ui["name"]["text"], "");
@@ -114,7 +120,8 @@ TEST(FrontHeadless, bad_lines_stop_the_run_with_their_line_and_a_message) {
         {"type nobody x\n", "script:1: type nobody: no active input field is named nobody"},
         {"key space\n", "script:1: key: unknown key \"space\" (escape, f12, backspace, return)"},
         {"seed -\n", "script:1: seed: N must be a whole number, not \"-\""},
-        {"dump " + dir.path() + "/no/such/dir/d.json\n", "script:1: dump: cannot write " + dir.path() + "/no/such/dir/d.json"},
+        {"dump " + dir.path() + "/no/such/dir/d.json\n",
+         "script:1: dump: cannot write " + dir.path() + "/no/such/dir/d.json"},
     };
     for (const Case& c : cases) {
         ScriptRun r = runScene(c.script);
@@ -132,9 +139,9 @@ TEST(FrontHeadless, commands_run_the_frames_they_promise) {
         std::string script;
         int frame, held, ups;
     } cases[] = {
-        {"wait 0.5", 30, 0, 0}, {"wait 0.01", 1, 0, 0}, {"wait 0", 0, 0, 0},  {"frames 7", 7, 0, 0},
-        {"click ok", 1, 0, 0},  {"tap 5 5", 2, 1, 1},   {"hold 5 5 4", 5, 4, 1}, {"key escape", 1, 0, 0},
-        {"seed 9", 0, 0, 0},
+        {"wait 0.5", 30, 0, 0},  {"wait 0.01", 1, 0, 0},  {"wait 0", 0, 0, 0},
+        {"frames 7", 7, 0, 0},   {"click ok", 1, 0, 0},   {"tap 5 5", 2, 1, 1},
+        {"hold 5 5 4", 5, 4, 1}, {"key escape", 1, 0, 0}, {"seed 9", 0, 0, 0},
     };
     for (const Case& c : cases) {
         ScriptRun r = runScene(c.script + "\ndump\n");
@@ -153,8 +160,9 @@ TEST(FrontHeadless, tap_presses_the_button_under_it) {
     w.screenHeight = kH;
     engine::ScreenRect ok = w.find("ok")->screenRect();
     engine::ScreenRect locked = w.find("locked")->screenRect();
-    ScriptRun r = runScript(w, fmt::format("tap {} {}\ndump\ntap {} {}\ntap 2 2\ndump\n", ok.x + 3, ok.y + ok.h - 3,
-                                     locked.x + locked.w / 2, locked.y + locked.h / 2));
+    ScriptRun r = runScript(
+        w, fmt::format("tap {} {}\ndump\ntap {} {}\ntap 2 2\ndump\n", ok.x + 3, ok.y + ok.h - 3,
+                       locked.x + locked.w / 2, locked.y + locked.h / 2));
     ASSERT_EQ(r.rc, 0) << r.err;
     auto d = r.dumps();
     EXPECT_EQ(d[0]["probe"]["clicks"], 1);
@@ -173,7 +181,8 @@ namespace {
 // Hands out one line at a time and notes how many dumps had been written by then.
 class Feed : public std::streambuf {
 public:
-    Feed(std::vector<std::string> lines, const std::ostringstream& out) : m_lines(std::move(lines)), m_out(out) {}
+    Feed(std::vector<std::string> lines, const std::ostringstream& out)
+        : m_lines(std::move(lines)), m_out(out) {}
     std::vector<size_t> seen;
 
 protected:
@@ -247,7 +256,8 @@ TEST(FrontHeadless, screenshot_saves_the_frame_as_a_png) {
     engine::World w;
     front_test::loadScene(w);
     w.platform.dataFolder = dir.path();
-    ScriptRun r = runScript(w, "frames 20\nscreenshot " + dir.file("shot.png") + "\nkey f12\nscreenshot /no/such/dir/x.png\n");
+    ScriptRun r = runScript(w, "frames 20\nscreenshot " + dir.file("shot.png") +
+                                   "\nkey f12\nscreenshot /no/such/dir/x.png\n");
     EXPECT_EQ(r.rc, 2);
     EXPECT_EQ(r.err.rfind("script:4: screenshot: cannot write /no/such/dir/x.png", 0), 0u) << r.err;
     EXPECT_TRUE(w.log.contains("screenshot: " + dir.file("screenshot-1.png")));

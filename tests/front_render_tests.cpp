@@ -88,11 +88,16 @@ TEST(FrontRender, image_fill_covers_the_filled_part) {
         int x, y;
         uint32_t expect;
     } cases[] = {
-        {engine::FillMethod::Horizontal, 0.5f, 25, 50, kRed},  {engine::FillMethod::Horizontal, 0.5f, 75, 50, kBlack},
-        {engine::FillMethod::Vertical, 0.5f, 50, 75, kRed},    {engine::FillMethod::Vertical, 0.5f, 50, 25, kBlack},
-        {engine::FillMethod::Radial, 0.25f, 75, 25, kRed},     {engine::FillMethod::Radial, 0.25f, 25, 25, kBlack},
-        {engine::FillMethod::Radial, 0.25f, 75, 75, kBlack},   {engine::FillMethod::Radial, 0.75f, 25, 75, kRed},
-        {engine::FillMethod::None, 0.1f, 90, 90, kRed},        {engine::FillMethod::Horizontal, 0.0f, 5, 50, kBlack},
+        {engine::FillMethod::Horizontal, 0.5f, 25, 50, kRed},
+        {engine::FillMethod::Horizontal, 0.5f, 75, 50, kBlack},
+        {engine::FillMethod::Vertical, 0.5f, 50, 75, kRed},
+        {engine::FillMethod::Vertical, 0.5f, 50, 25, kBlack},
+        {engine::FillMethod::Radial, 0.25f, 75, 25, kRed},
+        {engine::FillMethod::Radial, 0.25f, 25, 25, kBlack},
+        {engine::FillMethod::Radial, 0.25f, 75, 75, kBlack},
+        {engine::FillMethod::Radial, 0.75f, 25, 75, kRed},
+        {engine::FillMethod::None, 0.1f, 90, 90, kRed},
+        {engine::FillMethod::Horizontal, 0.0f, 5, 50, kBlack},
     };
     for (const Case& k : cases) {
         Canvas100 c;
@@ -100,7 +105,8 @@ TEST(FrontRender, image_fill_covers_the_filled_part) {
         img.color = {1, 0, 0, 1};
         img.fillMethod = k.method;
         img.fillAmount = k.amount;
-        EXPECT_EQ(c.pixel(k.x, k.y), k.expect) << int(k.method) << " " << k.amount << " at " << k.x << "," << k.y;
+        EXPECT_EQ(c.pixel(k.x, k.y), k.expect)
+            << int(k.method) << " " << k.amount << " at " << k.x << "," << k.y;
     }
 }
 
@@ -110,7 +116,8 @@ TEST(FrontRender, missing_sprite_is_magenta_and_logged_once) {
     EXPECT_EQ(c.pixel(50, 50), 0xFF00FFu);
     c.renderer.draw(c.world);
     int n = 0;
-    for (auto& l : c.world.log.lines()) n += l == "render: missing sprite /nonexistent/sprites/no_such_picture.png";
+    for (auto& l : c.world.log.lines())
+        n += l == "render: missing sprite /nonexistent/sprites/no_such_picture.png";
     EXPECT_EQ(n, 1);
 }
 
@@ -129,7 +136,7 @@ TEST(FrontRender, tile_is_drawn_where_the_camera_projects_it) {
         auto* px = static_cast<uint8_t*>(s->pixels) + int(q.y) * s->pitch + int(q.x) * 3;
         return (uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2];
     };
-    EXPECT_EQ(at({0, 0, 0}), 0xFF8000u);       // Tile_00
+    EXPECT_EQ(at({0, 0, 0}), 0xFF8000u);        // Tile_00
     EXPECT_EQ(at({1.2f, 0, 0.4f}), 0x0080FFu);  // Tile_10, near its far edge
     EXPECT_EQ(at({0.6f, 0, 0}), 0x1A1A24u);     // the gap between them shows the background
     SDL_FreeSurface(s);
@@ -139,7 +146,8 @@ TEST(FrontRender, window_animation_moves_the_drawing_not_the_object) {
     Canvas100 c;
     engine::Object& panel = c.full("panel");
     panel.add<engine::Image>().color = {0, 0, 1, 1};
-    auto& an = panel.add<engine::Animator>(std::vector<std::string>{"IDLE", "OPEN", "CLOSE"}, "IDLE");
+    auto& an =
+        panel.add<engine::Animator>(std::vector<std::string>{"IDLE", "OPEN", "CLOSE"}, "IDLE");
     engine::ScreenRect before = panel.screenRect();
     an.crossFade("OPEN", 0);
     EXPECT_EQ(c.pixel(50, 50), 0x000000u);  // opening starts from nothing

@@ -18,8 +18,10 @@ bool canvasShown(const engine::Object& o) {
 
 json uiEntry(const engine::Object& o) {
     json e = json::object();
-    if (auto* l = o.get<engine::Label>()) e["text"] = l->text;
-    else if (auto* f = o.get<engine::InputField>()) e["text"] = f->text;
+    if (auto* l = o.get<engine::Label>())
+        e["text"] = l->text;
+    else if (auto* f = o.get<engine::InputField>())
+        e["text"] = f->text;
     if (auto* g = o.get<engine::Graphic>()) e["color"] = g->color.hex();
     if (auto* img = o.get<engine::Image>()) {
         e["sprite"] = img->sprite;
@@ -41,7 +43,8 @@ json dumpWorld(engine::World& world) {
 
     json ui = json::object();
     for (auto& o : world.objects()) {
-        if (o->destroyed() || !o->activeInHierarchy() || o->name.empty() || ui.contains(o->name)) continue;
+        if (o->destroyed() || !o->activeInHierarchy() || o->name.empty() || ui.contains(o->name))
+            continue;
         ui[o->name] = uiEntry(*o);
     }
     d["ui"] = std::move(ui);

@@ -37,7 +37,8 @@ std::string trim(const std::string& s) {
 // A '#' at the start of a word begins a comment, so '#' inside a name or a colour stays.
 std::string stripComment(const std::string& line) {
     for (size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
     return line;
 }
 
@@ -53,7 +54,8 @@ long long wholeNumber(const std::string& cmd, const std::string& what, const std
     char* end = nullptr;
     long long v = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || errno == ERANGE)
-        throw ScriptError(fmt::format("{}: {} must be a whole number, not \"{}\"", cmd, what, text));
+        throw ScriptError(
+            fmt::format("{}: {} must be a whole number, not \"{}\"", cmd, what, text));
     return v;
 }
 
@@ -66,10 +68,11 @@ float number(const std::string& cmd, const std::string& what, const std::string&
     return v;
 }
 
-void expectArgs(const std::string& cmd, const std::vector<std::string>& w, size_t n, const char* usage) {
+void expectArgs(const std::string& cmd, const std::vector<std::string>& w, size_t n,
+                const char* usage) {
     if (w.size() - 1 != n)
-        throw ScriptError(fmt::format("{} takes {} argument{} ({}), got {}", cmd, n, n == 1 ? "" : "s",
-                                      usage, w.size() - 1));
+        throw ScriptError(fmt::format("{} takes {} argument{} ({}), got {}", cmd, n,
+                                      n == 1 ? "" : "s", usage, w.size() - 1));
 }
 
 class Runner {
@@ -116,13 +119,16 @@ public:
             expectArgs(cmd, w, 2, "C R");
             tile(w[1], w[2]);
         } else if (cmd == "type") {
-            if (w.size() < 2) throw ScriptError("type takes the name of an input field and the text");
+            if (w.size() < 2)
+                throw ScriptError("type takes the name of an input field and the text");
             std::string name = w[1];
             std::string text = line.substr(line.find(name, cmd.size()) + name.size());
             if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
             engine::Object* o = m_world.find(name);
             engine::InputField* f = o ? o->get<engine::InputField>() : nullptr;
-            if (!f) throw ScriptError(fmt::format("type {}: no active input field is named {}", name, name));
+            if (!f)
+                throw ScriptError(
+                    fmt::format("type {}: no active input field is named {}", name, name));
             f->setText(text);
         } else if (cmd == "key") {
             expectArgs(cmd, w, 1, "NAME");
@@ -189,7 +195,8 @@ private:
         std::string r = engine::shortFloat(number("tile", "R", rs));
         std::string name = "Tile_" + c + r;
         engine::Object* o = m_world.find(name);
-        if (!o) throw ScriptError(fmt::format("tile {} {}: no active tile is named {}", cs, rs, name));
+        if (!o)
+            throw ScriptError(fmt::format("tile {} {}: no active tile is named {}", cs, rs, name));
         engine::Camera* cam = m_world.mainCamera();
         if (!cam) throw ScriptError(fmt::format("tile {} {}: there is no main camera", cs, rs));
         engine::Vec3 s = cam->worldToScreenPoint(o->position());
@@ -203,13 +210,16 @@ private:
         static const char* known[] = {"escape", "f12", "backspace", "return"};
         bool ok = false;
         for (auto* k : known) ok = ok || name == k;
-        if (!ok) throw ScriptError(fmt::format("key: unknown key \"{}\" (escape, f12, backspace, return)", name));
+        if (!ok)
+            throw ScriptError(
+                fmt::format("key: unknown key \"{}\" (escape, f12, backspace, return)", name));
         engine::Input in;
         in.keysPressed.push_back(name);
         frame(in);
         if (name == "f12") {
             // As in the window: the frame goes into the data folder under the next free number.
-            std::string dir = m_world.platform.dataFolder.empty() ? "." : m_world.platform.dataFolder;
+            std::string dir =
+                m_world.platform.dataFolder.empty() ? "." : m_world.platform.dataFolder;
             engine::makeFolders(dir);
             std::string path;
             for (int i = 1;; ++i) {
@@ -253,7 +263,8 @@ int runHeadless(engine::World& world, const HeadlessOptions& opt) {
         return 2;
     }
     if (opt.screenW <= 0 || opt.screenH <= 0) {
-        err << "headless: the screen must have a size, not " << opt.screenW << 'x' << opt.screenH << '\n';
+        err << "headless: the screen must have a size, not " << opt.screenW << 'x' << opt.screenH
+            << '\n';
         return 2;
     }
     world.screenWidth = opt.screenW;

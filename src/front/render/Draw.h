@@ -12,8 +12,12 @@
 
 namespace front::draw {
 
-inline uint8_t byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-inline SDL_Color sdlColor(const engine::Color& c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+inline uint8_t byte(float v) {
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+inline SDL_Color sdlColor(const engine::Color& c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
 inline engine::Color mul(const engine::Color& a, const engine::Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -23,8 +27,8 @@ inline SDL_Vertex vertex(engine::Vec2 p, SDL_Color c, engine::Vec2 uv = {0, 0}) 
 }
 
 // A quad given as its corners in order (top left, top right, bottom right, bottom left).
-inline void quad(SDL_Renderer* r, SDL_Texture* tex, const engine::Vec2 p[4], const engine::Vec2 uv[4],
-                 SDL_Color c) {
+inline void quad(SDL_Renderer* r, SDL_Texture* tex, const engine::Vec2 p[4],
+                 const engine::Vec2 uv[4], SDL_Color c) {
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = vertex(p[i], c, uv[i]);
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -52,7 +56,9 @@ inline uint64_t mix(uint64_t x) {
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return x ^ (x >> 31);
 }
-inline float unit(uint64_t h) { return float(h >> 40) / float(1u << 24); }  // [0, 1)
+inline float unit(uint64_t h) {
+    return float(h >> 40) / float(1u << 24);
+}  // [0, 1)
 
 // Calls f(age, lifeFraction, hash) for each live particle. Particles are a pure function of
 // the system's age and its object, so drawing keeps no state and replays exactly.

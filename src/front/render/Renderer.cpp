@@ -74,7 +74,8 @@ TTF_Font* Renderer::font(int pixelSize, bool bold) {
         if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
     if (!f && m_fonts.empty())
-        std::fprintf(stderr, "render: cannot open font %s: %s\n", m_fontPath.c_str(), TTF_GetError());
+        std::fprintf(stderr, "render: cannot open font %s: %s\n", m_fontPath.c_str(),
+                     TTF_GetError());
     m_fonts[key] = f;
     return f;
 }

@@ -43,7 +43,9 @@ public:
     struct Xf {
         float sx = 1, sy = 1, tx = 0, ty = 0;
         engine::Vec2 apply(engine::Vec2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
-        Xf then(const Xf& o) const { return {sx * o.sx, sy * o.sy, tx * o.sx + o.tx, ty * o.sy + o.ty}; }
+        Xf then(const Xf& o) const {
+            return {sx * o.sx, sy * o.sy, tx * o.sx + o.tx, ty * o.sy + o.ty};
+        }
     };
 
 private:
@@ -54,10 +56,10 @@ private:
     struct LabelKey {
         std::string text;
         uint8_t r = 0, g = 0, b = 0;  // alpha is applied when drawing, so fades need no new text
-        int fontSize = 0;  // canvas units
-        float scale = 1;   // canvas units to pixels
-        int wrapWidth = 0;  // 0: no wrapping
-        int align = 0;      // left, centre or right within the text block
+        int fontSize = 0;             // canvas units
+        float scale = 1;              // canvas units to pixels
+        int wrapWidth = 0;            // 0: no wrapping
+        int align = 0;                // left, centre or right within the text block
         bool bold = false;
         bool rich = true;
         bool operator==(const LabelKey&) const = default;
@@ -118,11 +120,11 @@ private:
 
 // Motion the front end gives a model in an animator state, `t` seconds into it.
 struct ModelPose {
-    float lift = 0;      // upwards, as a fraction of the model's height
-    float shift = 0;     // sideways, fraction of height
-    float tilt = 0;      // radians, falling over about the feet
+    float lift = 0;   // upwards, as a fraction of the model's height
+    float shift = 0;  // sideways, fraction of height
+    float tilt = 0;   // radians, falling over about the feet
     engine::Color tint = engine::kWhite;
-    float glow = 0;      // 0..1, an additive pass
+    float glow = 0;  // 0..1, an additive pass
 };
 ModelPose modelPose(const std::string& state, float t);
 

@@ -76,8 +76,10 @@ std::vector<Piece> split(const std::vector<engine::TextRun>& runs) {
 SDL_Surface* Renderer::rasterize(const LabelKey& key) {
     const engine::Color base{float(key.r) / 255, float(key.g) / 255, float(key.b) / 255, 1};
     std::vector<engine::TextRun> runs;
-    if (key.rich) runs = engine::parseRichText(key.text, key.fontSize, base);
-    else runs.push_back({key.text, key.fontSize, base});
+    if (key.rich)
+        runs = engine::parseRichText(key.text, key.fontSize, base);
+    else
+        runs.push_back({key.text, key.fontSize, base});
 
     std::vector<TTF_Font*> fonts(runs.size());
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -85,7 +87,8 @@ SDL_Surface* Renderer::rasterize(const LabelKey& key) {
         fonts[i] = font(px, key.bold);
         if (!fonts[i]) return nullptr;
     }
-    TTF_Font* baseFont = font(std::max(1, int(std::lround(float(key.fontSize) * key.scale))), key.bold);
+    TTF_Font* baseFont =
+        font(std::max(1, int(std::lround(float(key.fontSize) * key.scale))), key.bold);
     if (!baseFont) return nullptr;
 
     auto width = [&](size_t run, const std::string& s) {
@@ -97,8 +100,10 @@ SDL_Surface* Renderer::rasterize(const LabelKey& key) {
     int x = 0;
     auto place = [&](const Piece& p, int w) {
         Line& ln = lines.back();
-        if (!ln.segs.empty() && ln.segs.back().run == p.run) ln.segs.back().text += p.text;
-        else ln.segs.push_back({p.run, p.text, x});
+        if (!ln.segs.empty() && ln.segs.back().run == p.run)
+            ln.segs.back().text += p.text;
+        else
+            ln.segs.push_back({p.run, p.text, x});
         x += w;
     };
     for (const Piece& p : split(runs)) {
@@ -109,7 +114,8 @@ SDL_Surface* Renderer::rasterize(const LabelKey& key) {
         }
         int w = width(p.run, p.text);
         if (p.space) {
-            if (x == 0 && lines.size() > 1 && lines.back().segs.empty() && key.wrapWidth > 0) continue;
+            if (x == 0 && lines.size() > 1 && lines.back().segs.empty() && key.wrapWidth > 0)
+                continue;
             place(p, w);
             continue;
         }
@@ -147,7 +153,8 @@ SDL_Surface* Renderer::rasterize(const LabelKey& key) {
     }
     if (blockW <= 0 || blockH <= 0) return nullptr;
 
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     SDL_FillRect(out, nullptr, 0);
     int top = 0;
@@ -156,7 +163,8 @@ SDL_Surface* Renderer::rasterize(const LabelKey& key) {
         for (const Segment& s : ln.segs) {
             if (s.text.empty()) continue;
             const engine::TextRun& run = runs[s.run];
-            SDL_Surface* g = TTF_RenderUTF8_Blended(fonts[s.run], s.text.c_str(), draw::sdlColor(run.color));
+            SDL_Surface* g =
+                TTF_RenderUTF8_Blended(fonts[s.run], s.text.c_str(), draw::sdlColor(run.color));
             if (!g) continue;
             // Pieces never overlap, so copying keeps the glyphs' own alpha intact.
             SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);

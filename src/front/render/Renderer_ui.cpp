@@ -32,8 +32,8 @@ bool hasCanvasAncestor(const engine::Object& o) {
 
 }  // namespace
 
-Renderer::Xf windowMotion(const std::string& state, float t, const engine::ScreenRect& r, Vec2 pivot,
-                          int screenW) {
+Renderer::Xf windowMotion(const std::string& state, float t, const engine::ScreenRect& r,
+                          Vec2 pivot, int screenW) {
     float e = ease(t / kWindowSeconds);
     Vec2 c{r.x + pivot.x * r.w, r.y + (1 - pivot.y) * r.h};
     Renderer::Xf xf;
@@ -41,7 +41,8 @@ Renderer::Xf windowMotion(const std::string& state, float t, const engine::Scree
         float s = state == "OPEN" ? e : 1 - e;
         xf = {s, s, c.x * (1 - s), c.y * (1 - s)};
     } else if (state == "SLIDE_R") {
-        xf.tx = (1 - e) * (float(screenW) - r.x);  // enters with its left edge at the screen's right
+        xf.tx =
+            (1 - e) * (float(screenW) - r.x);  // enters with its left edge at the screen's right
     } else if (state == "DOWN") {
         xf.ty = -(1 - e) * (r.y + r.h);  // drops in from above the screen
     } else if (state == "UP") {
@@ -53,13 +54,15 @@ Renderer::Xf windowMotion(const std::string& state, float t, const engine::Scree
 void Renderer::drawUi(engine::World& world) {
     std::vector<engine::Canvas*> roots;
     for (auto* cv : world.findComponents<engine::Canvas>()) {
-        if (!cv->enabled || !cv->object().activeInHierarchy() || hasCanvasAncestor(cv->object())) continue;
+        if (!cv->enabled || !cv->object().activeInHierarchy() || hasCanvasAncestor(cv->object()))
+            continue;
         roots.push_back(cv);
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     for (auto* cv : roots)
-        drawUiObject(world, cv->object(), Xf{}, cv->scaleFactor(world.screenWidth, world.screenHeight), 1);
+        drawUiObject(world, cv->object(), Xf{},
+                     cv->scaleFactor(world.screenWidth, world.screenHeight), 1);
 }
 
 void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf& parentXf,
@@ -71,13 +74,15 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
     engine::ScreenRect r = obj.screenRect();
     Xf xf = parentXf;
     if (auto* an = obj.get<engine::Animator>(); an && an->enabled)
-        xf = windowMotion(an->current(), an->stateTime(), r, obj.rect.pivot, world.screenWidth).then(parentXf);
+        xf = windowMotion(an->current(), an->stateTime(), r, obj.rect.pivot, world.screenWidth)
+                 .then(parentXf);
     if (std::abs(xf.sx) < 1e-4f || std::abs(xf.sy) < 1e-4f) return;  // scaled to nothing
 
     bool hasLabel = obj.get<engine::Label>() != nullptr;
     // A button that cannot be pressed greys its picture, as the player expects.
     Color tint = engine::kWhite;
-    if (auto* b = obj.get<engine::Button>(); b && (!b->interactable || !b->enabled)) tint = b->disabledColor;
+    if (auto* b = obj.get<engine::Button>(); b && (!b->interactable || !b->enabled))
+        tint = b->disabledColor;
     for (auto& comp : obj.components()) {
         engine::Component* c = comp.get();
         if (!c->enabled) continue;
@@ -96,15 +101,16 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
             engine::ScreenRect inner{r.x + 0.04f * r.w, r.y, r.w * 0.92f, r.h};
             drawText(field, empty ? field->placeholder : field->text,
                      empty ? Color{0.35f, 0.35f, 0.35f, 0.8f} : Color{0.08f, 0.08f, 0.08f, 1},
-                     std::max(1, int(r.h / std::max(px, 1e-3f) * 0.5f)), engine::TextAnchor::MiddleLeft,
-                     false, false, false, inner, xf, px);
+                     std::max(1, int(r.h / std::max(px, 1e-3f) * 0.5f)),
+                     engine::TextAnchor::MiddleLeft, false, false, false, inner, xf, px);
         } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c); ps && ps->isPlaying()) {
             const Sprite* spr = ps->sprite.empty() ? nullptr : sprite(world, ps->sprite);
             Vec2 origin = xf.apply(obj.screenPosition());
             float px = canvasScale * uiScale * xf.sy;
             draw::forEachParticle(*ps, [&](float a, float k, uint64_t h) {
                 float az = draw::unit(h) * 2 * kPi;
-                Vec2 p = origin + Vec2(std::cos(az), -std::abs(std::sin(az))) * (ps->speed * a * px);
+                Vec2 p =
+                    origin + Vec2(std::cos(az), -std::abs(std::sin(az))) * (ps->speed * a * px);
                 float size = std::max(1.0f, ps->size * (1 - 0.5f * k) * px);
                 Color col = ps->color;
                 col.a *= 1 - k;
@@ -116,8 +122,8 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
     for (auto* ch : obj.children()) drawUiObject(world, *ch, xf, canvasScale, uiScale);
 }
 
-void Renderer::drawImage(engine::World& world, const engine::Image& img, const engine::ScreenRect& r,
-                         const Xf& xf, Color tint) {
+void Renderer::drawImage(engine::World& world, const engine::Image& img,
+                         const engine::ScreenRect& r, const Xf& xf, Color tint) {
     Color c = draw::mul(img.color, tint);
     if (c.a <= 0) return;
     const Sprite* spr = img.sprite.empty() ? nullptr : sprite(world, img.sprite);
@@ -155,8 +161,10 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img, const e
         return;
     }
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
-    if (img.fillMethod == engine::FillMethod::Horizontal) u1 = f;       // fills from the left
-    else if (img.fillMethod == engine::FillMethod::Vertical) v0 = 1 - f;  // and from the bottom
+    if (img.fillMethod == engine::FillMethod::Horizontal)
+        u1 = f;  // fills from the left
+    else if (img.fillMethod == engine::FillMethod::Vertical)
+        v0 = 1 - f;  // and from the bottom
     const Vec2 pts[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
     const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     draw::quad(m_target, tex, pts, uv, sc);
@@ -164,8 +172,8 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img, const e
 
 void Renderer::drawLabel(const engine::Label& label, const engine::ScreenRect& r, const Xf& xf,
                          float pixelScale) {
-    drawText(&label, label.text, label.color, label.fontSize, label.alignment, label.wrap, label.bold,
-             label.richText, r, xf, pixelScale);
+    drawText(&label, label.text, label.color, label.fontSize, label.alignment, label.wrap,
+             label.bold, label.richText, r, xf, pixelScale);
 }
 
 void Renderer::drawText(const void* owner, const std::string& text, Color color, int fontSize,

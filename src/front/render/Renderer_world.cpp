@@ -135,7 +135,8 @@ void Renderer::drawWorld(engine::World& world) {
         if (!p->enabled || !p->isPlaying() || !o.activeInHierarchy() || underCanvas(o)) continue;
         ups.push_back({p, cam->worldToScreenPoint(o.position()).z});
     }
-    std::stable_sort(ups.begin(), ups.end(), [](const Upright& a, const Upright& b) { return a.depth > b.depth; });
+    std::stable_sort(ups.begin(), ups.end(),
+                     [](const Upright& a, const Upright& b) { return a.depth > b.depth; });
 
     Vec3 right = cam->object().rotation() * Vec3(1, 0, 0);
     right.y = 0;
@@ -171,7 +172,8 @@ void Renderer::drawWorld(engine::World& world) {
             draw::quad(m_target, spr ? spr->texture : nullptr, pts, uv, draw::sdlColor(c));
             if (spr && pose.glow > 0) {
                 SDL_SetTextureBlendMode(spr->texture, SDL_BLENDMODE_ADD);
-                draw::quad(m_target, spr->texture, pts, uv, draw::sdlColor({1, 0.95f, 0.6f, pose.glow}));
+                draw::quad(m_target, spr->texture, pts, uv,
+                           draw::sdlColor({1, 0.95f, 0.6f, pose.glow}));
                 SDL_SetTextureBlendMode(spr->texture, SDL_BLENDMODE_BLEND);
             }
         } else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(u.c)) {
@@ -181,7 +183,8 @@ void Renderer::drawWorld(engine::World& world) {
             draw::forEachParticle(*ps, [&](float a, float k, uint64_t h) {
                 // A direction in the upper hemisphere, biased upwards.
                 float az = draw::unit(h) * 2 * kPi, el = 0.35f + 0.65f * draw::unit(draw::mix(h));
-                Vec3 dir(std::cos(az) * std::sqrt(1 - el * el), el, std::sin(az) * std::sqrt(1 - el * el));
+                Vec3 dir(std::cos(az) * std::sqrt(1 - el * el), el,
+                         std::sin(az) * std::sqrt(1 - el * el));
                 Vec3 p = origin + dir * (ps->speed * a);
                 float size = ps->size * (1 - 0.5f * k);
                 Vec3 s = cam->worldToScreenPoint(p);

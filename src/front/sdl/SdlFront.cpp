@@ -42,10 +42,12 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
-    SDL_Window* window = SDL_CreateWindow("Triad Tactics", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          opt.windowW, opt.windowH, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow("Triad Tactics", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         opt.windowW, opt.windowH, SDL_WINDOW_RESIZABLE);
     if (!window) {
-        std::fprintf(stderr, "sdl: cannot open a %dx%d window: %s\n", opt.windowW, opt.windowH, SDL_GetError());
+        std::fprintf(stderr, "sdl: cannot open a %dx%d window: %s\n", opt.windowW, opt.windowH,
+                     SDL_GetError());
         SDL_Quit();
         return 1;
     }
@@ -82,14 +84,20 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
                 switch (ev.type) {
-                    case SDL_QUIT: running = false; break;
+                    case SDL_QUIT:
+                        running = false;
+                        break;
                     case SDL_MOUSEBUTTONDOWN:
-                        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                        if (ev.button.which == SDL_TOUCH_MOUSEID ||
+                            ev.button.button != SDL_BUTTON_LEFT)
+                            break;
                         ptr.pos = {float(ev.button.x), float(ev.button.y)};
                         ptr.down = ptr.held = true;
                         break;
                     case SDL_MOUSEBUTTONUP:
-                        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                        if (ev.button.which == SDL_TOUCH_MOUSEID ||
+                            ev.button.button != SDL_BUTTON_LEFT)
+                            break;
                         ptr.pos = {float(ev.button.x), float(ev.button.y)};
                         if (ptr.held) ptr.up = true;
                         ptr.held = false;
@@ -103,38 +111,51 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
                         if (ptr.fingerActive) break;
                         ptr.fingerActive = true;
                         ptr.finger = ev.tfinger.fingerId;
-                        ptr.pos = {ev.tfinger.x * float(opt.windowW), ev.tfinger.y * float(opt.windowH)};
+                        ptr.pos = {ev.tfinger.x * float(opt.windowW),
+                                   ev.tfinger.y * float(opt.windowH)};
                         ptr.down = ptr.held = true;
                         break;
                     case SDL_FINGERMOTION:
                         if (ptr.fingerActive && ev.tfinger.fingerId == ptr.finger)
-                            ptr.pos = {ev.tfinger.x * float(opt.windowW), ev.tfinger.y * float(opt.windowH)};
+                            ptr.pos = {ev.tfinger.x * float(opt.windowW),
+                                       ev.tfinger.y * float(opt.windowH)};
                         break;
                     case SDL_FINGERUP:
                         if (!ptr.fingerActive || ev.tfinger.fingerId != ptr.finger) break;
                         ptr.fingerActive = false;
-                        ptr.pos = {ev.tfinger.x * float(opt.windowW), ev.tfinger.y * float(opt.windowH)};
+                        ptr.pos = {ev.tfinger.x * float(opt.windowW),
+                                   ev.tfinger.y * float(opt.windowH)};
                         ptr.up = true;
                         ptr.held = false;
                         break;
                     case SDL_KEYDOWN:
                         switch (ev.key.keysym.sym) {
                             case SDLK_ESCAPE:
-                            case SDLK_AC_BACK: in.keysPressed.push_back("escape"); break;
+                            case SDLK_AC_BACK:
+                                in.keysPressed.push_back("escape");
+                                break;
                             case SDLK_F12:
                                 if (!ev.key.repeat) {
                                     in.keysPressed.push_back("f12");
                                     screenshot = true;
                                 }
                                 break;
-                            case SDLK_BACKSPACE: in.keysPressed.push_back("backspace"); break;
+                            case SDLK_BACKSPACE:
+                                in.keysPressed.push_back("backspace");
+                                break;
                             case SDLK_RETURN:
-                            case SDLK_KP_ENTER: in.keysPressed.push_back("return"); break;
-                            default: break;
+                            case SDLK_KP_ENTER:
+                                in.keysPressed.push_back("return");
+                                break;
+                            default:
+                                break;
                         }
                         break;
-                    case SDL_TEXTINPUT: in.textTyped += ev.text.text; break;
-                    default: break;
+                    case SDL_TEXTINPUT:
+                        in.textTyped += ev.text.text;
+                        break;
+                    default:
+                        break;
                 }
             }
             if (!running) break;
@@ -153,8 +174,10 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
             bool wantText = world.focusedInput != nullptr;
             if (wantText != textInput) {
                 textInput = wantText;
-                if (textInput) SDL_StartTextInput();
-                else SDL_StopTextInput();
+                if (textInput)
+                    SDL_StartTextInput();
+                else
+                    SDL_StopTextInput();
             }
 
             renderer.draw(world);
@@ -168,7 +191,9 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
             }
             SDL_RenderPresent(sdlRenderer);
 
-            int fps = world.time.targetFrameRate > 0 ? std::clamp(world.time.targetFrameRate, 30, 300) : 60;
+            int fps = world.time.targetFrameRate > 0
+                          ? std::clamp(world.time.targetFrameRate, 30, 300)
+                          : 60;
             double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
             double left = 1.0 / fps - spent;
             if (left > 0.001) SDL_Delay(uint32_t(left * 1000));

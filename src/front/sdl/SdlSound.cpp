@@ -11,7 +11,8 @@
 namespace front {
 
 SdlSound::SdlSound(std::string contentDir) : m_contentDir(std::move(contentDir)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         // A machine with no audio device still plays, silently.
         std::fprintf(stderr, "sound: no audio (%s); playing silently\n", Mix_GetError());
         return;
