@@ -219,7 +219,7 @@ struct Hud {
         // Top bar: pause, level name, clock, artifacts.
         Rect top{{0.5f, 1}, {0.5f, 1}, {0, -60}, {1080, 120}};
         Object& bar0 = image(w, "topBar", &hud, top, "panel", {0.16f, 0.14f, 0.22f, 0.92f}).object();
-        action("openPause", &bar0, centred({-470, 0}, {100, 90}), [this] { battle.openPause(); });
+        action("openPause", &bar0, centred({-470, 0}, {100, 90}), [b = &battle] { b->openPause(); });
         label(w, "openPauseIcon", w.findAny("openPause"), fill(), "II", 44, kText);
         ui.textNameLevel = &caption("textNameLevel", &bar0, centred({-90, 0}, {560, 100}), 46);
         ui.charTimerText = &caption("charTimerText", &bar0, centred({160, 0}, {180, 100}), 40, kDim);
@@ -255,10 +255,10 @@ struct Hud {
             engine::Label** field;
             std::function<void()> f;
         };
-        Tab list[4] = {{"setMove", "textActionMove", &ui.textActionMove, [this] { battle.setMove(); }},
-                       {"setCast", "textActionAttack", &ui.textActionAttack, [this] { battle.setCast(); }},
-                       {"setItem", "textActionUse", &ui.textActionUse, [this] { battle.setItem(); }},
-                       {"PASS", "textActionPass", &ui.textActionPass, [this] { battle.PASS(); }}};
+        Tab list[4] = {{"setMove", "textActionMove", &ui.textActionMove, [b = &battle] { b->setMove(); }},
+                       {"setCast", "textActionAttack", &ui.textActionAttack, [b = &battle] { b->setCast(); }},
+                       {"setItem", "textActionUse", &ui.textActionUse, [b = &battle] { b->setItem(); }},
+                       {"PASS", "textActionPass", &ui.textActionPass, [b = &battle] { b->PASS(); }}};
         for (int i = 0; i < 4; ++i) {
             auto& b = action(list[i].op, &tabs, centred({xs[i], 0}, {240, 92}), list[i].f,
                              i == 3 ? "button_red" : "button");
@@ -276,7 +276,7 @@ struct Hud {
         Object& moveFrame = *ui.framesBattle[0];
         ui.textMoveInfo = &caption("textMoveInfo", &moveFrame, centred({-170, 0}, {640, 260}), 34, kDim,
                                    engine::TextAnchor::MiddleLeft);
-        auto& walk = action("MOVE", &moveFrame, centred({330, 0}, {330, 130}), [this] { battle.MOVE(); },
+        auto& walk = action("MOVE", &moveFrame, centred({330, 0}, {330, 130}), [b = &battle] { b->MOVE(); },
                             "button_green");
         ui.buttonWalk = &walk;
         caption("MOVE_caption", &walk.object(), fill(), 44).text = "MOVE";
@@ -286,7 +286,7 @@ struct Hud {
         for (int i = 0; i < 3; ++i) {
             float x = -350.0f + 350 * i;
             auto& b = action(fmt::format("SPELL_{}", i), &castFrame, centred({x, -25}, {330, 230}),
-                             [this, i] { battle.SPELL(i); }, "panel");
+                             [b = &battle, i] { b->SPELL(i); }, "panel");
             Object& o = b.object();
             ui.spellImageIcon.push_back(&image(w, fmt::format("spellImageIcon_{}", i), &o, centred({-105, 30}, {100, 100})));
             ui.spellTextName.push_back(&caption(fmt::format("spellTextName_{}", i), &o, centred({50, 55}, {210, 60}), 30,
@@ -303,7 +303,7 @@ struct Hud {
         for (int i = 0; i < 15; ++i) {
             float x = -470.0f + 92 * float(i % 5), y = 92 - 92 * float(i / 5);
             auto& b = action(fmt::format("inventorySlector_{}", i), &itemFrame, centred({x, y}, {84, 84}),
-                             [this, i] { battle.inventorySlector(i); }, "slot_inventory");
+                             [b = &battle, i] { b->inventorySlector(i); }, "slot_inventory");
             auto& img = image(w, fmt::format("inventoryImageItems_{}", i), &b.object(), fill(6));
             img.raycastTarget = false;
             ui.inventoryImageItems.push_back(&img);
@@ -313,7 +313,7 @@ struct Hud {
         ui.inventoryTextName = &caption("inventoryTextName", &itemFrame, centred({250, 95}, {500, 60}), 34);
         ui.inventoryTextDescription =
             &caption("inventoryTextDescription", &itemFrame, centred({250, 15}, {500, 100}), 26, kDim);
-        auto& use = action("useItem", &itemFrame, centred({250, -90}, {300, 90}), [this] { battle.useItem(); },
+        auto& use = action("useItem", &itemFrame, centred({250, -90}, {300, 90}), [b = &battle] { b->useItem(); },
                            "button_green");
         caption("useItem_caption", &use.object(), fill(), 36).text = "USE";
 
@@ -346,10 +346,10 @@ struct Hud {
         // Pause window.
         ui.pauseFrame = &window("pauseFrame", &hud, {760, 560}, ui.pauseAnimFrame);
         ui.textPauseInfo = &caption("textPauseInfo", ui.pauseFrame, centred({0, 160}, {680, 120}), 48);
-        auto& cont = action("closePause", ui.pauseFrame, centred({0, 0}, {420, 110}), [this] { battle.closePause(); },
+        auto& cont = action("closePause", ui.pauseFrame, centred({0, 0}, {420, 110}), [b = &battle] { b->closePause(); },
                             "button_green");
         ui.textPauseContinue = &caption("textPauseContinue", &cont.object(), fill(), 40);
-        auto& leave = action("exit", ui.pauseFrame, centred({0, -150}, {420, 110}), [this] { battle.exit(); },
+        auto& leave = action("exit", ui.pauseFrame, centred({0, -150}, {420, 110}), [b = &battle] { b->exit(); },
                              "button_red");
         ui.textPauseExit = &caption("textPauseExit", &leave.object(), fill(), 40);
 
@@ -364,14 +364,14 @@ struct Hud {
         ui.textWinLoot = &caption("textWinLoot", ui.wonFrame, centred({0, -80}, {700, 60}), 36, kDim);
         ui.imageLootIcon = &image(w, "imageLootIcon", ui.wonFrame, centred({-200, -190}, {130, 130}));
         ui.textLootName = &caption("textLootName", ui.wonFrame, centred({80, -190}, {440, 80}), 40);
-        auto& wonExit = action("exit", ui.wonFrame, centred({0, -380}, {420, 110}), [this] { battle.exit(); },
+        auto& wonExit = action("exit", ui.wonFrame, centred({0, -380}, {420, 110}), [b = &battle] { b->exit(); },
                                "button_green");
         ui.wonContinueButton = &wonExit;
         ui.textWinButton = &caption("textWinButton", &wonExit.object(), fill(), 40);
 
         ui.failedFrame = &window("failedFrame", &hud, {760, 520}, ui.failedAnimFrame);
         ui.textFailedInfo = &caption("textFailedInfo", ui.failedFrame, centred({0, 120}, {680, 160}), 52);
-        auto& failExit = action("exit", ui.failedFrame, centred({0, -140}, {420, 110}), [this] { battle.exit(); },
+        auto& failExit = action("exit", ui.failedFrame, centred({0, -140}, {420, 110}), [b = &battle] { b->exit(); },
                                 "button_red");
         ui.textFailedButton = &caption("textFailedButton", &failExit.object(), fill(), 40);
 

@@ -1,0 +1,182 @@
+// Turn order and actions [battle]:
+// - the next turn with dead combatants skipped (the four list cases)
+// - a touch and a button press in the very first frame, before any turn
+// - an enemy turn passes after 1 s with "PASS TURN"
+// - PASS refused during an enemy turn and while the hero walks ("Q3"); MOVE refused with no
+//   target ("Q10"); setItem refreshes the inventory even when refused
+// - a move's turn length (1/3 s straight, sqrt(2)/3 s diagonal) and the board before arrival
+// - the cursor picture follows the mode in the same frame; the acting tile stays marked
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixtures/battle/BattleWorld.h"
+
+using battle_tests::BattleWorld;
+using engine::Vec2;
+
+namespace {
+
+bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+}  // namespace
+
+TEST(BattleTurns, NextLivingCombatant) {
+    struct Case {
+        std::vector<size_t> dead;
+        int from, next;
+    } cases[] = {{{}, 4, 0}, {{1}, 0, 2}, {{3, 4}, 2, 0}, {{1, 2, 3, 4}, 0, 0}};
+    for (const auto& k : cases) {
+        BattleWorld t;
+        t.enter(0);  // H0 H1 H2 E3 E4
+        RUK_Battle& b = t.battle();
+        for (size_t d : k.dead) t.at(d).isAlive = false;
+        b.indexTurn = k.from;
+        b.isTurn = false;
+        t.frames(1);
+        EXPECT_EQ(b.indexTurn, k.next) << "from " << k.from;
+        EXPECT_TRUE(b.isTurn);
+        EXPECT_TRUE(b.isPlayable);
+        EXPECT_EQ(b.actualPosChar, t.at(size_t(k.next)).myPos);
+    }
+}
+
+TEST(BattleTurns, FirstFrameTouchAndPressDoNotReadTheStartIndex) {
+    BattleWorld t;
+    ASSERT_EQ(scenes::prepareBattle(t.world, 0, {1, 2, 3}), "");
+    t.world.loadSceneNow("MAIN");
+    ASSERT_EQ(t.world.click("PASS"), "");  // handled before the battle has started
+    engine::Input in;
+    in.pointerDown = in.pointerHeld = true;
+    in.pointer = {540, 700};
+    t.step(in);
+    EXPECT_EQ(t.battle().indexTurn, 0);
+    EXPECT_TRUE(t.battle().isTurn);
+    EXPECT_TRUE(has(t.floatingTexts(), "Wait"));
+}
+
+TEST(BattleTurns, EnemyTurnPassesAfterOneSecond) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+    b.indexTurn = 2;
+    b.isTurn = false;
+    t.frames(1);
+    ASSERT_EQ(b.indexTurn, 3);
+    EXPECT_FALSE(b.isPlayable);
+    EXPECT_TRUE(b.uiBattle->farmeStats->activeSelf());
+    for (auto* f : b.uiBattle->framesBattle) EXPECT_FALSE(f->activeSelf());
+    EXPECT_EQ(b.uiBattle->imageAnimatorSelectorMotion->current(), "OUT");
+    EXPECT_TRUE(t.world.log.contains("PASS TURN"));
+    t.frames(55);
+    EXPECT_EQ(b.indexTurn, 3);
+    t.frames(10);
+    EXPECT_EQ(b.indexTurn, 4);
+}
+
+TEST(BattleTurns, RefusedActionsChangeNothing) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+
+    // MOVE right after a tab press: the target was forgotten.
+    b.actualPosTarget = {2, 1};
+    t.click("setMove");
+    t.click("MOVE");
+    EXPECT_TRUE(has(t.floatingTexts(), "No way"));
+    EXPECT_FALSE(t.at(0).isMotion);
+    EXPECT_EQ(b.indexTurn, 0);
+
+    // PASS while the hero walks.
+    b.actualPosTarget = {2, 1};
+    t.click("MOVE");
+    ASSERT_TRUE(t.at(0).isMotion);
+    size_t before = t.floatingTexts().size();
+    t.click("PASS");
+    EXPECT_EQ(t.floatingTexts().size(), before + 1);
+    EXPECT_TRUE(b.isTurn);
+    EXPECT_EQ(b.indexTurn, 0);
+
+    // PASS and the tabs during an enemy turn; setItem still refreshes the inventory first.
+    b.indexTurn = 2;
+    b.isTurn = false;
+    t.frames(1);
+    ASSERT_FALSE(b.isPlayable);
+    t.gm().inventory[3] = 1;
+    for (const char* button : {"PASS", "setMove", "setCast", "setItem"}) {
+        size_t n = t.floatingTexts().size();
+        t.click(button);
+        EXPECT_EQ(t.floatingTexts().size(), n + 1) << button;
+        EXPECT_EQ(t.floatingTexts().back(), "Wait") << button;
+        EXPECT_TRUE(b.isTurn);
+        EXPECT_EQ(b.indexTurn, 3);
+    }
+    EXPECT_EQ(b.uiBattle->inventoryImageItems[3]->sprite, t.gm().itemList[0].itemIcon);
+    // Messages are children of the HUD canvas and go after 2 seconds.
+    EXPECT_EQ(t.world.findComponents<RUK_Text>().back()->object().parent(), b.uiBattle->canvasHUD);
+    t.seconds(2.1f);
+    EXPECT_TRUE(t.floatingTexts().empty());
+}
+
+TEST(BattleTurns, MoveEndsTheTurnAfterItsWalkingTime) {
+    struct Case {
+        Vec2 target;
+        float stillActing, over;  // seconds after the press
+    } cases[] = {{{2, 1}, 0.30f, 0.36f}, {{2, 2}, 0.45f, 0.53f}, {{1, 0}, 0.30f, 0.36f}};
+    for (const auto& k : cases) {
+        BattleWorld t;
+        t.enter(0);
+        RUK_Battle& b = t.battle();
+        b.actualPosTarget = k.target;
+        t.click("MOVE");  // one frame
+        EXPECT_EQ(*b.cell(k.target), 1);
+        EXPECT_EQ(*b.cell({1, 1}), 0);
+        EXPECT_EQ(t.at(0).myPos, k.target);
+        EXPECT_FALSE(b.uiBattle->buttonWalk->interactable);
+        EXPECT_NE(t.at(0).object().position(), t.world.findAny(tileName(k.target.x, k.target.y))->position());
+        t.frames(int(k.stillActing * 60) - 1);
+        EXPECT_EQ(b.indexTurn, 0) << k.target.x << "," << k.target.y;
+        EXPECT_TRUE(t.at(0).isMotion);
+        t.frames(int((k.over - k.stillActing) * 60 + 0.5f));
+        EXPECT_EQ(b.indexTurn, 1) << k.target.x << "," << k.target.y;
+        EXPECT_FALSE(t.at(0).isMotion);
+    }
+}
+
+TEST(BattleTurns, CursorAndActingTileFollowEveryFrame) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+    engine::Image& cursor = *b.uiBattle->imageCursorSelector;
+    EXPECT_EQ(cursor.sprite, "cursor_move");
+    EXPECT_EQ(t.tileLook(1, 1).sprite, "tile_selected");
+    t.click("setCast");
+    EXPECT_EQ(cursor.sprite, "cursor_cast");  // same frame as the press
+    EXPECT_EQ(t.tileLook(1, 1).sprite, "tile_selected");  // marked again after the tab's clearBoard
+    t.click("setItem");
+    EXPECT_EQ(cursor.sprite, "cursor_item");
+    EXPECT_EQ(b.uiBattle->imageAnimatorSelectorMotion->current(), "ITEM");
+    EXPECT_TRUE(b.uiBattle->framesBattle[2]->activeSelf());
+    EXPECT_FALSE(b.uiBattle->framesBattle[0]->activeSelf());
+    // The cursor stands above the acting hero on screen.
+    engine::Vec2 hero = t.screenOf(t.at(0).object().position());
+    engine::Vec2 at = cursor.object().screenPosition();
+    EXPECT_LT(at.y, hero.y);
+    EXPECT_NEAR(at.x, t.screenOf(t.at(0).object().position() + engine::Vec3(0.35f, 4, 0)).x, 1);
+}
+
+TEST(BattleTurns, ListQueries) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+    EXPECT_EQ(b.getPosCharPosById(104), 4);
+    EXPECT_EQ(b.getPosCharPosById(77), 0);
+    EXPECT_TRUE(b.isEnemy(101));
+    EXPECT_FALSE(b.isEnemy(1));
+    EXPECT_TRUE(b.isHero(2));
+    for (int id : {0, -1, 77}) EXPECT_FALSE(b.isHero(id) || b.isEnemy(id)) << id;
+    EXPECT_FLOAT_EQ(b.getDistanceToTimer({0, 0}, {2, 0}), 2.0f / 3);
+    EXPECT_EQ(b.getHerosDisponible(), 1);
+    t.at(0).isAlive = false;
+    EXPECT_EQ(b.getHerosDisponible(), 2);
+}
