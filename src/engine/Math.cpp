@@ -104,12 +104,8 @@ float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
 float distance(const Vec2& a, const Vec2& b) { return glm::length(a - b); }
 
 std::string shortFloat(float v) {
-    if (v == 0) return "0";
-    for (int prec = 1; prec <= 9; ++prec) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*g", prec, double(v));
-        if (std::strtof(buf, nullptr) == v) return buf;
-    }
+    if (v == 0) return "0";  // -0 too
+    // Shortest text that reads back as v, without the exponent "%g" gives whole tens ("1e+01").
     return fmt::format("{}", v);
 }
 

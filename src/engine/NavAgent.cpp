@@ -6,7 +6,13 @@ namespace engine {
 
 void NavAgent::setDestination(const Vec3& d) {
     m_destination = d;
-    m_walking = enabled;
+    // The velocity shows at once, so a frame handler later in this frame already sees the
+    // agent walking; the first step is taken after the frame handlers.
+    Vec3 p = object().position();
+    Vec3 to = Vec3(d.x, p.y, d.z) - p;
+    float len = glm::length(to);
+    m_walking = enabled && len >= 1e-5f;
+    m_velocity = m_walking ? to / len * speed : Vec3(0, 0, 0);
 }
 
 float NavAgent::remainingDistance() const {
@@ -16,6 +22,8 @@ float NavAgent::remainingDistance() const {
 
 void NavAgent::engineStep() {
     if (!enabled || !m_walking) {
+        // Disabling drops the destination: enabled again, the agent waits for a new one.
+        m_walking = false;
         m_velocity = {0, 0, 0};
         return;
     }
@@ -25,7 +33,9 @@ void NavAgent::engineStep() {
     float step = speed * world().time.deltaTime;
     Vec3 d = target - p;
     float len = glm::length(d);
-    if (len <= step || len < 1e-5f) {
+    // The slack keeps rounding in the summed steps from costing a whole extra frame: a walk
+    // of d at speed v ends in the frame in which v * time reaches d.
+    if (len <= step + 1e-4f) {
         o.setPosition(target);
         m_velocity = {0, 0, 0};
         m_walking = false;

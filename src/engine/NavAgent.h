@@ -12,8 +12,9 @@ public:
     bool updateRotation = true;
     void setDestination(const Vec3& d);
     Vec3 destination() const { return m_destination; }
-    Vec3 velocity() const { return m_velocity; }
-    bool walking() const { return m_walking; }
+    // A disabled agent stands still, whatever it was doing.
+    Vec3 velocity() const { return walking() ? m_velocity : Vec3(0, 0, 0); }
+    bool walking() const { return enabled && m_walking; }
     float remainingDistance() const;
 
 protected:

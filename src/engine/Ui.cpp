@@ -129,7 +129,20 @@ void Button::press() {
 }
 
 void InputField::setText(const std::string& t) {
-    text = t.size() > characterLimit ? t.substr(0, characterLimit) : t;
+    // The limit counts characters, not bytes, so a cut never splits a UTF-8 sequence (the
+    // dump and the font renderer refuse broken text); 0 means no limit.
+    size_t end = t.size();
+    if (characterLimit > 0) {
+        size_t chars = 0;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if ((static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) continue;
+            if (chars++ == characterLimit) {
+                end = i;
+                break;
+            }
+        }
+    }
+    text = t.substr(0, end);
     for (auto& f : onValueChanged) f(text);
 }
 

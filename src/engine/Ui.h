@@ -90,7 +90,7 @@ class InputField : public Component {
 public:
     std::string text;
     std::string placeholder;
-    size_t characterLimit = 32;
+    size_t characterLimit = 32;  // characters; 0: no limit
     std::vector<std::function<void(const std::string&)>> onValueChanged;
     void setText(const std::string& t);
 };

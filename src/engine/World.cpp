@@ -130,7 +130,7 @@ void World::switchScene(const std::string& name) {
         if (o->m_parent || o->m_destroyed) continue;
         if (!o->m_persistent) markDestroyed(*o);
     }
-    m_pendingDestroy.clear();
+    // The sweep drops the pending destructions of what went; a persistent object's stay.
     sweep();
     m_activeScene = name;
     size_t queued = m_createdQueue.size();
