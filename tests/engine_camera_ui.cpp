@@ -6,7 +6,8 @@
 // - ray casts: the nearest box of an active object, in its object's placement
 // - rectangles under a canvas (anchors, pivot, size, position, parent scale) to screen pixels;
 //   the canvas scale with match; placing an element at a pixel
-// - UI under a point: topmost first; hidden objects, disabled canvases and labels excluded
+// - UI under a point: topmost first (sorting order, then sibling order); hidden objects,
+//   disabled canvases and labels excluded
 // - taps on buttons (down, then up over the same button), pointer-down triggers, World::click
 // - rich text runs; colour cross-fade on real time; typing into an input field
 #include <gtest/gtest.h>
@@ -325,6 +326,10 @@ TEST(EngineUi, ElementsUnderAPointTopmostFirst) {
     button.setActive(true);
     button.findChild("caption")->get<Label>()->raycastTarget = true;
     EXPECT_EQ(ui.under(centre), (std::vector<std::string>{"caption", "button", "background"}));
+
+    // The last sibling draws on top.
+    background.setAsLastSibling();
+    EXPECT_EQ(ui.under(centre), (std::vector<std::string>{"background", "caption", "button"}));
 }
 
 TEST(EngineUi, ATapOnAButtonClicksItOnce) {
