@@ -346,6 +346,20 @@ TEST(SaveNrbf, damaged_files_are_rejected_with_their_reason) {
                      "string of 16383 bytes runs past the end of the file"});
     cases.push_back({"bytes after the end record", patched([](Bytes& b) { b.push_back(0); }),
                      "1 extra bytes follow the end record"});
+    cases.push_back({"objects nested too deep", patched([&](Bytes& b) {
+                         // A CharaterSave with one more member, of type Object, holding
+                         // another one inline, 20 deep.
+                         Bytes chain{0x05, 100, 0, 0, 0};
+                         Bytes name = prefixed("CharaterSave");
+                         chain.insert(chain.end(), name.begin(), name.end());
+                         chain.insert(chain.end(), {1, 0, 0, 0, 1, 'x', 0x02, 2, 0, 0, 0});
+                         for (uint8_t id = 101; id < 121; ++id)
+                             chain.insert(chain.end(), {0x01, id, 0, 0, 0, 100, 0, 0, 0});
+                         chain.push_back(0x0a);
+                         b.insert(b.begin() + f.at("ClassWithMembersAndTypes: the root"),
+                                  chain.begin(), chain.end());
+                     }),
+                     "objects nest deeper than 16"});
     cases.push_back({"a class without member types", patched([&](Bytes& b) { b[list] = 0x02; }),
                      "class records without member types are not supported"});
 
