@@ -103,7 +103,7 @@ TEST(BattleSetup, CameraFit) {
     struct Case {
         int w, h;
         float fov, z;
-    } cases[] = {{1000, 2000, 75, -10.5f}, {1080, 1920, 60, -12}, {1920, 1080, 60, -12}};
+    } cases[] = {{1000, 2000, 75, -10.5f}, {1080, 1920, 70, -12}, {1920, 1080, 70, -12}};  // 70: the scene's own
     for (const auto& k : cases) {
         BattleWorld t;
         t.world.screenWidth = k.w;

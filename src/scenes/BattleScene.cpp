@@ -139,7 +139,7 @@ void registerPrefabs(engine::World& world, const Catalogue& c) {
             Object& o = w.create(prefab);
             auto& b = o.add<engine::Billboard>();
             b.sprite = l.sprite;
-            b.height = 1.6f * l.scale;
+            b.height = 2.2f * l.scale;
             b.color = {l.tint[0], l.tint[1], l.tint[2], l.tint[3]};
             o.add<engine::Animator>(std::vector<std::string>{"IDLE", "WALK", "CAST", "DIE", "HIT"}, "IDLE");
             o.add<engine::NavAgent>().speed = l.speed;
@@ -197,6 +197,15 @@ struct Hud {
         b.addListener(std::move(f));
         return b;
     }
+    // Labels whose texts carry "<size=180>": a large font drawn scaled down, so the tagged
+    // part comes out 1.8 times the rest.
+    engine::Label& sized(const std::string& name, Object* parent, const Rect& r, float base,
+                         Color color = kText, engine::TextAnchor a = engine::TextAnchor::MiddleCenter) {
+        auto& l = caption(name, parent, r, 100, color, a);
+        l.wrap = false;
+        l.object().setLocalScale({base / 100, base / 100, 1});
+        return l;
+    }
     // A bar: its back and the filled image on top.
     engine::Image& bar(const std::string& name, Object* parent, const Rect& r, const std::string& sprite) {
         image(w, name + "_back", parent, r, "bar_back").raycastTarget = false;
@@ -231,13 +240,13 @@ struct Hud {
         Rect stats{{0.5f, 1}, {0.5f, 1}, {0, -205}, {700, 150}};
         Object& fs = image(w, "farmeStats", &hud, stats, "panel", {0.22f, 0.12f, 0.14f, 0.92f}).object();
         ui.farmeStats = &fs;
-        ui.textNameStats = &caption("textNameStats", &fs, centred({0, 35}, {680, 60}), 38);
-        ui.imageHealthStats = &bar("imageHealthStats", &fs, centred({0, -15}, {600, 26}), "bar_health");
-        ui.textHealthStats = &caption("textHealthStats", &fs, centred({0, -50}, {680, 50}), 30);
+        ui.textNameStats = &sized("textNameStats", &fs, centred({0, 35}, {680, 70}), 28);
+        ui.imageHealthStats = &bar("imageHealthStats", &fs, centred({0, -30}, {600, 44}), "bar_health");
+        ui.textHealthStats = &sized("textHealthStats", &fs, centred({0, -30}, {600, 44}), 20);
         fs.setActive(false);
 
         // Action tabs and the selector under the chosen one.
-        const float tabY = -395;
+        const float tabY = -360;
         const float xs[4] = {-405, -135, 135, 405};
         Rect tabBar{{0.5f, 0}, {0.5f, 0}, {0, tabY + 960}, {1080, 120}};
         Object& tabs = image(w, "actionBar", &hud, tabBar, "panel", {0.13f, 0.12f, 0.18f, 0.95f}).object();
@@ -267,7 +276,7 @@ struct Hud {
         }
 
         // The three action frames, one shown at a time.
-        Rect frameRect{{0.5f, 0}, {0.5f, 0}, {0, 400}, {1080, 300}};
+        Rect frameRect{{0.5f, 0}, {0.5f, 0}, {0, 400}, {1080, 270}};
         for (int i = 0; i < 3; ++i) {
             auto& f = image(w, fmt::format("framesBattle_{}", i), &hud, frameRect, "panel", {0.1f, 0.1f, 0.15f, 0.93f});
             ui.framesBattle.push_back(&f.object());
@@ -285,14 +294,14 @@ struct Hud {
         ui.textSpellInfo = &caption("textSpellInfo", &castFrame, {{0.5f, 1}, {0.5f, 1}, {0, -28}, {1040, 50}}, 28, kDim);
         for (int i = 0; i < 3; ++i) {
             float x = -350.0f + 350 * i;
-            auto& b = action(fmt::format("SPELL_{}", i), &castFrame, centred({x, -25}, {330, 230}),
+            auto& b = action(fmt::format("SPELL_{}", i), &castFrame, centred({x, -20}, {330, 210}),
                              [b = &battle, i] { b->SPELL(i); }, "panel");
             Object& o = b.object();
             ui.spellImageIcon.push_back(&image(w, fmt::format("spellImageIcon_{}", i), &o, centred({-105, 30}, {100, 100})));
             ui.spellTextName.push_back(&caption(fmt::format("spellTextName_{}", i), &o, centred({50, 55}, {210, 60}), 30,
                                                 kText, engine::TextAnchor::MiddleLeft));
-            ui.spellTextMana.push_back(&caption(fmt::format("spellTextMana_{}", i), &o, centred({50, 5}, {210, 44}), 24,
-                                                {0.55f, 0.75f, 1, 1}, engine::TextAnchor::MiddleLeft));
+            ui.spellTextMana.push_back(&sized(fmt::format("spellTextMana_{}", i), &o, centred({50, 5}, {210, 50}), 18,
+                                              {0.55f, 0.75f, 1, 1}, engine::TextAnchor::MiddleLeft));
             ui.spellTextType.push_back(&caption(fmt::format("spellTextType_{}", i), &o, centred({0, -70}, {300, 44}), 26,
                                                 kDim));
             for (auto* l : {ui.spellTextName.back(), ui.spellTextMana.back(), ui.spellTextType.back()})
@@ -320,28 +329,27 @@ struct Hud {
         // The three hero panels along the bottom.
         for (int i = 0; i < 3; ++i) {
             float x = -357.0f + 357 * i;
-            Rect r{{0.5f, 0}, {0.5f, 0}, {x, 128}, {350, 248}};
+            Rect r{{0.5f, 0}, {0.5f, 0}, {x, 130}, {350, 255}};
             auto& panel = image(w, fmt::format("charPanel_{}", i), &hud, r, "panel", {0.55f, 0.55f, 0.62f, 1});
             Object& p = panel.object();
-            ui.charImageAvatar.push_back(&image(w, fmt::format("charImageAvatar_{}", i), &p, centred({-110, 50}, {110, 110})));
-            ui.charImageBuff.push_back(&image(w, fmt::format("charImageBuff_{}", i), &p, centred({-110, -40}, {56, 56}),
+            ui.charImageAvatar.push_back(&image(w, fmt::format("charImageAvatar_{}", i), &p, centred({-110, 60}, {110, 110})));
+            ui.charImageBuff.push_back(&image(w, fmt::format("charImageBuff_{}", i), &p, centred({135, 85}, {50, 50}),
                                               ui.emptyBuff));
-            ui.charTextAvatar.push_back(&caption(fmt::format("charTextAvatar_{}", i), &p, centred({55, 70}, {220, 70}), 32,
-                                                 kText, engine::TextAnchor::MiddleLeft));
-            ui.charTextHealth.push_back(&caption(fmt::format("charTextHealth_{}", i), &p, centred({20, -80}, {320, 40}), 20,
-                                                 kText, engine::TextAnchor::MiddleLeft));
-            ui.charImageBarHealth.push_back(&bar(fmt::format("charImageBarHealth_{}", i), &p, centred({55, 15}, {210, 24}),
-                                                 "bar_health"));
-            ui.charTextMana.push_back(&caption(fmt::format("charTextMana_{}", i), &p, centred({20, -110}, {320, 40}), 20,
+            ui.charTextAvatar.push_back(&sized(fmt::format("charTextAvatar_{}", i), &p, centred({45, 45}, {200, 70}), 26,
                                                kText, engine::TextAnchor::MiddleLeft));
-            ui.charImageBarMana.push_back(&bar(fmt::format("charImageBarMana_{}", i), &p, centred({55, -20}, {210, 24}),
+            ui.charImageBarHealth.push_back(&bar(fmt::format("charImageBarHealth_{}", i), &p, centred({0, -38}, {320, 44}),
+                                                 "bar_health"));
+            ui.charTextHealth.push_back(&sized(fmt::format("charTextHealth_{}", i), &p, centred({0, -38}, {320, 44}), 20));
+            ui.charImageBarMana.push_back(&bar(fmt::format("charImageBarMana_{}", i), &p, centred({0, -90}, {320, 44}),
                                                "bar_mana"));
+            ui.charTextMana.push_back(&sized(fmt::format("charTextMana_{}", i), &p, centred({0, -90}, {320, 44}), 20));
         }
 
         // The turn cursor floats over the board and never catches a touch.
         ui.imageCursorSelector = &image(w, "imageCursorSelector", &hud, centred({0, 0}, {90, 90}));
         ui.imageCursorSelector->raycastTarget = false;
-        ui.imageCursorSelector->object().rect.pivot = {0.5f, 0};
+        // It hangs from its anchor, four units above the model's feet, down to the model's head.
+        ui.imageCursorSelector->object().rect.pivot = {0.5f, 1};
 
         // Pause window.
         ui.pauseFrame = &window("pauseFrame", &hud, {760, 560}, ui.pauseAnimFrame);
@@ -392,10 +400,11 @@ void buildBattle(engine::World& w, const Catalogue& c) {
 
     Object& cam = w.create("Main Camera");
     auto& camera = cam.add<engine::Camera>();
-    camera.fieldOfView = 60;
+    camera.fieldOfView = 70;
     camera.background = {0.07f, 0.08f, 0.1f, 1};
-    cam.setPosition({0, 11.5f, -12});
-    cam.setEulerAngles({52, 0, 0});
+    // Steep enough that the cursor, four units above a model, floats just over its head.
+    cam.setPosition({0, 15, -12});
+    cam.setEulerAngles({60, 0, 0});
     auto& source = cam.add<engine::SoundSource>();
     auto& battle = cam.add<RUK_Battle>();
 
