@@ -11,18 +11,11 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
+using testing_support::expectNear;
 
-namespace {
-
-void expectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
-}  // namespace
 
 TEST(EngineTime, FramesCountScaledAndRealTime) {
     World w;

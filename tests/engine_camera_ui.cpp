@@ -18,20 +18,14 @@
 #include "engine/Camera.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
+using testing_support::kFrame;
+using testing_support::EngineWorld;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct EngineWorld {
-    World world;
-    EngineWorld() { world.log.setEcho(false); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step({}, kFrame);
-    }
-};
 
 Camera& makeCamera(World& w, Vec3 position, Vec3 lookAt, bool orthographic) {
     Object& o = w.create("Main Camera");

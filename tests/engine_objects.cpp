@@ -15,26 +15,16 @@
 
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
+using testing_support::kFrame;
+using testing_support::EngineWorld;
+using testing_support::expectNear;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 
-struct EngineWorld {
-    World world;
-    EngineWorld() { world.log.setEcho(false); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step({}, kFrame);
-    }
-};
-
-void expectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // Same rotation: q and -q are one rotation.
 void expectSameRotation(const Quat& a, const Quat& b) {

@@ -13,20 +13,14 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
+using testing_support::kFrame;
+using testing_support::EngineWorld;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct EngineWorld {
-    World world;
-    EngineWorld() { world.log.setEcho(false); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step({}, kFrame);
-    }
-};
 
 // Looks for its peer when created, and says what it saw.
 struct Peer : Component {

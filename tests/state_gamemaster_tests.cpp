@@ -232,7 +232,7 @@ TEST(GameMaster, ADamagedSaveIsKeptAsideAndANewGameStarts) {
     EXPECT_EQ(fileBytes(path), fileBytes(path + ".damaged")) << "the original stays until the next save";
     bool explained = false;
     for (auto& l : t.world.log.lines())
-        if (l.find("could not be read") != std::string::npos) explained = true;
+        if (l.find("does not load") != std::string::npos && l.find("a new game starts.") != std::string::npos) explained = true;
     EXPECT_TRUE(explained);
 }
 

@@ -114,8 +114,8 @@ void RUK_GameMaster::Cargar() {
             world().log.write("Loaded.");
             loaded = true;
         } else {
-            world().log.write("Save file " + pathReference + " could not be read (" + reason +
-                              "); a copy is kept as data.dat.damaged and a new game starts.");
+            // The reason names the file, why it does not load and where its copy went.
+            world().log.write(reason + "; a new game starts.");
         }
     }
     if (!loaded) startSequence(loadDefaultData());
