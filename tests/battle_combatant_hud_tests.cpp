@@ -1,0 +1,133 @@
+// The combatant and the HUD [battle]:
+// - caps after a heal; animation priority with no repeated cross-fade; "WALK" after the agent moves
+// - the hit sound: enemies only, once per reaction; death: health 0, tile -1, never acts again
+// - the end-of-turn cast timer: 1 s in one column, 3 s six units across
+// - the hero panel texts and fills (37.456 of 120); the enemy panel; setLanguage; exit
+#include <gtest/gtest.h>
+
+#include "fixtures/battle/BattleWorld.h"
+
+using battle_tests::BattleWorld;
+
+TEST(BattleCombatant, CapsAnimationAndWalking) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_HeroBoard& h = t.at(0);
+    h.health = h.maxHealth + 30;
+    h.mana = h.maxMana + 5;
+    t.frames(1);
+    EXPECT_FLOAT_EQ(h.health, h.maxHealth);
+    EXPECT_FLOAT_EQ(h.mana, h.maxMana);
+
+    int fades = h.myAnim->crossFadeCount();
+    h.isSpell = true;
+    h.isHit = true;
+    t.frames(2);
+    EXPECT_EQ(h.myAnim->current(), "HIT");
+    EXPECT_EQ(h.myAnim->crossFadeCount(), fades + 1);  // the unchanged state fades no more
+    h.isHit = false;
+    t.frames(1);
+    EXPECT_EQ(h.myAnim->current(), "CAST");
+    h.isSpell = false;
+    t.frames(1);
+
+    t.battle().actualPosTarget = {2, 1};
+    t.click("MOVE");  // frame n: the agent has its destination and a velocity
+    EXPECT_GT(h.velocity, 0);
+    EXPECT_FALSE(h.isMove);
+    t.frames(1);  // n + 1: walking, from the velocity of frame n
+    EXPECT_TRUE(h.isMove);
+    EXPECT_NE(h.myAnim->current(), "WALK");  // the state is chosen before walking is measured
+    t.frames(1);
+    EXPECT_EQ(h.myAnim->current(), "WALK");
+}
+
+TEST(BattleCombatant, HitSoundAndDeath) {
+    BattleWorld t;
+    t.enter(0);
+    t.world.takeSounds();
+    RUK_HeroBoard& e = t.at(3);
+    e.startSequence(e.hitAnim());
+    t.frames(10);
+    e.startSequence(e.hitAnim());  // a second hit during the first reaction
+    auto sounds = t.world.takeSounds();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].clip, "hit");
+    t.frames(25);  // the first reaction ends after 0.5 s and clears the flag for both
+    EXPECT_FALSE(e.isHit);
+    t.at(0).startSequence(t.at(0).hitAnim());
+    EXPECT_TRUE(t.world.takeSounds().empty());  // heroes make no sound
+
+    e.health = -4;
+    t.frames(1);
+    EXPECT_FLOAT_EQ(e.health, 0);
+    EXPECT_FALSE(e.isAlive);
+    EXPECT_EQ(*t.battle().cell(e.myPos), -1);
+    EXPECT_FALSE(e.myNav->enabled);
+    t.frames(1);
+    EXPECT_EQ(e.myAnim->current(), "DIE");
+    RUK_Battle& b = t.battle();
+    for (int turn = 0; turn < 8; ++turn) {
+        b.isTurn = false;
+        t.frames(1);
+        EXPECT_NE(b.indexTurn, 3);
+    }
+}
+
+TEST(BattleCombatant, CastTimerUsesWorldXY) {
+    struct Case {
+        engine::Vec3 target;
+        float before, after;
+    } cases[] = {{{2, 0, 5}, 0.95f, 1.05f}, {{8, 0, 1}, 2.95f, 3.05f}};
+    for (const auto& k : cases) {
+        BattleWorld t;
+        t.enter(0);
+        RUK_Battle& b = t.battle();
+        RUK_HeroBoard& c = t.at(0);
+        c.myNav->enabled = false;
+        c.object().setPosition({2, 0, 1});
+        t.at(3).object().setPosition(k.target);
+        b.charBoardTarget = {&t.at(3)};
+        c.isMotion = true;
+        b.startSequence(c.timerNextTurnCast());
+        t.seconds(k.before);
+        EXPECT_TRUE(c.isMotion) << k.target.x;
+        EXPECT_TRUE(b.isTurn);
+        t.seconds(k.after - k.before);
+        EXPECT_FALSE(c.isMotion) << k.target.x;
+    }
+}
+
+TEST(BattleHud, PanelsLabelsAndExit) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+    RUK_UIBattle& ui = t.ui();
+    t.at(1).maxHealth = 120;
+    t.at(1).health = 37.456f;
+    t.frames(1);
+    EXPECT_EQ(ui.charTextHealth[1]->text, "HP: <size=180>37.46 / 120</size>");
+    EXPECT_NEAR(ui.charImageBarHealth[1]->fillAmount, 0.3121f, 1e-3f);
+    EXPECT_EQ(ui.charTextMana[0]->text, "MP: <size=180>30 / 30</size>");
+
+    // During an enemy's turn the stats panel names the acting enemy.
+    b.indexTurn = 3;
+    b.isTurn = false;
+    t.frames(1);
+    ASSERT_EQ(b.indexTurn, 4);
+    EXPECT_EQ(ui.textNameStats->text, "Slime Lv - <size=180>2</size>");
+    EXPECT_EQ(ui.textNameStats->color, ui.epicityColor[1]);
+    EXPECT_EQ(ui.textHealthStats->text, "HP: <size=180>75 / 75</size>");
+
+    EXPECT_EQ(ui.textNameLevel->text, "Meadows");
+    EXPECT_EQ(ui.textWinButton->text, "en O7");
+    EXPECT_EQ(ui.textFailedButton->text, "en O8");
+    EXPECT_EQ(ui.textRewardYes->text, "en J7");
+
+    t.click("openPause");
+    EXPECT_EQ(ui.pauseAnimFrame->current(), "OPEN");
+    t.click("exit");
+    t.frames(1);
+    EXPECT_EQ(t.world.activeScene(), "MENU");
+    EXPECT_EQ(t.gm().heroSelected, (std::vector<int32_t>{0, 0, 0}));
+}
