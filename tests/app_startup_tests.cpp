@@ -2,7 +2,8 @@
 // - a script from start-up to the menu: the dump shows the menu scene and the game master's
 //   first-start progress, and no save file exists yet
 // - the shipped catalogue starts; a broken one stops the start with the message naming it
-// - wrong flags and sizes are refused with a clear message and exit status 2
+// - --battle enters a level with a party straight from the command line
+// - wrong flags, sizes, levels and parties are refused with a clear message and exit status 2
 #include <gtest/gtest.h>
 
 #include <array>
@@ -84,6 +85,20 @@ TEST(App, ABrokenCatalogueStopsTheStartWithItsMessage) {
     EXPECT_NE(r.err.find("spellID[2] = 999 names no spell"), std::string::npos) << r.err;
 }
 
+TEST(App, BattleEntersTheLevelWithTheParty) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("run.txt")) << "wait 1\ndump\n";
+    TriadRun r = runTriad("--headless --battle 2 --party 3,1,2 --data-dir '" + dir.file("data") +
+                              "' --script '" + dir.file("run.txt") + "'",
+                          dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto dump = nlohmann::json::parse(r.out);
+    EXPECT_EQ(dump["scene"], "MAIN");
+    EXPECT_EQ(dump["gameMaster"]["indexLevel"], 2);
+    EXPECT_EQ(dump["gameMaster"]["heroSelected"], (nlohmann::json{3, 1, 2}));
+    EXPECT_EQ(dump["battle"]["charBoardList"][0], 3);
+}
+
 TEST(App, BadCommandLinesAreRefused) {
     testing_support::TempDir dir;
     struct Case {
@@ -95,6 +110,12 @@ TEST(App, BadCommandLinesAreRefused) {
         {"--bogus", "--bogus"},
         {"--headless --scene NOPE", "--scene names no scene"},
         {"--script x.txt", "--script runs only with --headless"},
+        {"--headless --battle 999 --party 1,2,3", "--battle 999 names no level"},
+        {"--headless --battle 0 --party 1,2", "--party wants three hero ids"},
+        {"--headless --battle 0 --party 1,1,2", "hero 1 is named twice"},
+        {"--headless --battle 0 --party 1,2,98", "hero 98 is not in the catalogue"},
+        {"--headless --battle 0", "--party"},
+        {"--headless --scene MAIN", "use --battle LEVEL --party A,B,C"},
     };
     for (const auto& c : cases) {
         TriadRun r = runTriad(c.args, dir.path());

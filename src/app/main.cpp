@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "engine/World.h"
@@ -37,6 +39,35 @@ std::string defaultDataFolder() {
     return s;
 }
 
+// "1,2,3" -> {1, 2, 3}.
+std::string parseParty(const std::string& text, std::vector<int>& party) {
+    std::stringstream ss(text);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        char* end = nullptr;
+        long v = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || v < 1 || v > 99)
+            return "--party wants three hero ids such as 1,2,3, not \"" + text + "\"";
+        party.push_back(int(v));
+    }
+    if (party.size() != 3) return "--party wants three hero ids such as 1,2,3, not \"" + text + "\"";
+    return "";
+}
+
+std::string checkBattle(const Catalogue& c, int level, const std::vector<int>& party) {
+    if (level >= int(c.levelsData.size()))
+        return fmt::format("--battle {} names no level (the catalogue has levels 0 to {})", level,
+                           c.levelsData.size() - 1);
+    for (size_t i = 0; i < party.size(); ++i) {
+        bool known = false;
+        for (const auto& h : c.charList) known = known || h.id == party[i];
+        if (!known) return fmt::format("--party: hero {} is not in the catalogue", party[i]);
+        for (size_t k = 0; k < i; ++k)
+            if (party[k] == party[i]) return fmt::format("--party: hero {} is named twice", party[i]);
+    }
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +88,12 @@ int main(int argc, char** argv) {
     app.add_option("--screen", screen, "Screen size WxH of headless runs");
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--scene", scene, "Scene to start with (SPLASH, MENU, GALLERY)");
+    int battleLevel = -1;
+    std::string partyText;
+    auto* battleOpt = app.add_option("--battle", battleLevel, "Enter the battle of this level index directly")
+                          ->check(CLI::NonNegativeNumber);
+    app.add_option("--party", partyText, "The party for --battle: three hero ids, A,B,C")->needs(battleOpt);
+    battleOpt->needs("--party");
 
     auto* save = app.add_subcommand("save", "Inspect a save file");
     std::string saveFile;
@@ -107,6 +144,20 @@ int main(int argc, char** argv) {
     // Headless runs without --seed keep the default seed, so they replay the same way.
     world.platform.dataFolder = dataDir;
     scenes::registerScenes(world, catalogue);
+    if (battleLevel >= 0) {
+        std::vector<int> party;
+        std::string error = parseParty(partyText, party);
+        if (error.empty()) error = checkBattle(catalogue, battleLevel, party);
+        if (!error.empty()) {
+            std::cerr << "triad: " << error << "\n";
+            return 2;
+        }
+        scenes::registerBattleLaunch(world, catalogue, battleLevel, party);
+        scene = "BATTLE";
+    } else if (scene == "MAIN" || scene == "BATTLE") {
+        std::cerr << "triad: the battle needs a level and a party: use --battle LEVEL --party A,B,C\n";
+        return 2;
+    }
     if (!world.hasScene(scene)) {
         std::cerr << "triad: --scene names no scene: \"" << scene << "\"\n";
         return 2;

@@ -2,7 +2,6 @@
 
 #include "engine/Camera.h"
 #include "scenes/BattleScene.h"
-#include "scenes/BattleScene.h"
 #include "scenes/UiBuild.h"
 #include "startup/RUK_Fade.h"
 #include "startup/RUK_Logo.h"
@@ -85,7 +84,38 @@ void buildGallery(engine::World& w, const Catalogue& c) {
     }
 }
 
+// Waits for the progress (a first start fills it in after 0.1 s), then enters the battle.
+class BattleLaunch : public engine::Component {
+public:
+    BattleLaunch(int level, std::vector<int> party) : m_level(level), m_party(std::move(party)) {}
+    void start() override { startSequence(launch()); }
+
+private:
+    engine::Sequence launch() {
+        co_await engine::wait(0.2f);
+        std::string error = prepareBattle(world(), m_level, m_party);
+        if (!error.empty()) {
+            world().log.write("--battle: " + error);
+            world().platform.quitRequested = true;
+            co_return;
+        }
+        world().loadScene("MAIN");
+    }
+    int m_level;
+    std::vector<int> m_party;
+};
+
 }  // namespace
+
+void registerBattleLaunch(engine::World& world, const Catalogue& catalogue, int level,
+                          std::vector<int> party) {
+    const Catalogue* c = &catalogue;
+    world.registerScene("BATTLE", [c, level, party](engine::World& w) {
+        buildGameMaster(w, *c);
+        camera(w, {0.08f, 0.07f, 0.12f, 1});
+        w.create("Battle_Launch").add<BattleLaunch>(level, party);
+    });
+}
 
 engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
     engine::Object& o = w.create("Game_Master");
@@ -108,7 +138,6 @@ engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
 void registerScenes(engine::World& world, const Catalogue& catalogue) {
     const Catalogue* c = &catalogue;
     world.registerScene("SPLASH", [c](engine::World& w) { buildSplash(w, *c); });
-    registerBattleScene(world, catalogue);
     registerBattleScene(world, catalogue);
     world.registerScene("MENU", [c](engine::World& w) {
         buildGameMaster(w, *c);
