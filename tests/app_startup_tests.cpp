@@ -2,6 +2,7 @@
 // - a script from start-up to the menu: the dump shows the menu scene and the game master's
 //   first-start progress, and no save file exists yet
 // - the shipped catalogue starts; a broken one stops the start with the message naming it
+// - save show / save check on a good and a bad file
 // - --battle enters a level with a party straight from the command line
 // - wrong flags, sizes, levels and parties are refused with a clear message and exit status 2
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "state/save/Nrbf.h"
 #include "support/TestWorld.h"
 
 #ifdef TRIAD_BIN
@@ -97,6 +99,32 @@ TEST(App, BattleEntersTheLevelWithTheParty) {
     EXPECT_EQ(dump["gameMaster"]["indexLevel"], 2);
     EXPECT_EQ(dump["gameMaster"]["heroSelected"], (nlohmann::json{3, 1, 2}));
     EXPECT_EQ(dump["battle"]["charBoardList"][0], 3);
+}
+
+TEST(App, SaveToolsShowAndCheckFiles) {
+    testing_support::TempDir dir;
+    DatosAGuardar d;
+    d.gold = 321;
+    d.inventory.assign(15, 0);
+    d.artifacts.assign(3, 0);
+    d.charData.emplace_back("Bram", 1, 2, 10, 1, 3, 4, 4, 1, 2, true);
+    d.isDisponible = {true, false};
+    auto bytes = writeDatosAGuardar(d);
+    std::ofstream(dir.file("data.dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    std::ofstream(dir.file("bad.dat")) << "garbage";
+
+    TriadRun show = runTriad("save show --data-dir '" + dir.path() + "'", dir.path());
+    ASSERT_EQ(show.status, 0) << show.err;
+    auto j = nlohmann::json::parse(show.out);
+    EXPECT_EQ(j["gold"], 321);
+    EXPECT_EQ(j["charData"][0]["name"], "Bram");
+
+    TriadRun good = runTriad("save check '" + dir.file("data.dat") + "'", dir.path());
+    EXPECT_EQ(good.status, 0) << good.err;
+    TriadRun bad = runTriad("save check '" + dir.file("bad.dat") + "'", dir.path());
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.err.find("does not load"), std::string::npos) << bad.err;
 }
 
 TEST(App, BadCommandLinesAreRefused) {

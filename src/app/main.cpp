@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     auto* check = save->add_subcommand("check", "Say whether a save file loads, and why not");
     check->add_option("FILE", saveFile, "Save file")->required();
     save->require_subcommand(1);
-    save->add_option("--data-dir", dataDir, "Folder that holds the save file");
+    // The game's own options (--data-dir) may follow the subcommands.
+    for (auto* sub : {save, show, check}) sub->fallthrough();
 
     try {
         app.parse(argc, argv);
