@@ -29,8 +29,8 @@ struct TriadRun {
 // Runs the game binary with `args`; arguments are ours, quoted, never from outside input.
 TriadRun runTriad(const std::string& args, const std::string& dir) {
     std::string errFile = dir + "/stderr.txt";
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN + "' " +
-                      args + " 2>'" + errFile + "'";
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
+                      "' " + args + " 2>'" + errFile + "'";
     TriadRun r;
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -50,8 +50,9 @@ TriadRun runTriad(const std::string& args, const std::string& dir) {
 TEST(App, ScriptFromStartUpToTheMenuDumpsTheGameMaster) {
     testing_support::TempDir dir;
     std::ofstream(dir.file("run.txt")) << "wait 4\ndump\n";
-    TriadRun r = runTriad("--headless --data-dir '" + dir.file("data") + "' --script '" + dir.file("run.txt") + "'",
-                     dir.path());
+    TriadRun r = runTriad(
+        "--headless --data-dir '" + dir.file("data") + "' --script '" + dir.file("run.txt") + "'",
+        dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     auto dump = nlohmann::json::parse(r.out);
     EXPECT_EQ(dump["scene"], "MENU");
@@ -70,7 +71,8 @@ TEST(App, ScriptFromStartUpToTheMenuDumpsTheGameMaster) {
 
 TEST(App, ABrokenCatalogueStopsTheStartWithItsMessage) {
     testing_support::TempDir dir;
-    std::filesystem::copy(TRIAD_SOURCE_CONTENT, dir.file("content"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(TRIAD_SOURCE_CONTENT, dir.file("content"),
+                          std::filesystem::copy_options::recursive);
     std::string heroes = dir.file("content/heroes.json");
     std::ifstream in(heroes);
     std::stringstream ss;
@@ -79,9 +81,9 @@ TEST(App, ABrokenCatalogueStopsTheStartWithItsMessage) {
     j[0]["spellID"][2] = 999;
     std::ofstream(heroes) << j.dump(2);
     std::ofstream(dir.file("run.txt")) << "frames 1\n";
-    TriadRun r = runTriad("--headless --content '" + dir.file("content") + "' --data-dir '" + dir.file("data") +
-                         "' --script '" + dir.file("run.txt") + "'",
-                     dir.path());
+    TriadRun r = runTriad("--headless --content '" + dir.file("content") + "' --data-dir '" +
+                              dir.file("data") + "' --script '" + dir.file("run.txt") + "'",
+                          dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("heroes.json: hero 1"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("spellID[2] = 999 names no spell"), std::string::npos) << r.err;

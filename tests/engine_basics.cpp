@@ -16,7 +16,6 @@
 using namespace engine;
 using testing_support::expectNear;
 
-
 TEST(EngineTime, FramesCountScaledAndRealTime) {
     World w;
     EXPECT_EQ(w.time.targetFrameRate, 60);

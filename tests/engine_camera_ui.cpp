@@ -21,11 +21,10 @@
 #include "support/EngineTest.h"
 
 using namespace engine;
-using testing_support::kFrame;
 using testing_support::EngineWorld;
+using testing_support::kFrame;
 
 namespace {
-
 
 Camera& makeCamera(World& w, Vec3 position, Vec3 lookAt, bool orthographic) {
     Object& o = w.create("Main Camera");

@@ -20,10 +20,9 @@
 #include "support/EngineTest.h"
 
 using namespace engine;
-using testing_support::kFrame;
 using testing_support::EngineWorld;
 using testing_support::expectNear;
-
+using testing_support::kFrame;
 
 TEST(EngineAnimator, CrossFadesToNamedStates) {
     EngineWorld t;

@@ -18,13 +18,11 @@
 #include "support/EngineTest.h"
 
 using namespace engine;
-using testing_support::kFrame;
 using testing_support::EngineWorld;
 using testing_support::expectNear;
+using testing_support::kFrame;
 
 namespace {
-
-
 
 // Same rotation: q and -q are one rotation.
 void expectSameRotation(const Quat& a, const Quat& b) {

@@ -16,11 +16,10 @@
 #include "support/EngineTest.h"
 
 using namespace engine;
-using testing_support::kFrame;
 using testing_support::EngineWorld;
+using testing_support::kFrame;
 
 namespace {
-
 
 // Looks for its peer when created, and says what it saw.
 struct Peer : Component {

@@ -25,8 +25,10 @@ namespace {
 struct GameMasterWorld : TestWorld {
     Catalogue catalogue;
     explicit GameMasterWorld(Catalogue c = smallCatalogue()) : catalogue(std::move(c)) {
-        world.registerScene("MENU", [this](engine::World& w) { scenes::buildGameMaster(w, catalogue); });
-        world.registerScene("OTHER", [this](engine::World& w) { scenes::buildGameMaster(w, catalogue); });
+        world.registerScene("MENU",
+                            [this](engine::World& w) { scenes::buildGameMaster(w, catalogue); });
+        world.registerScene("OTHER",
+                            [this](engine::World& w) { scenes::buildGameMaster(w, catalogue); });
     }
     RUK_GameMaster& gm() { return *world.find("Game_Master")->get<RUK_GameMaster>(); }
     void start() {
@@ -48,7 +50,8 @@ TEST(GameMaster, ExperienceTable) {
     gm.loadLevelsToArray();
     std::vector<int32_t> expected{150, 400, 750, 1200, 1750, 2500, 3350, 4400, 5600, 7000, 8650};
     ASSERT_EQ(gm.levelsEXP.size(), 15u);
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(gm.levelsEXP[i], expected[i]) << "entry " << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(gm.levelsEXP[i], expected[i]) << "entry " << i;
     EXPECT_EQ(gm.levelsEXP[14], 17250);
     gm.maxLevel = 0;
     gm.loadLevelsToArray();
@@ -63,8 +66,8 @@ TEST(GameMaster, GetWordByLanguage) {
         const char* key;
         const char* expected;
     } cases[] = {
-        {0, "A1", "Hello"}, {1, "A1", "Hola"},   {0, "B2", "Bye"},   {1, "B2", "Adiós"},
-        {0, "Z9", "empty"}, {1, "a1", "empty"},  {7, "A1", "empty"}, {7, "B2", "empty"},
+        {0, "A1", "Hello"}, {1, "A1", "Hola"},  {0, "B2", "Bye"},   {1, "B2", "Adiós"},
+        {0, "Z9", "empty"}, {1, "a1", "empty"}, {7, "A1", "empty"}, {7, "B2", "empty"},
     };
     for (const auto& c : cases) {
         gm.language = static_cast<Language>(c.language);
@@ -179,7 +182,8 @@ TEST(GameMaster, SaveDataFalseNeitherReadsNorWrites) {
     d.isDisponible.assign(5, true);
     std::string path = t.data.file("data.dat");
     auto bytes = writeDatosAGuardar(d);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     t.catalogue.settings["gameMaster"]["saveData"] = false;
     t.start();
     t.seconds(0.2f);
@@ -201,7 +205,8 @@ TEST(GameMaster, AGrownCatalogueGainsHeroesAndLevelsAndSavesAtOnce) {
     d.isDisponible = {true, true, false, true, false};
     auto bytes = writeDatosAGuardar(d);
     std::string path = t.data.file("data.dat");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     t.start();
     RUK_GameMaster& gm = t.gm();
     ASSERT_EQ(gm.charData.size(), 6u);
@@ -211,7 +216,9 @@ TEST(GameMaster, AGrownCatalogueGainsHeroesAndLevelsAndSavesAtOnce) {
     EXPECT_EQ(gm.isDisponible,
               (std::vector<bool>{true, true, false, true, false, false, false, false}));
     const auto& lines = t.world.log.lines();
-    auto at = [&](const char* s) { return std::find(lines.begin(), lines.end(), s) - lines.begin(); };
+    auto at = [&](const char* s) {
+        return std::find(lines.begin(), lines.end(), s) - lines.begin();
+    };
     EXPECT_LT(at("New characters."), at("New levels."));
     EXPECT_LT(at("New levels."), at("Loaded."));
     EXPECT_LT(at("Loaded."), at("Saved."));
@@ -229,10 +236,13 @@ TEST(GameMaster, ADamagedSaveIsKeptAsideAndANewGameStarts) {
     t.seconds(0.2f);
     EXPECT_EQ(t.gm().coins, 15);
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
-    EXPECT_EQ(fileBytes(path), fileBytes(path + ".damaged")) << "the original stays until the next save";
+    EXPECT_EQ(fileBytes(path), fileBytes(path + ".damaged"))
+        << "the original stays until the next save";
     bool explained = false;
     for (auto& l : t.world.log.lines())
-        if (l.find("does not load") != std::string::npos && l.find("a new game starts.") != std::string::npos) explained = true;
+        if (l.find("does not load") != std::string::npos &&
+            l.find("a new game starts.") != std::string::npos)
+            explained = true;
     EXPECT_TRUE(explained);
 }
 

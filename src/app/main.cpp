@@ -2,14 +2,14 @@
 // starts the first scene.
 #include <SDL.h>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <iostream>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/World.h"
 #include "front/headless/Headless.h"
@@ -50,7 +50,8 @@ std::string parseParty(const std::string& text, std::vector<int>& party) {
             return "--party wants three hero ids such as 1,2,3, not \"" + text + "\"";
         party.push_back(int(v));
     }
-    if (party.size() != 3) return "--party wants three hero ids such as 1,2,3, not \"" + text + "\"";
+    if (party.size() != 3)
+        return "--party wants three hero ids such as 1,2,3, not \"" + text + "\"";
     return "";
 }
 
@@ -63,7 +64,8 @@ std::string checkBattle(const Catalogue& c, int level, const std::vector<int>& p
         for (const auto& h : c.charList) known = known || h.id == party[i];
         if (!known) return fmt::format("--party: hero {} is not in the catalogue", party[i]);
         for (size_t k = 0; k < i; ++k)
-            if (party[k] == party[i]) return fmt::format("--party: hero {} is named twice", party[i]);
+            if (party[k] == party[i])
+                return fmt::format("--party: hero {} is named twice", party[i]);
     }
     return "";
 }
@@ -74,25 +76,35 @@ int main(int argc, char** argv) {
     CLI::App app{"Triad Tactics: a turn-based tactics game"};
     app.set_help_flag("-h,--help", "Show this help and exit");
     bool headless = false;
-    std::string script, dataDir, contentDir, screen = "1080x1920", window = "540x960", scene = "SPLASH";
+    std::string script, dataDir, contentDir, screen = "1080x1920", window = "540x960",
+                                             scene = "SPLASH";
     uint64_t seed = 0;
     bool seedGiven = false;
     int fps = 60;
     app.add_flag("--headless", headless, "Run without a window (tests, automation, benchmarks)");
-    app.add_option("--script", script, "Automation script to run headless ('-' reads standard input)");
-    app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seedGiven = true; },
-                                      "Seed of the random generator");
+    app.add_option("--script", script,
+                   "Automation script to run headless ('-' reads standard input)");
+    app.add_option_function<uint64_t>(
+        "--seed",
+        [&](uint64_t s) {
+            seed = s;
+            seedGiven = true;
+        },
+        "Seed of the random generator");
     app.add_option("--data-dir", dataDir, "Folder that holds the save file");
     app.add_option("--content", contentDir, "Catalogue folder to load instead of the shipped one");
-    app.add_option("--fps", fps, "Frames per second of game time in headless runs")->check(CLI::Range(1, 1000));
+    app.add_option("--fps", fps, "Frames per second of game time in headless runs")
+        ->check(CLI::Range(1, 1000));
     app.add_option("--screen", screen, "Screen size WxH of headless runs");
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--scene", scene, "Scene to start with (SPLASH, MENU, GALLERY)");
     int battleLevel = -1;
     std::string partyText;
-    auto* battleOpt = app.add_option("--battle", battleLevel, "Enter the battle of this level index directly")
-                          ->check(CLI::NonNegativeNumber);
-    app.add_option("--party", partyText, "The party for --battle: three hero ids, A,B,C")->needs(battleOpt);
+    auto* battleOpt =
+        app.add_option("--battle", battleLevel, "Enter the battle of this level index directly")
+            ->check(CLI::NonNegativeNumber);
+    app.add_option("--party", partyText, "The party for --battle: three hero ids, A,B,C")
+        ->needs(battleOpt);
     battleOpt->needs("--party");
 
     auto* save = app.add_subcommand("save", "Inspect a save file");
@@ -113,16 +125,19 @@ int main(int argc, char** argv) {
 
     if (dataDir.empty()) dataDir = defaultDataFolder();
 
-    if (*show) return saveShow(saveFile.empty() ? dataDir + "/data.dat" : saveFile, std::cout, std::cerr);
+    if (*show)
+        return saveShow(saveFile.empty() ? dataDir + "/data.dat" : saveFile, std::cout, std::cerr);
     if (*check) return saveCheck(saveFile, std::cout, std::cerr);
 
     int screenW = 0, screenH = 0, windowW = 0, windowH = 0;
     if (!parseSize(screen, screenW, screenH)) {
-        std::cerr << "triad: --screen wants WIDTHxHEIGHT (for example 1080x1920), not \"" << screen << "\"\n";
+        std::cerr << "triad: --screen wants WIDTHxHEIGHT (for example 1080x1920), not \"" << screen
+                  << "\"\n";
         return 2;
     }
     if (!parseSize(window, windowW, windowH)) {
-        std::cerr << "triad: --window wants WIDTHxHEIGHT (for example 540x960), not \"" << window << "\"\n";
+        std::cerr << "triad: --window wants WIDTHxHEIGHT (for example 540x960), not \"" << window
+                  << "\"\n";
         return 2;
     }
     if (!script.empty() && !headless) {
@@ -140,8 +155,10 @@ int main(int argc, char** argv) {
     }
 
     engine::World world;
-    if (seedGiven) world.random.reseed(seed);
-    else if (!headless) world.random.reseed(uint64_t(SDL_GetPerformanceCounter()));
+    if (seedGiven)
+        world.random.reseed(seed);
+    else if (!headless)
+        world.random.reseed(uint64_t(SDL_GetPerformanceCounter()));
     // Headless runs without --seed keep the default seed, so they replay the same way.
     world.platform.dataFolder = dataDir;
     scenes::registerScenes(world, catalogue);
@@ -156,7 +173,8 @@ int main(int argc, char** argv) {
         scenes::registerBattleLaunch(world, catalogue, battleLevel, party);
         scene = "BATTLE";
     } else if (scene == "MAIN" || scene == "BATTLE") {
-        std::cerr << "triad: the battle needs a level and a party: use --battle LEVEL --party A,B,C\n";
+        std::cerr
+            << "triad: the battle needs a level and a party: use --battle LEVEL --party A,B,C\n";
         return 2;
     }
     if (!world.hasScene(scene)) {

@@ -42,6 +42,8 @@ int32_t Animator::stringToHash(const std::string& state) {
     return int32_t(h);
 }
 
-void Animator::engineStep() { m_stateTime += world().time.deltaTime; }
+void Animator::engineStep() {
+    m_stateTime += world().time.deltaTime;
+}
 
 }  // namespace engine

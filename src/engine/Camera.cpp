@@ -32,7 +32,8 @@ Vec3 Camera::worldToScreenPoint(const Vec3& p) const {
     Vec4 c = projection(aspect()) * v;
     if (c.w == 0) c.w = 1e-6f;
     Vec3 ndc = Vec3(c) / c.w;
-    return {(ndc.x + 1) * 0.5f * float(w.screenWidth), (1 - ndc.y) * 0.5f * float(w.screenHeight), v.z};
+    return {(ndc.x + 1) * 0.5f * float(w.screenWidth), (1 - ndc.y) * 0.5f * float(w.screenHeight),
+            v.z};
 }
 
 Ray Camera::screenPointToRay(Vec2 px) const {
@@ -78,7 +79,8 @@ std::optional<RaycastHit> raycast(const World& world, const Ray& ray, float maxD
         if (!o.activeInHierarchy() || !box->enabled) continue;
         auto d = box->intersect(ray);
         if (!d || *d > maxDistance) continue;
-        if (!best || *d < best->distance) best = RaycastHit{&o, *d, ray.origin + ray.direction * *d};
+        if (!best || *d < best->distance)
+            best = RaycastHit{&o, *d, ray.origin + ray.direction * *d};
     }
     return best;
 }

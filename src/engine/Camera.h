@@ -15,7 +15,7 @@ struct Ray {
 class Camera : public Component {
 public:
     bool orthographic = false;
-    float fieldOfView = 60;  // vertical, degrees
+    float fieldOfView = 60;      // vertical, degrees
     float orthographicSize = 5;  // half the view's height in world units
     float nearClip = 0.3f;
     float farClip = 1000;

@@ -13,7 +13,10 @@ public:
     std::vector<std::string> takeNew();
     bool contains(const std::string& line) const;
     void setEcho(bool echo) { m_echo = echo; }
-    void clear() { m_lines.clear(); m_taken = 0; }
+    void clear() {
+        m_lines.clear();
+        m_taken = 0;
+    }
 
 private:
     std::vector<std::string> m_lines;

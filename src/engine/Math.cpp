@@ -23,10 +23,14 @@ bool Color::parse(const std::string& text, Color& out) {
         for (size_t k = 0; k < 2; ++k) {
             char c = text[1 + i * 2 + k];
             unsigned d;
-            if (c >= '0' && c <= '9') d = unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f') d = unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') d = unsigned(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                d = unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = unsigned(c - 'A' + 10);
+            else
+                return false;
             byte = byte * 16 + d;
         }
         v[i] = byte;
@@ -100,8 +104,12 @@ float moveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-float distance(const Vec2& a, const Vec2& b) { return glm::length(a - b); }
+float distance(const Vec3& a, const Vec3& b) {
+    return glm::length(a - b);
+}
+float distance(const Vec2& a, const Vec2& b) {
+    return glm::length(a - b);
+}
 
 std::string shortFloat(float v) {
     if (v == 0) return "0";  // -0 too

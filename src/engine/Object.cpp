@@ -8,9 +8,13 @@
 
 namespace engine {
 
-World& Component::world() const { return m_object->world(); }
+World& Component::world() const {
+    return m_object->world();
+}
 
-void Component::startSequence(Sequence s) { world().startSequence(*this, std::move(s)); }
+void Component::startSequence(Sequence s) {
+    world().startSequence(*this, std::move(s));
+}
 
 Object::Object(World& world, std::string n, uint64_t order)
     : name(std::move(n)), m_world(&world), m_order(order) {}
@@ -125,7 +129,8 @@ bool Object::canvasFrame(float& scale, float& canvasH) const {
 void Object::layout(float& x, float& y, float& w, float& h, Vec2& mapScale, Vec2& mapOffset) const {
     if (get<Canvas>() || !m_parent) {
         float scale = 1;
-        if (auto* cv = get<Canvas>()) scale = cv->scaleFactor(m_world->screenWidth, m_world->screenHeight);
+        if (auto* cv = get<Canvas>())
+            scale = cv->scaleFactor(m_world->screenWidth, m_world->screenHeight);
         x = 0;
         y = 0;
         w = float(m_world->screenWidth) / scale;

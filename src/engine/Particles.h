@@ -11,11 +11,11 @@ public:
     ParticleSystem() { moveWithEngine(); }
     std::string sprite;
     Color color = kWhite;
-    float rate = 30;      // particles per second
+    float rate = 30;  // particles per second
     float lifetime = 0.8f;
     float speed = 1.5f;
-    float size = 0.15f;   // world units (or canvas units under a canvas)
-    float duration = 0;   // 0: plays until stopped
+    float size = 0.15f;  // world units (or canvas units under a canvas)
+    float duration = 0;  // 0: plays until stopped
     bool playOnStart = false;
     void start() override {
         if (playOnStart) play();

@@ -22,7 +22,8 @@ int Random::range(int min, int maxExclusive) {
     uint64_t span = uint64_t(int64_t(maxExclusive) - min);
     uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t x;
-    do x = m_gen(); while (x >= limit);
+    do x = m_gen();
+    while (x >= limit);
     return int(int64_t(min) + int64_t(x % span));
 }
 

@@ -8,8 +8,9 @@
 //
 // Starting a sequence (Component::startSequence) runs it at once up to its first wait. A wait
 // of s seconds resumes in the first later frame whose scaled time has passed s since the wait
-// began (a wait of 0 or less goes straight on); nextFrame() resumes in the next frame. Sequences due in one frame resume in the order
-// they were started. A sequence ends when it returns or when its owner is destroyed.
+// began (a wait of 0 or less goes straight on); nextFrame() resumes in the next frame. Sequences
+// due in one frame resume in the order they were started. A sequence ends when it returns or when
+// its owner is destroyed.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -72,10 +73,16 @@ struct WaitAwaiter {
 };
 
 // Waits `seconds` of scaled game time.
-inline WaitAwaiter wait(float seconds) { return {seconds, Sequence::WaitKind::Scaled}; }
+inline WaitAwaiter wait(float seconds) {
+    return {seconds, Sequence::WaitKind::Scaled};
+}
 // Waits `seconds` of real time, unaffected by the time scale.
-inline WaitAwaiter waitRealtime(float seconds) { return {seconds, Sequence::WaitKind::Real}; }
+inline WaitAwaiter waitRealtime(float seconds) {
+    return {seconds, Sequence::WaitKind::Real};
+}
 // Waits until the next frame.
-inline WaitAwaiter nextFrame() { return {0, Sequence::WaitKind::Frame}; }
+inline WaitAwaiter nextFrame() {
+    return {0, Sequence::WaitKind::Frame};
+}
 
 }  // namespace engine

@@ -45,14 +45,22 @@ void Graphic::engineStep() {
 
 static const std::map<std::string, Color>& namedColors() {
     static const std::map<std::string, Color> m = {
-        {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},
-        {"red", {1, 0, 0, 1}},         {"green", {0, 0.5f, 0, 1}},
-        {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
-        {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}},
-        {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},
-        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"purple", {0.5f, 0, 0.5f, 1}}, {"brown", {0.65f, 0.16f, 0.16f, 1}},
-        {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"gold", {1, 0.84f, 0, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.65f, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"purple", {0.5f, 0, 0.5f, 1}},
+        {"brown", {0.65f, 0.16f, 0.16f, 1}},
+        {"silver", {0.75f, 0.75f, 0.75f, 1}},
+        {"gold", {1, 0.84f, 0, 1}},
     };
     return m;
 }
@@ -88,11 +96,14 @@ std::vector<TextRun> parseRichText(const std::string& text, int baseSize, Color 
                     if (sizes.size() > 1) sizes.pop_back();
                 } else if (tag.rfind("color=", 0) == 0) {
                     std::string v = tag.substr(6);
-                    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+                    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+                        v = v.substr(1, v.size() - 2);
                     Color c;
                     auto it = namedColors().find(v);
-                    if (it != namedColors().end()) c = it->second;
-                    else if (!Color::parse(v, c)) handled = false;
+                    if (it != namedColors().end())
+                        c = it->second;
+                    else if (!Color::parse(v, c))
+                        handled = false;
                     if (handled) {
                         flush();
                         colors.push_back(c);

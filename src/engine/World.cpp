@@ -49,8 +49,10 @@ Object* World::findAny(const std::string& name) const {
 void World::registerComponent(Component& c) {
     c.m_order = m_nextOrder++;
     m_componentOrder.push_back(&c);
-    if (m_deferCreated > 0) m_createdQueue.push_back(&c);
-    else runCreated(c);
+    if (m_deferCreated > 0)
+        m_createdQueue.push_back(&c);
+    else
+        runCreated(c);
 }
 
 void World::runCreated(Component& c) {
@@ -63,7 +65,9 @@ void World::destroy(Object& obj, float delay) {
     m_pendingDestroy.push_back({&obj, time.time + double(std::max(0.0f, delay))});
 }
 
-void World::destroyNow(Object& obj) { markDestroyed(obj); }
+void World::destroyNow(Object& obj) {
+    markDestroyed(obj);
+}
 
 void World::markDestroyed(Object& obj) {
     if (obj.m_destroyed) return;
@@ -121,7 +125,9 @@ std::shared_ptr<AsyncOperation> World::loadSceneAsync(const std::string& name) {
     return op;
 }
 
-void World::loadSceneNow(const std::string& name) { switchScene(name); }
+void World::loadSceneNow(const std::string& name) {
+    switchScene(name);
+}
 
 void World::switchScene(const std::string& name) {
     auto it = m_scenes.find(name);
@@ -188,8 +194,10 @@ void World::processUiInput() {
     for (auto& name : clicks) {
         Object* o = find(name);
         if (!o) continue;
-        if (auto* b = o->get<Button>(); b && b->interactable && b->enabled) b->press();
-        else if (auto* t = o->get<PointerTrigger>()) t->fire();
+        if (auto* b = o->get<Button>(); b && b->interactable && b->enabled)
+            b->press();
+        else if (auto* t = o->get<PointerTrigger>())
+            t->fire();
     }
 
     const Input& in = m_input;
@@ -297,8 +305,12 @@ void World::recordSound(SoundEvent e) {
     m_sounds.push_back(std::move(e));
 }
 
-std::vector<SoundEvent> World::takeSounds() { return std::exchange(m_sounds, {}); }
-std::vector<std::string> World::takeSoundsForDump() { return std::exchange(m_dumpSounds, {}); }
+std::vector<SoundEvent> World::takeSounds() {
+    return std::exchange(m_sounds, {});
+}
+std::vector<std::string> World::takeSoundsForDump() {
+    return std::exchange(m_dumpSounds, {});
+}
 
 Camera* World::mainCamera() const {
     for (auto* c : findComponents<Camera>())
@@ -337,8 +349,11 @@ void World::resumeSequences() {
         // The small tolerance keeps a wait of k frames' length from slipping a frame through
         // rounding (0.1 s at 60 frames per second resumes in the sixth frame).
         switch (p.kind) {
-            case Sequence::WaitKind::None: break;
-            case Sequence::WaitKind::Frame: due = time.frameCount > p.beganFrame; break;
+            case Sequence::WaitKind::None:
+                break;
+            case Sequence::WaitKind::Frame:
+                due = time.frameCount > p.beganFrame;
+                break;
             case Sequence::WaitKind::Scaled:
                 due = time.frameCount > p.beganFrame && time.time - p.began + 1e-6 >= p.duration;
                 break;
@@ -362,8 +377,10 @@ void World::endOfFrame() {
         m_pendingDestroy.clear();
         for (auto& p : pending) {
             if (p.obj->m_destroyed) continue;
-            if (p.at <= time.time + 1e-6) markDestroyed(*p.obj);
-            else keep.push_back(p);
+            if (p.at <= time.time + 1e-6)
+                markDestroyed(*p.obj);
+            else
+                keep.push_back(p);
         }
         keep.insert(keep.end(), m_pendingDestroy.begin(), m_pendingDestroy.end());
         m_pendingDestroy = std::move(keep);
@@ -381,9 +398,9 @@ void World::endOfFrame() {
             op->isDone = true;
         }
     }
-    m_async.erase(std::remove_if(m_async.begin(), m_async.end(),
-                                 [](auto& op) { return op->isDone; }),
-                  m_async.end());
+    m_async.erase(
+        std::remove_if(m_async.begin(), m_async.end(), [](auto& op) { return op->isDone; }),
+        m_async.end());
     if (!m_pendingScene.empty()) {
         std::string name = std::exchange(m_pendingScene, {});
         switchScene(name);

@@ -39,13 +39,16 @@ void buildSplash(engine::World& w, const Catalogue& c) {
     camera(w, background);
     engine::Object& ui = canvas(w, "Canvas_Splash", 0);
     image(w, "background", &ui, fill(), "", background);
-    image(w, "title", &ui, centred({0, 100}, {900, 600}), s.value("logo", std::string("title_logo"))).preserveAspect = true;
+    image(w, "title", &ui, centred({0, 100}, {900, 600}),
+          s.value("logo", std::string("title_logo")))
+        .preserveAspect = true;
 
     engine::Object& logo = w.create("Logo");
     logo.add<RUK_Logo>().timer = s.value("timer", 2.0f);
 
     engine::Object& fadeCanvas = canvas(w, "Canvas_Fade", 100);
-    auto& panel = image(w, "Fade", &fadeCanvas, fill(), "", colorSetting(s, "colorStart", {0, 0, 0, 1}));
+    auto& panel =
+        image(w, "Fade", &fadeCanvas, fill(), "", colorSetting(s, "colorStart", {0, 0, 0, 1}));
     auto& fade = fadeCanvas.add<RUK_Fade>();
     fade.myPanel = &panel;
     fade.fadeTime = s.value("fadeTime", 3.0f);
@@ -78,9 +81,10 @@ void buildGallery(engine::World& w, const Catalogue& c) {
         float x = -540 + cellW * (float(i % columns) + 0.5f);
         float y = 900 - cellH * (float(i / columns) + 0.5f);
         std::string n = std::to_string(i);
-        image(w, "gallery_" + n, &ui, centred({x, y + 15}, {100, 100}), entries[i].sprite).preserveAspect = true;
-        label(w, "galleryName_" + n, &ui, centred({x, y - 52}, {cellW - 4, 36}), entries[i].name, 18,
-              {0.9f, 0.9f, 0.85f, 1});
+        image(w, "gallery_" + n, &ui, centred({x, y + 15}, {100, 100}), entries[i].sprite)
+            .preserveAspect = true;
+        label(w, "galleryName_" + n, &ui, centred({x, y - 52}, {cellW - 4, 36}), entries[i].name,
+              18, {0.9f, 0.9f, 0.85f, 1});
     }
 }
 

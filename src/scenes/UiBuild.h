@@ -16,9 +16,13 @@ struct Rect {
 };
 
 // A rectangle of `size` centred `position` away from the parent's centre.
-inline Rect centred(engine::Vec2 position, engine::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
+inline Rect centred(engine::Vec2 position, engine::Vec2 size) {
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
+}
 // A rectangle that fills the parent, less `inset` canvas units on each side.
-inline Rect fill(float inset = 0) { return {{0, 0}, {1, 1}, {0, 0}, {-2 * inset, -2 * inset}}; }
+inline Rect fill(float inset = 0) {
+    return {{0, 0}, {1, 1}, {0, 0}, {-2 * inset, -2 * inset}};
+}
 
 engine::Object& uiObject(engine::World& w, const std::string& name, engine::Object* parent,
                          const Rect& r);
@@ -31,6 +35,7 @@ engine::Label& label(engine::World& w, const std::string& name, engine::Object* 
                      engine::Color color = engine::kWhite,
                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
 engine::Button& button(engine::World& w, const std::string& name, engine::Object* parent,
-                       const Rect& r, const std::string& sprite, engine::Color color = engine::kWhite);
+                       const Rect& r, const std::string& sprite,
+                       engine::Color color = engine::kWhite);
 
 }  // namespace scenes

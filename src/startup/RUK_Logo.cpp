@@ -4,7 +4,9 @@
 
 #include "engine/World.h"
 
-void RUK_Logo::start() { startSequence(load()); }
+void RUK_Logo::start() {
+    startSequence(load());
+}
 
 engine::Sequence RUK_Logo::load() {
     co_await engine::wait(timer);

@@ -43,13 +43,21 @@ static int positionById(const List& list, int id) {
     return -1;
 }
 
-int RUK_GameMaster::getPositionCharListByID(int id) const { return positionById(charList, id); }
+int RUK_GameMaster::getPositionCharListByID(int id) const {
+    return positionById(charList, id);
+}
 int RUK_GameMaster::getPositionEnemyCharListByID(int id) const {
     return positionById(charEnemyList, id);
 }
-int RUK_GameMaster::getPositionInventoryListByID(int id) const { return positionById(itemList, id); }
-int RUK_GameMaster::getPositionSpellListByID(int id) const { return positionById(spellList, id); }
-int RUK_GameMaster::getPositionCharSavedListByID(int id) const { return positionById(charData, id); }
+int RUK_GameMaster::getPositionInventoryListByID(int id) const {
+    return positionById(itemList, id);
+}
+int RUK_GameMaster::getPositionSpellListByID(int id) const {
+    return positionById(spellList, id);
+}
+int RUK_GameMaster::getPositionCharSavedListByID(int id) const {
+    return positionById(charData, id);
+}
 
 std::string RUK_GameMaster::getWord(const std::string& id) const {
     // A language number other than English or Spanish matches nothing and shows "empty".
@@ -177,10 +185,17 @@ void RUK_GameMaster::dumpFields(nlohmann::json& out) const {
     out["artifacts"] = artifacts;
     nlohmann::json chars = nlohmann::json::array();
     for (const auto& c : charData)
-        chars.push_back({{"name", c.name}, {"id", c.id}, {"level", c.level}, {"exp", c.exp},
-                         {"critical", c.critical}, {"hit", c.hit}, {"armor", c.armor},
-                         {"stamina", c.stamina}, {"intellect", c.intellect},
-                         {"skills", c.skills}, {"buyed", c.buyed}});
+        chars.push_back({{"name", c.name},
+                         {"id", c.id},
+                         {"level", c.level},
+                         {"exp", c.exp},
+                         {"critical", c.critical},
+                         {"hit", c.hit},
+                         {"armor", c.armor},
+                         {"stamina", c.stamina},
+                         {"intellect", c.intellect},
+                         {"skills", c.skills},
+                         {"buyed", c.buyed}});
     out["charData"] = chars;
     out["isDisponible"] = isDisponible;
     out["newDataFound"] = newDataFound;

@@ -112,8 +112,17 @@ struct CharaterSave {
     CharaterSave(std::string name, int32_t id, int32_t level, int32_t exp, int32_t critical,
                  int32_t hit, int32_t armor, int32_t stamina, int32_t intellect, int32_t skills,
                  bool buyed)
-        : name(std::move(name)), id(id), level(level), exp(exp), critical(critical), hit(hit),
-          armor(armor), stamina(stamina), intellect(intellect), skills(skills), buyed(buyed) {}
+        : name(std::move(name)),
+          id(id),
+          level(level),
+          exp(exp),
+          critical(critical),
+          hit(hit),
+          armor(armor),
+          stamina(stamina),
+          intellect(intellect),
+          skills(skills),
+          buyed(buyed) {}
 
     // A fresh progress record for a hero of the catalogue.
     explicit CharaterSave(const RUK_Hero& h)
