@@ -1,7 +1,7 @@
 // Turn order and actions [battle]:
 // - the next turn with dead combatants skipped (the four list cases)
 // - a touch and a button press in the very first frame, before any turn
-// - an enemy turn passes after 1 s with "PASS TURN"
+// - an enemy that cannot step passes after 1 s with "PASS TURN"
 // - PASS refused during an enemy turn and while the hero walks ("Q3"); MOVE refused with no
 //   target ("Q10"); setItem refreshes the inventory even when refused
 // - a move's turn length (1/3 s straight, sqrt(2)/3 s diagonal) and the board before arrival
@@ -59,6 +59,11 @@ TEST(BattleTurns, EnemyTurnPassesAfterOneSecond) {
     BattleWorld t;
     t.enter(0);
     RUK_Battle& b = t.battle();
+    // The caster at (5, 2) rolls a step (99) but every tile around it is taken.
+    for (int dc = -1; dc <= 1; ++dc)
+        for (int dr = -1; dr <= 1; ++dr)
+            if (dc || dr) *b.cell({5.0f + dc, 2.0f + dr}) = -1;
+    t.world.random.queue({99});
     b.indexTurn = 2;
     b.isTurn = false;
     t.frames(1);
@@ -115,7 +120,7 @@ TEST(BattleTurns, RefusedActionsChangeNothing) {
     // Messages are children of the HUD canvas and go after 2 seconds.
     EXPECT_EQ(t.world.findComponents<RUK_Text>().back()->object().parent(), b.uiBattle->canvasHUD);
     t.seconds(2.1f);
-    EXPECT_TRUE(t.floatingTexts().empty());
+    for (auto* m : t.world.findComponents<RUK_Text>()) EXPECT_NE(m->object().parent(), b.uiBattle->canvasHUD) << m->text;
 }
 
 TEST(BattleTurns, MoveEndsTheTurnAfterItsWalkingTime) {

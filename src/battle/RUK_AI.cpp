@@ -1,18 +1,179 @@
 #include "battle/RUK_AI.h"
 
+#include <cassert>
+
 #include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_SpellBoard.h"
+#include "battle/RUK_UIBattle.h"
+#include "battle/rules/Damage.h"
+#include "battle/rules/EnemyAI.h"
 #include "engine/World.h"
+#include "state/RUK_GameMaster.h"
+
+namespace {
+
+// What the AI rules read, copied from the battle as it stands.
+struct View {
+    std::vector<rules::AITile> tiles;
+    std::vector<rules::AICombatant> list;
+    rules::AIView view;
+
+    explicit View(const RUK_Battle& b) : view{b.board, b.size, b.positionsMove, tiles, list} {
+        const int rows = std::max(1, int(b.size.y));
+        // Tiles were laid column by column.
+        for (size_t i = 0; i < b.boardPositions.size(); ++i)
+            tiles.push_back({{float(int(i) / rows), float(int(i) % rows)}, b.boardPositions[i]->position()});
+        for (const RUK_HeroBoard* c : b.charBoardList)
+            list.push_back({c->id, c->type, c->isAlive, c->myPos, c->object().position()});
+    }
+};
+
+}  // namespace
 
 void RUK_AI::created() { vectorMinusOne = {-1, -1}; }
 
-// FIXME: the magical cast, the physical blow and the approach are still missing; every enemy
-// passes its turn for now.
-void RUK_AI::Action(int, int) {
-    startSequence(passTurn());
-    world().log.write("PASS TURN");
+void RUK_AI::Action(int id, int indexTurn) {
+    RUK_Battle& b = *battle;
+    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
+    const RUK_GameMaster& gm = *b.gameMaster;
+    int ri = gm.getPositionEnemyCharListByID(id);
+    assert(ri >= 0 && "an enemy on the board is not in the catalogue");
+    const HeroCast cast = gm.charEnemyList[size_t(ri)].heroCast;
+
+    View v(b);
+    rules::AIDecision d = rules::decideEnemyTurn(v.view, indexTurn, cast, me.heroSelected, world().random);
+    me.heroSelected = d.heroSelected;
+    if (cast == HeroCast::Physical) {
+        b.charBoardTarget.clear();
+        iTar = d.heroSelected;
+        b.actualPosChar = me.myPos;
+        posiblePositions.clear();
+        for (engine::Vec2 p : d.walkable)
+            if (int k = b.getTransformByVector2(p); k >= 0) posiblePositions.push_back(b.boardPositions[size_t(k)]);
+    } else {
+        posibleCasterPositon = d.walkable;
+    }
+
+    switch (d.kind) {
+        case rules::AIAction::Attack: {
+            b.charBoardTarget.clear();
+            RUK_HeroBoard& target = *b.charBoardList[size_t(d.target)];
+            b.charBoardTarget.push_back(&target);
+            b.setTarget(target.myPos);
+            startSequence(d.cast == HeroCast::Magical ? castSpellMagical(indexTurn) : castSpellPhysical(indexTurn));
+            break;
+        }
+        case rules::AIAction::Move:
+            b.actualPosTarget = d.destination;
+            startSequence(delayMove(indexTurn));
+            break;
+        case rules::AIAction::Pass: startSequence(passTurn()); break;
+        // No living hero: the outcome ends the battle, so the turn is left as it is.
+        case rules::AIAction::NoHero: break;
+    }
+    if (!d.logLine.empty()) world().log.write(d.logLine);
+}
+
+int RUK_AI::aroundPlayerExistHero(int indexTurn) const {
+    View v(*battle);
+    return rules::aroundPlayerExistHero(v.view, battle->charBoardList[size_t(indexTurn)]->myPos);
+}
+
+void RUK_AI::randomEnemySelector(int indexTurn) {
+    View v(*battle);
+    RUK_HeroBoard& me = *battle->charBoardList[size_t(indexTurn)];
+    me.heroSelected = rules::randomEnemySelector(v.view, me.heroSelected, world().random);
+    iTar = me.heroSelected;
+}
+
+const RUK_Spell* RUK_AI::drawSpell(const RUK_HeroBoard& enemy) {
+    const RUK_GameMaster& gm = *battle->gameMaster;
+    size_t slot = size_t(rules::drawEnemySpellSlot(world().random));
+    int ri = gm.getPositionEnemyCharListByID(enemy.id);
+    if (ri < 0 || slot >= gm.charEnemyList[size_t(ri)].spellID.size()) return nullptr;
+    int si = gm.getPositionSpellListByID(gm.charEnemyList[size_t(ri)].spellID[slot]);
+    return si < 0 ? nullptr : &gm.spellList[size_t(si)];
 }
 
 engine::Sequence RUK_AI::passTurn() {
     co_await engine::wait(1);
     battle->isTurn = false;
+}
+
+engine::Sequence RUK_AI::delayMove(int indexTurn) {
+    RUK_Battle& b = *battle;
+    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
+    co_await engine::wait(0.3f);
+    int k = b.getTransformByVector2(b.actualPosTarget);
+    assert(k >= 0 && "the AI steps onto a tile of the board");
+    me.moveTo(*b.boardPositions[size_t(k)]);
+    if (int32_t* to = b.cell(b.actualPosTarget)) *to = me.id;
+    if (int32_t* from = b.cell(me.myPos)) *from = 0;
+    me.myPos = {float(int(b.actualPosTarget.x)), float(int(b.actualPosTarget.y))};
+    // The turn ends 1.3 s after it began, whether or not the walk is over.
+    co_await engine::wait(1);
+    b.isTurn = false;
+}
+
+engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
+    RUK_Battle& b = *battle;
+    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
+    RUK_HeroBoard& target = *b.charBoardTarget[0];
+    me.isMotion = true;
+    me.isSpell = true;
+    me.target = &target.object();
+    b.startSequence(me.timerNextTurnCast());
+    const RUK_Spell* spell = drawSpell(me);
+    // Any spell is a plain blow for an enemy, whatever its type; enemies pay no mana.
+    const float value = spell ? spell->value : 0;
+    const float damage = b.getDamageToApply(target, me.critical, me.hit, target.armor, float(me.level), value);
+    const float strike = me.timerSpellReturn - 0.8f;
+    if (strike > 0) co_await engine::wait(strike);
+    else co_await engine::nextFrame();
+
+    engine::Vec3 t = target.object().position();
+    float y = target.point ? target.point->position().y : t.y;
+    if (spell && world().hasPrefab(spell->spellOBJ))
+        world().instantiate(spell->spellOBJ, {t.x, y, t.z}, engine::eulerToQuat({-90, 0, 0}));
+    target.startSequence(target.hitAnim());
+    b.showDamageData(target, damage, int(rules::CombatColor::BlowOnHero));
+    if (target.shieldDamage <= 0) target.isShield = false;
+    target.health -= damage;
+}
+
+engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
+    RUK_Battle& b = *battle;
+    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
+    RUK_HeroBoard& target = *b.charBoardTarget[0];
+    me.isMotion = true;
+    me.isSpell = true;
+    me.target = &target.object();
+    co_await engine::wait(0.15f);
+
+    const RUK_Spell* spell = drawSpell(me);
+    const float value = spell ? spell->value : 0;
+    engine::Vec3 from = me.point ? me.point->position() : me.object().position();
+    RUK_SpellBoard* board = nullptr;
+    if (spell && world().hasPrefab(spell->spellOBJ))
+        board = world().instantiate(spell->spellOBJ, from, engine::Quat(1, 0, 0, 0)).get<RUK_SpellBoard>();
+    const float damage = b.getDamageToApply(target, me.critical, me.hit, target.armor, float(me.level), value);
+    if (board) {
+        board->damage = damage;
+        board->targetHero = &target;
+        board->target = &target.object();
+        board->textCombat = b.textCombat;
+        board->myCam = b.myCam;
+        if (b.colorComabat.size() > 2) board->colorText = b.colorComabat[2];
+        board->parent = b.uiBattle ? b.uiBattle->parentTextCombat : nullptr;
+        board->type = spell->spellType;
+    } else {
+        // A spell with nothing that flies (a blow, a shield or a heal in a caster's book) still
+        // hits: at once, as the flight would have on arrival.
+        target.startSequence(target.hitAnim());
+        b.showDamageData(target, damage, int(rules::CombatColor::SpellOnHero));
+        if (target.shieldDamage <= 0) target.isShield = false;
+        target.health -= damage;
+    }
+    b.startSequence(me.timerNextTurnCast());
 }

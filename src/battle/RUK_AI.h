@@ -1,14 +1,17 @@
 #pragma once
-// Plays the enemies' turns. The turn order calls Action once per enemy turn; every path ends
-// the turn by clearing the battle's isTurn, through a sequence started on this component.
+// Plays the enemies' turns. The turn order calls Action once per enemy turn; Action asks the
+// AI rules what the enemy does and starts one sequence on this component, which ends the turn
+// by clearing the battle's isTurn (itself, or through the enemy's timerNextTurnCast).
 //
 // Lifecycle:
 //   created()  vectorMinusOne
 #include <vector>
 
 #include "engine/Object.h"
+#include "state/Records.h"
 
 class RUK_Battle;
+class RUK_HeroBoard;
 
 class RUK_AI : public engine::Component {
 public:
@@ -20,5 +23,15 @@ public:
 
     void created() override;
     void Action(int id, int indexTurn);
+    int aroundPlayerExistHero(int indexTurn) const;
+    void randomEnemySelector(int indexTurn);
+
     engine::Sequence passTurn();
+    engine::Sequence delayMove(int indexTurn);
+    engine::Sequence castSpellPhysical(int indexTurn);
+    engine::Sequence castSpellMagical(int indexTurn);
+
+private:
+    // The spell on a randomly drawn button of the enemy's record.
+    const RUK_Spell* drawSpell(const RUK_HeroBoard& enemy);
 };

@@ -10,7 +10,8 @@
 //
 // Sources: RUK_Battle.cpp (set-up and board), RUK_Battle_turns.cpp (turn order, action
 // buttons, list queries), RUK_Battle_picking.cpp (touches and areas), RUK_Battle_hud.cpp
-// (HUD refresh, texts, pause, exit), RUK_Battle_actions.cpp (spells and potions).
+// (HUD refresh, texts, pause, exit), RUK_Battle_spells.cpp (casts, damage and combat numbers),
+// RUK_Battle_actions.cpp (potions).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Sound.h"
+#include "state/Records.h"
 
 class RUK_AI;
 class RUK_GameMaster;
@@ -117,11 +119,31 @@ public:
     engine::Sequence closePauseAnim();
     void exit();
 
-    // Spells and potions
+    // Spells
     void SPELL(int index);
+    void removeManaBySpell(int index);
+    engine::Sequence spellDelayThrow(int index);
+    engine::Sequence spellDelayPhysical(int index);
+    engine::Sequence spellDelayShield(int index);
+    engine::Sequence spellDelayHeal(int index);
+    // The damage of a hit on charBoardTarget[0], whose shield it uses up; it fills the damage
+    // fields that the next showDamageData reads.
+    float getDamageToApply(float critical, float hit, float armor, float level, float baseDamage);
+    void showDamageData(float damage, int color);
+    // The same on a target held since the attack began: a sequence's wait or a spell's flight
+    // may outlast the target list (a touch, or the next turn, empties it).
+    float getDamageToApply(RUK_HeroBoard& target, float critical, float hit, float armor, float level,
+                           float baseDamage);
+    void showDamageData(const RUK_HeroBoard& over, float damage, int color);
+    // The acting hero's spell on button `index`, or nullptr.
+    const RUK_Spell* casterSpell(int index) const;
+
+    // Potions
     void updateInventory();
     void inventorySlector(int index);
+    void cleanInventory();
     void useItem();
+    void showPotionText(int value, int color);
 
     // The combatant whose turn it is, or nullptr while indexTurn is not a list position
     // (before the first turn, whose start value is a scene setting).
@@ -138,6 +160,8 @@ private:
     void showStats(const RUK_HeroBoard& c);
     void tintSpellIcons(const engine::Color& color);
     std::string word(const std::string& key) const;
+    // A combat number over a world point, under parentTextCombat; it lives 2 seconds.
+    void combatText(const std::string& text, engine::Vec3 over, int color);
 };
 
 // "Tile_" + column + row, the coordinates in their shortest decimal form.

@@ -1,12 +1,12 @@
-// Spells and potions of the acting hero.
+// Potions of the acting hero: the inventory slots, the choice, drinking and its number.
+#include <cmath>
+
 #include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_UIBattle.h"
+#include "battle/rules/Items.h"
 #include "engine/World.h"
 #include "state/RUK_GameMaster.h"
-
-// FIXME: the spell cast (mana test, the four timed sequences, damage and combat numbers) is
-// still missing; the spell buttons do nothing yet.
-void RUK_Battle::SPELL(int) {}
 
 void RUK_Battle::updateInventory() {
     if (!uiBattle || !gameMaster) return;
@@ -18,7 +18,66 @@ void RUK_Battle::updateInventory() {
     }
 }
 
-// FIXME: choosing a slot and drinking a potion are still missing; the potion panel only shows
-// the inventory.
-void RUK_Battle::inventorySlector(int) {}
-void RUK_Battle::useItem() {}
+void RUK_Battle::inventorySlector(int index) {
+    if (!gameMaster || !uiBattle) return;
+    rules::ItemChoice choice = rules::inventorySlector(gameMaster->inventory, index, indexInventory);
+    if (!choice.show) return cleanInventory();
+    RUK_UIBattle& ui = *uiBattle;
+    int k = gameMaster->getPositionInventoryListByID(gameMaster->inventory[size_t(index)]);
+    if (ui.inventorySelector && size_t(index) < ui.inventoryImageItems.size())
+        ui.inventorySelector->object().setPosition(ui.inventoryImageItems[size_t(index)]->object().position());
+    if (k >= 0) {
+        const RUK_Item& item = gameMaster->itemList[size_t(k)];
+        size_t e = size_t(item.itemEpicity);
+        if (ui.inventoryTextName) {
+            if (e < ui.epicityColorInventory.size()) ui.inventoryTextName->color = ui.epicityColorInventory[e];
+            ui.inventoryTextName->text = word(item.itemName);
+        }
+        if (ui.inventoryTextDescription) ui.inventoryTextDescription->text = word(item.description);
+    }
+    indexInventory = choice.indexInventory;
+}
+
+void RUK_Battle::cleanInventory() {
+    if (!uiBattle) return;
+    if (uiBattle->inventorySelector) uiBattle->inventorySelector->object().setLocalPosition({2000, 0, 0});
+    if (uiBattle->inventoryTextDescription) uiBattle->inventoryTextDescription->text.clear();
+    if (uiBattle->inventoryTextName) uiBattle->inventoryTextName->text.clear();
+}
+
+void RUK_Battle::useItem() {
+    if (!gameMaster) return;
+    RUK_HeroBoard* C = acting();
+    std::vector<int32_t>& inventory = gameMaster->inventory;
+    const RUK_Item* item = nullptr;
+    if (indexInventory >= 0 && size_t(indexInventory) < inventory.size() && inventory[size_t(indexInventory)] > 0) {
+        int k = gameMaster->getPositionInventoryListByID(inventory[size_t(indexInventory)]);
+        if (k >= 0) item = &gameMaster->itemList[size_t(k)];
+    }
+    // The panel stays open while the hero walks, casts or waits out a potion; a second action
+    // then would end some later combatant's turn too, so it is refused as the other buttons do.
+    if (!isPlayable || !C || C->isMotion || C->isSpell) return showFlotatingText(word("Q3"), engine::kWhite);
+    rules::ItemUse use = rules::useItem(inventory, indexInventory, item, C->maxHealth, C->maxMana);
+    if (!use.refusal.empty()) return showFlotatingText(word(use.refusal), engine::kWhite);
+
+    if (use.effect == rules::ItemUse::Effect::Health) C->health += use.amount;
+    if (use.effect == rules::ItemUse::Effect::Mana) C->mana += use.amount;
+    if ((use.effect == rules::ItemUse::Effect::Health || use.effect == rules::ItemUse::Effect::Mana)) {
+        showPotionText(use.shown, int(use.color));
+        C->isMotion = false;
+        isPlayable = false;  // the potion was this turn's action
+    }
+    if (use.endsTurn) startSequence(C->timerNextTurnMove(0.5f));
+    if (use.effect != rules::ItemUse::Effect::None) cleanInventory();
+    if (use.playClip && item && sourceMain) sourceMain->playOneShot(item->clip);
+    if (use.emptySlot) inventory[size_t(indexInventory)] = 0;
+    indexInventory = -1;
+    updateInventory();
+}
+
+void RUK_Battle::showPotionText(int value, int color) {
+    RUK_HeroBoard* C = acting();
+    if (!C) return;
+    engine::Vec3 p = C->object().position();
+    combatText("+" + std::to_string(value), {p.x, 1.5f, p.z}, color);
+}

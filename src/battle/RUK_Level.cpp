@@ -1,5 +1,167 @@
 #include "battle/RUK_Level.h"
 
-// FIXME: paying a victory (coins, experience, level-ups, unlock, loot, save) is still missing.
-// Until win detection exists no battle is won, so paying nothing is what every exit earns.
-void RUK_Level::addRewards(int) {}
+#include <nlohmann/json.hpp>
+
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_UIBattle.h"
+#include "battle/rules/Outcome.h"
+#include "engine/World.h"
+#include "state/RUK_GameMaster.h"
+
+void RUK_Level::start() {
+    randItemLoot();
+    const RUK_GameMaster& gm = *battle->gameMaster;
+    const Levels& level = gm.levelsData.at(size_t(gm.indexLevel));
+    exp = level.expReward;
+    coins = level.coins;
+    // Until the advertising layer puts its controller there, none is found and the offer to
+    // double the reward never shows.
+    if (engine::Object* o = world().findAny("Game_Master")) ads = o->get<RewardedVideo>();
+}
+
+void RUK_Level::frame() {
+    if (isChrono) timer += world().time.deltaTime;
+    switch (rules::levelOutcome(heroAliveCounter, enemyAliveCounter, levelFinalized)) {
+        case rules::Outcome::Defeat:
+            openFailed();
+            levelFinalized = true;
+            break;
+        case rules::Outcome::Victory:
+            startSequence(loadLevelWin());
+            levelFinalized = true;
+            break;
+        case rules::Outcome::Undecided: break;
+    }
+    levelFinalizedUpdater();
+    timerUpdater();
+}
+
+void RUK_Level::randItemLoot() {
+    const RUK_GameMaster& gm = *battle->gameMaster;
+    rules::LootRoll roll = rules::randItemLoot(gm.levelsData.at(size_t(gm.indexLevel)).lootItems, world().random);
+    randomLoot = roll.randomLoot;
+    lootParcentWinner = roll.lootParcentWinner;
+    indexLoot = roll.indexLoot;
+    idLoot = roll.idLoot;
+}
+
+void RUK_Level::levelFinalizedUpdater() {
+    heroAliveCounter = 0;
+    enemyAliveCounter = 0;
+    for (const RUK_HeroBoard* c : battle->charBoardList) {
+        if (!c->isAlive) continue;
+        if (c->type == HeroType::Hero) ++heroAliveCounter;
+        else ++enemyAliveCounter;
+    }
+}
+
+std::string RUK_Level::clockText() const { return rules::clockText(timer).text; }
+
+void RUK_Level::timerUpdater() {
+    rules::Clock c = rules::clockText(timer);
+    minutes = c.minutes;
+    seconds = c.seconds;
+    if (battle->uiBattle && battle->uiBattle->charTimerText) battle->uiBattle->charTimerText->text = c.text;
+}
+
+void RUK_Level::openFailed() {
+    isChrono = false;
+    RUK_UIBattle* ui = battle->uiBattle;
+    if (ui && ui->failedFrame) ui->failedFrame->setActive(true);
+    if (ui && ui->failedAnimFrame) ui->failedAnimFrame->crossFade("OPEN", 0);
+    if (battle->sourceMain) battle->sourceMain->playOneShot(loseClip);
+    if (sourceMusic) sourceMusic->stop();
+    ++battle->gameMaster->levelsFailed;
+}
+
+engine::Sequence RUK_Level::loadLevelWin() {
+    isChrono = false;
+    co_await engine::wait(3);
+
+    RUK_UIBattle& ui = *battle->uiBattle;
+    const RUK_GameMaster& gm = *battle->gameMaster;
+    if (ui.wonFrame) ui.wonFrame->setActive(true);
+    if (ui.wonAnimFrame) ui.wonAnimFrame->crossFade("OPEN", 0);
+    if (battle->sourceMain) {
+        battle->sourceMain->playOneShot(winClip);
+        battle->sourceMain->volume = 1;
+    }
+    if (sourceMusic) sourceMusic->stop();
+    if (ui.wonTextCoins) ui.wonTextCoins->text = rules::coinsText(coins, gm.getWord("N5"));
+    if (ui.wonTextExp) ui.wonTextExp->text = rules::expText(int64_t(exp) * heroAliveCounter, gm.getWord("L7"));
+    int k = gm.getPositionInventoryListByID(idLoot);
+    if (k >= 0) {
+        const RUK_Item& item = gm.itemList[size_t(k)];
+        if (ui.imageLootIcon) ui.imageLootIcon->sprite = item.itemIcon;
+        if (ui.textLootName) {
+            ui.textLootName->text = gm.getWord(item.itemName);
+            size_t e = size_t(item.itemEpicity);
+            if (e < ui.epicityColor.size()) ui.textLootName->color = ui.epicityColor[e];
+        }
+    }
+    startSequence(enableCristals(heroAliveCounter));
+    if (ui.wonTimerText) ui.wonTimerText->text = clockText();
+}
+
+engine::Sequence RUK_Level::enableCristals(int crystals) {
+    RUK_UIBattle& ui = *battle->uiBattle;
+    if (ui.wonGemImage) ui.wonGemImage->fillAmount = 0;
+    if (ui.wonContinueButton) ui.wonContinueButton->interactable = false;
+    co_await engine::wait(1);
+    co_await engine::wait(0.5f);
+    for (float fill : rules::crystalFills(crystals)) {
+        if (ui.wonGemImage) ui.wonGemImage->fillAmount = fill;
+        if (battle->sourceMain) battle->sourceMain->playOneShot(crystalClip);
+        co_await engine::wait(0.5f);
+    }
+    if (ads && ads->adIsReady() && ui.frameReward) {
+        const RUK_GameMaster& gm = *battle->gameMaster;
+        ui.frameReward->setActive(true);
+        if (ui.textRewardCoin) ui.textRewardCoin->text = rules::coinsText(int64_t(coins) * 2, gm.getWord("N5"));
+        if (ui.textRewardExp)
+            ui.textRewardExp->text = rules::expText(int64_t(exp) * heroAliveCounter * 2, gm.getWord("L7"));
+    }
+    if (ui.wonContinueButton) ui.wonContinueButton->interactable = true;
+}
+
+void RUK_Level::yesAddReward() {
+    multiplierReward = 2;
+    if (ads) ads->ShowRewardedVideo();
+}
+
+void RUK_Level::addItemToInventory() {
+    RUK_GameMaster& gm = *battle->gameMaster;
+    rules::addItemToInventory(gm.inventory, idLoot, gm.itemWon);
+}
+
+void RUK_Level::addRewards(int multiplier) {
+    RUK_GameMaster& gm = *battle->gameMaster;
+    rules::Reward r;
+    r.multiplier = multiplier;
+    r.enemyAliveCounter = enemyAliveCounter;
+    r.heroAliveCounter = heroAliveCounter;
+    const Levels& level = gm.levelsData.at(size_t(gm.indexLevel));
+    r.exp = level.expReward;
+    r.coins = level.coins;
+    r.idLoot = idLoot;
+    // The first enemy placed follows the three heroes.
+    r.bossId = battle->charBoardList.size() > 3 ? battle->charBoardList[3]->id : 0;
+    if (rules::addRewards(gm, r)) gm.Guardar();
+}
+
+void RUK_Level::dumpFields(nlohmann::json& out) const {
+    out["multiplierReward"] = multiplierReward;
+    out["levelFinalized"] = levelFinalized;
+    out["heroAliveCounter"] = heroAliveCounter;
+    out["enemyAliveCounter"] = enemyAliveCounter;
+    out["exp"] = exp;
+    out["coins"] = coins;
+    out["isChrono"] = isChrono;
+    out["timer"] = timer;
+    out["clock"] = clockText();
+    out["randomLoot"] = randomLoot;
+    out["indexLoot"] = indexLoot;
+    out["idLoot"] = idLoot;
+    out["adsFound"] = ads != nullptr;
+}

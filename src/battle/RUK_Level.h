@@ -1,17 +1,30 @@
 #pragma once
-// The battle's referee and paymaster: the clock, the outcome and the rewards.
+// The battle's referee and paymaster: the loot roll, the clock, the outcome with its windows,
+// and the payment of a victory when the player leaves.
 //
-// FIXME: only the fields the battle reads are here. The loot roll, the clock, win and loss
-// detection, the victory and crystal sequences, the reward offer and addRewards's payment
-// are still missing; until they come, addRewards pays nothing and the battle never ends.
-//
-// Lifecycle: none yet.
+// Lifecycle:
+//   start()  randItemLoot, the level's coins and experience, ads from "Game_Master"
+//   frame()  clock; defeat, then victory, on last frame's counters; recount; clock label
+#include <string>
+#include <vector>
+
 #include "engine/Object.h"
+#include "engine/Sound.h"
 
 class RUK_Battle;
 
+// What the level asks of the advertising controller on "Game_Master" (RUK_Admob, which the
+// advertising layer brings): whether a rewarded video is ready, and to show it.
+class RewardedVideo {
+public:
+    virtual ~RewardedVideo() = default;
+    virtual bool adIsReady() const = 0;
+    virtual void ShowRewardedVideo() = 0;
+};
+
 class RUK_Level : public engine::Component {
 public:
+    RewardedVideo* ads = nullptr;
     int multiplierReward = 1;
     RUK_Battle* battle = nullptr;
     bool levelFinalized = false;
@@ -19,9 +32,35 @@ public:
     int enemyAliveCounter = 1;
     int exp = 0;
     int coins = 0;
+    engine::SoundSource* sourceMusic = nullptr;
+    std::string winClip;
+    std::string loseClip;
+    std::string crystalClip;
     bool isChrono = true;
+    float minutes = 0;
+    float seconds = 0;
     float timer = 0;
+    std::vector<float> randomLoot;
+    float lootParcentWinner = 0;
+    int indexLoot = 0;
     int idLoot = 0;
 
+    void start() override;
+    void frame() override;
+
     void addRewards(int multiplier);
+    void yesAddReward();
+    void randItemLoot();
+    void addItemToInventory();
+    void timerUpdater();
+    void openFailed();
+    void levelFinalizedUpdater();
+    engine::Sequence loadLevelWin();
+    engine::Sequence enableCristals(int crystals);
+
+    const char* dumpSection() const override { return "level"; }
+    void dumpFields(nlohmann::json& out) const override;
+
+private:
+    std::string clockText() const;
 };

@@ -9,6 +9,8 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
+#include "battle/RUK_Particle.h"
+#include "battle/RUK_SpellBoard.h"
 #include "battle/RUK_Text.h"
 #include "battle/RUK_UIBattle.h"
 #include "engine/Animator.h"
@@ -151,6 +153,38 @@ void registerPrefabs(engine::World& world, const Catalogue& c) {
             Object& point = w.create("point", &o);
             point.setLocalPosition({0, 1.0f * l.scale, 0.3f});
             hb.point = &point;
+            return o;
+        });
+    }
+
+    // Spell effects. A thrown spell flies with its sound and explodes; a blow, a heal and an
+    // explosion show for a moment and go; a shield stays on its ally until it is spent.
+    for (const auto& [name, look] : c.prefabs) {
+        using K = PrefabLook::Kind;
+        if (look.kind == K::combatant || look.kind == K::menuModel) continue;
+        PrefabLook l = look;
+        std::string prefab = name;
+        world.registerPrefab(prefab, [l, prefab](engine::World& w) -> Object& {
+            Object& o = w.create(prefab);
+            auto& b = o.add<engine::Billboard>();
+            b.sprite = l.sprite;
+            b.color = {l.tint[0], l.tint[1], l.tint[2], l.tint[3]};
+            b.height = (l.kind == K::shield ? 2.4f : l.kind == K::explosion ? 1.6f : 1.0f) * l.scale;
+            auto& sound = o.add<engine::SoundSource>();
+            sound.clip = l.sound;
+            sound.playOnStart = !l.sound.empty();
+            if (l.kind == K::projectile) {
+                sound.loop = true;
+                auto& sb = o.add<RUK_SpellBoard>();
+                sb.speed = l.speed;
+                sb.explotion = l.explosion;
+                sb.heightEplotion = l.heightEplotion;
+                sb.timerExplotion = l.timerExplotion;
+            } else if (l.kind != K::shield && l.kind != K::explosion) {
+                auto& p = o.add<RUK_Particle>();
+                p.justDestroy = true;
+                p.timer = 0;
+            }
             return o;
         });
     }
@@ -388,8 +422,12 @@ struct Hud {
         ui.textRewardInfo = &caption("textRewardInfo", ui.frameReward, centred({0, 190}, {720, 120}), 38);
         ui.textRewardCoin = &caption("textRewardCoin", ui.frameReward, centred({0, 80}, {720, 70}), 44);
         ui.textRewardExp = &caption("textRewardExp", ui.frameReward, centred({0, 10}, {720, 70}), 44);
-        // FIXME: the accept button calls the level's yesAddReward once the reward offer exists.
-        auto& yes = action("yesAddReward", ui.frameReward, centred({0, -170}, {420, 110}), [] {}, "button_green");
+        auto& yes = action("yesAddReward", ui.frameReward, centred({0, -170}, {420, 110}),
+                           [b = &battle, f = ui.frameReward] {
+                               b->levelManager->yesAddReward();
+                               f->setActive(false);
+                           },
+                           "button_green");
         ui.textRewardYes = &caption("textRewardYes", &yes.object(), fill(), 40);
     }
 };
@@ -434,8 +472,20 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     auto& ai = aiObj.add<RUK_AI>();
     ai.battle = &battle;
     Object& levelObj = w.create("Level");
+    const auto& ls = group(c, "level");
+    auto& music = levelObj.add<engine::SoundSource>();
+    music.clip = text(ls, "music", "music_battle");
+    music.loop = true;
+    music.playOnStart = true;
     auto& level = levelObj.add<RUK_Level>();
     level.battle = &battle;
+    level.sourceMusic = &music;
+    level.heroAliveCounter = ls.value("heroAliveCounter", 3);
+    level.enemyAliveCounter = ls.value("enemyAliveCounter", 1);
+    level.isChrono = ls.value("isChrono", true);
+    level.winClip = text(ls, "winClip", "win");
+    level.loseClip = text(ls, "loseClip", "lose");
+    level.crystalClip = text(ls, "crystalClip", "crystal");
 
     Object& hud = canvas(w, "canvasHUD", 0);
     auto& ui = hud.add<RUK_UIBattle>();

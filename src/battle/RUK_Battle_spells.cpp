@@ -1,0 +1,212 @@
+// Spells of the acting hero: the cast button, the mana cost, the four timed casts, the damage
+// of a hit and its floating number.
+#include <cassert>
+
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_SpellBoard.h"
+#include "battle/RUK_Text.h"
+#include "battle/RUK_UIBattle.h"
+#include "battle/rules/Damage.h"
+#include "engine/World.h"
+#include "state/RUK_GameMaster.h"
+
+namespace {
+
+const engine::Color kRed{1, 0, 0, 1};
+
+}  // namespace
+
+const RUK_Spell* RUK_Battle::casterSpell(int index) const {
+    const RUK_HeroBoard* C = acting();
+    if (!C || !gameMaster || index < 0) return nullptr;
+    int hi = gameMaster->getPositionCharListByID(C->id);
+    if (hi < 0 || size_t(index) >= gameMaster->charList[size_t(hi)].spellID.size()) return nullptr;
+    int si = gameMaster->getPositionSpellListByID(gameMaster->charList[size_t(hi)].spellID[size_t(index)]);
+    return si < 0 ? nullptr : &gameMaster->spellList[size_t(si)];
+}
+
+void RUK_Battle::SPELL(int index) {
+    RUK_HeroBoard* C = acting();
+    const RUK_Spell* spell = casterSpell(index);
+    // The cast panel only shows in a hero's turn; a hero whose record lacks this spell has
+    // nothing to cast.
+    if (!C || !spell || C->type != HeroType::Hero) return;
+    // After a potion the panel may still show; the turn's action is spent.
+    if (!isPlayable) return showFlotatingText(word("Q3"), engine::kWhite);
+    const bool enabled = size_t(index) < enableSpell.size() && enableSpell[size_t(index)];
+    const std::string refusal =
+        rules::castRefusal(!charBoardTarget.empty(), C->mana, spell->manaCost, C->level, C->isMotion, enabled);
+    if (refusal == "Q6") return showFlotatingText(word("Q6"), engine::kWhite);
+    if (refusal == "Q4") {
+        engine::Color c = uiBattle && uiBattle->epicityColor.size() > 1 ? uiBattle->epicityColor[1] : engine::kWhite;
+        return showFlotatingText(word("Q4"), c);
+    }
+    if (!refusal.empty()) return showFlotatingText(word(refusal), kRed);
+
+    if (sourceMain) sourceMain->playOneShot(clicClip);
+    switch (rules::castStart(spell->spellType, isAction)) {
+        case rules::CastStart::Throw: startSequence(spellDelayThrow(index)); break;
+        case rules::CastStart::Physical: startSequence(spellDelayPhysical(index)); break;
+        case rules::CastStart::Shield: startSequence(spellDelayShield(index)); break;
+        case rules::CastStart::Heal: startSequence(spellDelayHeal(index)); break;
+        case rules::CastStart::Dropped: break;
+    }
+}
+
+void RUK_Battle::removeManaBySpell(int index) {
+    RUK_HeroBoard* C = acting();
+    const RUK_Spell* spell = casterSpell(index);
+    if (!C || !spell) return;
+    C->mana = rules::removeManaBySpell(C->mana, spell->manaCost, C->level);
+}
+
+// Each cast holds the caster and the spell's target from the press on; the second step
+// belongs to them whatever the player touches during the wait.
+
+engine::Sequence RUK_Battle::spellDelayThrow(int index) {
+    RUK_HeroBoard& C = *acting();
+    RUK_HeroBoard& T = *charBoardTarget[0];
+    const RUK_Spell spell = *casterSpell(index);
+    C.isSpell = true;
+    C.target = &T.object();
+    C.isMotion = true;
+    co_await engine::wait(0.3f);
+
+    engine::Vec3 from = C.point ? C.point->position() : C.object().position();
+    engine::Object& o = world().instantiate(spell.spellOBJ, from, engine::Quat(1, 0, 0, 0));
+    RUK_SpellBoard* board = o.get<RUK_SpellBoard>();
+    assert(board && "a Throw spell's template carries a RUK_SpellBoard");
+    removeManaBySpell(index);
+    if (board) {
+        board->damage = getDamageToApply(T, C.critical, C.hit, T.armor, float(C.level), spell.value);
+        board->targetHero = &T;
+        board->target = &T.object();
+        board->textCombat = textCombat;
+        board->myCam = myCam;
+        if (!colorComabat.empty()) board->colorText = colorComabat[0];
+        board->parent = uiBattle ? uiBattle->parentTextCombat : nullptr;
+        board->type = spell.spellType;
+    }
+    startSequence(C.timerNextTurnCast());
+}
+
+engine::Sequence RUK_Battle::spellDelayPhysical(int index) {
+    RUK_HeroBoard& C = *acting();
+    RUK_HeroBoard& T = *charBoardTarget[0];
+    const RUK_Spell spell = *casterSpell(index);
+    C.isSpell = true;
+    C.target = &T.object();
+    isAction = true;
+    co_await engine::wait(0.7f);
+
+    float damage = getDamageToApply(T, C.critical, C.hit, T.armor, float(C.level), spell.value);
+    C.isMotion = true;
+    engine::Vec3 t = T.object().position();
+    float y = T.point ? T.point->position().y : t.y;
+    if (world().hasPrefab(spell.spellOBJ)) world().instantiate(spell.spellOBJ, {t.x, y, t.z}, engine::Quat(1, 0, 0, 0));
+    removeManaBySpell(index);
+    startSequence(C.timerNextTurnCast());
+    T.startSequence(T.hitAnim());
+    showDamageData(T, damage, 0);
+    T.health -= damage;
+    isAction = false;
+}
+
+engine::Sequence RUK_Battle::spellDelayShield(int index) {
+    RUK_HeroBoard& C = *acting();
+    RUK_HeroBoard& T = *charBoardTarget[0];
+    const RUK_Spell spell = *casterSpell(index);
+    C.isSpell = true;
+    C.target = &T.object();
+    isAction = true;
+    co_await engine::wait(0.15f);
+
+    C.isMotion = true;
+    engine::Vec3 t = T.object().position();
+    engine::Object* ward = nullptr;
+    if (world().hasPrefab(spell.spellOBJ)) {
+        ward = &world().instantiate(spell.spellOBJ, {t.x, 1, t.z}, engine::eulerToQuat({0, 0, 90}));
+        ward->setParent(&T.object(), engine::Object::Keep::World);
+    }
+    size_t slot = size_t(getPosCharPosById(T.id));
+    if (uiBattle && slot < uiBattle->charImageBuff.size()) uiBattle->charImageBuff[slot]->sprite = spell.spellIcon;
+    removeManaBySpell(index);
+    // A second shield replaces the first: the old one goes now rather than float on unseen.
+    if (T.shield && T.shield != ward) world().destroy(*T.shield);
+    T.shield = ward;
+    T.isShield = true;
+    startSequence(C.timerNextTurnCast());
+    T.shieldDamage = rules::shieldCapacity(spell.value, C.level);
+    isAction = false;
+}
+
+engine::Sequence RUK_Battle::spellDelayHeal(int index) {
+    RUK_HeroBoard& C = *acting();
+    RUK_HeroBoard& T = *charBoardTarget[0];
+    const RUK_Spell spell = *casterSpell(index);
+    C.isSpell = true;
+    C.target = &T.object();
+    isAction = true;
+    co_await engine::wait(0.35f);
+
+    float amount = rules::healAmount(spell.value, C.level);
+    C.isMotion = true;
+    engine::Vec3 t = T.object().position();
+    if (world().hasPrefab(spell.spellOBJ)) world().instantiate(spell.spellOBJ, {t.x, 1, t.z}, engine::eulerToQuat({-90, 0, 0}));
+    startSequence(C.timerNextTurnCast());
+    removeManaBySpell(index);
+    combatText(rules::healText(amount), {t.x, 2, t.z}, int(rules::CombatColor::Heal));
+    // Not capped here: the combatant brings it back to maxHealth on its next frame.
+    T.health += amount;
+    isAction = false;
+}
+
+float RUK_Battle::getDamageToApply(float critical, float hit, float armor, float level, float baseDamage) {
+    assert(!charBoardTarget.empty() && "a hit needs a target");
+    return getDamageToApply(*charBoardTarget[0], critical, hit, armor, level, baseDamage);
+}
+
+float RUK_Battle::getDamageToApply(RUK_HeroBoard& target, float critical, float hit, float armor, float level,
+                                   float baseDamage) {
+    rules::DamageResult r =
+        rules::getDamageToApply(critical, hit, armor, level, baseDamage, target.shieldDamage, world().random);
+    // A plain roll leaves a critical that is still waiting to be shown as it was.
+    isCritical = isCritical || r.isCritical;
+    criticalChance = r.criticalChance;
+    finalDamage = r.finalDamage;
+    finalDamageAbsorbed = r.finalDamageAbsorbed;
+    damageAbsorbed = r.damageAbsorbed;
+    target.shieldDamage = r.shieldDamage;
+    if (!r.logLine.empty()) world().log.write(r.logLine);
+    return r.damage;
+}
+
+void RUK_Battle::showDamageData(float damage, int color) {
+    if (charBoardTarget.empty()) return;
+    showDamageData(*charBoardTarget[0], damage, color);
+}
+
+void RUK_Battle::showDamageData(const RUK_HeroBoard& over, float damage, int color) {
+    auto text = rules::damageText(damage, isCritical, damageAbsorbed, finalDamage,
+                                  [this](const std::string& k) { return word(k); });
+    engine::Vec3 t = over.object().position();
+    combatText(text.value_or(std::string()), {t.x, 1.5f, t.z}, color);
+    isCritical = false;
+}
+
+void RUK_Battle::combatText(const std::string& text, engine::Vec3 over, int color) {
+    if (textCombat.empty() || !world().hasPrefab(textCombat)) return;
+    engine::Object& o = world().instantiate(textCombat, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+    if (uiBattle && uiBattle->parentTextCombat) o.setParent(uiBattle->parentTextCombat, engine::Object::Keep::Local);
+    if (myCam) {
+        engine::Vec3 s = myCam->worldToScreenPoint(over);
+        o.setScreenPosition({s.x, s.y});
+    }
+    if (auto* t = o.get<RUK_Text>()) {
+        t->text = text;
+        if (size_t(color) < colorComabat.size()) t->colorText = colorComabat[size_t(color)];
+    }
+    world().destroy(o, 2);
+    o.setLocalScale({0.8f, 0.8f, 1});
+}
