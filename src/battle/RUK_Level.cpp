@@ -30,6 +30,7 @@ void RUK_Level::frame() {
         case rules::Outcome::Victory:
             startSequence(loadLevelWin());
             levelFinalized = true;
+            victoryDecided = true;
             break;
         case rules::Outcome::Undecided: break;
     }
@@ -136,6 +137,7 @@ void RUK_Level::addItemToInventory() {
 }
 
 void RUK_Level::addRewards(int multiplier) {
+    if (!victoryDecided) return;
     RUK_GameMaster& gm = *battle->gameMaster;
     rules::Reward r;
     r.multiplier = multiplier;
@@ -164,4 +166,5 @@ void RUK_Level::dumpFields(nlohmann::json& out) const {
     out["indexLoot"] = indexLoot;
     out["idLoot"] = idLoot;
     out["adsFound"] = ads != nullptr;
+    out["victory"] = victoryDecided;
 }

@@ -63,4 +63,7 @@ public:
 
 private:
     std::string clockText() const;
+    // When both sides fall in one frame no enemy is left, yet the battle was lost: the payment
+    // follows the outcome decided, not the enemy count alone.
+    bool victoryDecided = false;
 };
