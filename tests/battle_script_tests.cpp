@@ -1,0 +1,76 @@
+// A whole battle played by the game binary from a script [battle]: level 0 with the party
+// 1, 2, 3 from the first turn to the victory window and back to the menu. The dump at the
+// window shows nothing paid yet; the dump after leaving, and the save file, show the coins,
+// the experience, the loot and the counters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "state/save/SaveFile.h"
+#include "support/TestWorld.h"
+
+#ifdef TRIAD_BIN
+TEST(BattleScript, WholeBattleIsWonPaidAndSaved) {
+    testing_support::TempDir dir;
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
+                      "' --headless --battle 0 --party 1,2,3 --script '" TRIAD_TEST_DIR
+                      "/fixtures/battle/whole_battle.txt' --data-dir '" + dir.path() + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    ASSERT_EQ(pclose(p), 0);
+
+    std::vector<nlohmann::json> dumps;
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);)
+        if (!l.empty() && l[0] == '{') dumps.push_back(nlohmann::json::parse(l));
+    ASSERT_EQ(dumps.size(), 2u);
+    const auto& won = dumps[0];
+    const auto& after = dumps[1];
+
+    ASSERT_EQ(won["scene"], "MAIN");
+    EXPECT_TRUE(won["level"]["victory"].get<bool>());
+    EXPECT_EQ(won["level"]["enemyAliveCounter"], 0);
+    const int survivors = won["level"]["heroAliveCounter"];
+    EXPECT_EQ(won["ui"]["wonFrame"]["state"], "OPEN");
+    EXPECT_EQ(won["ui"]["wonGemImage"]["fill"], survivors == 3 ? 1.0 : survivors == 2 ? 0.66 : 0.34);
+    EXPECT_TRUE(won["ui"]["exit"]["interactable"].get<bool>());
+    EXPECT_EQ(won["ui"]["wonTextCoins"]["text"], "40 <size=140>coins</size>");
+    const auto& before = won["gameMaster"];
+    const int loot = won["level"]["idLoot"];
+
+    ASSERT_EQ(after["scene"], "MENU");
+    const auto& gm = after["gameMaster"];
+    EXPECT_EQ(gm["coins"], before["coins"].get<int>() + 40);
+    EXPECT_EQ(gm["appTrys"], before["appTrys"].get<int>() + 1);
+    EXPECT_EQ(gm["itemWon"], loot);
+    EXPECT_EQ(gm["bossName"], "101");
+    EXPECT_EQ(gm["heroSelected"], nlohmann::json::array({0, 0, 0}));
+    std::vector<int> inventory = before["inventory"];
+    *std::find(inventory.begin(), inventory.end(), 0) = loot;
+    EXPECT_EQ(gm["inventory"].get<std::vector<int>>(), inventory);
+    // 20 experience per survivor, for every party member; far below the first threshold.
+    for (const auto& c : gm["charData"])
+        if (c["id"] <= 3) {
+            EXPECT_EQ(c["exp"], 20 * survivors) << c["id"];
+        }
+
+    DatosAGuardar saved;
+    std::string reason;
+    loadSaveFile(dir.file("data.dat"), saved, reason);
+    EXPECT_EQ(saved.gold, gm["coins"].get<int>()) << reason;
+    EXPECT_EQ(saved.inventory, inventory);
+    for (const auto& c : saved.charData)
+        if (c.id <= 3) {
+            EXPECT_EQ(c.exp, 20 * survivors) << c.id;
+        }
+}
+#endif
