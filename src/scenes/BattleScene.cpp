@@ -63,10 +63,12 @@ std::string text(const nlohmann::json& s, const char* key, const char* fallback)
 
 // ---- presentation helpers of this scene: motion the templates define, no game rules ----
 
-// A floating text rises and fades out over its two seconds.
+// A floating text rises and fades out over its two seconds. A dark copy under it keeps it
+// readable over bright effects and grass.
 class FloatUp : public engine::Component {
 public:
     engine::Label* label = nullptr;
+    engine::Label* shadow = nullptr;
     float age = 0;
     void frame() override {
         float dt = world().time.deltaTime;
@@ -74,6 +76,10 @@ public:
         Vec3 p = object().localPosition();
         object().setLocalPosition({p.x, p.y + 90 * dt, p.z});
         if (label && age > 1.2f) label->color.a = std::max(0.0f, 1 - (age - 1.2f) / 0.8f);
+        if (label && shadow) {
+            shadow->text = label->text;
+            shadow->color.a = 0.85f * label->color.a;
+        }
     }
 };
 
@@ -193,7 +199,14 @@ void registerPrefabs(engine::World& world, const Catalogue& c) {
         world.registerPrefab(prefab, [prefab, fontSize](engine::World& w) -> Object& {
             Object& o = w.create(prefab);
             o.rect.sizeDelta = {1000, 160};
-            auto& l = o.add<engine::Label>();
+            auto& shade = o.add<engine::Label>();
+            shade.fontSize = fontSize;
+            shade.bold = true;
+            shade.color = {0.05f, 0.04f, 0.08f, 0.85f};
+            Object& face = w.create("face", &o);
+            face.rect.sizeDelta = {1000, 160};
+            face.setLocalPosition({-3, 3, 0});
+            auto& l = face.add<engine::Label>();
             l.fontSize = fontSize;
             l.bold = true;
             auto& anim = o.add<engine::Animator>(std::vector<std::string>{"RISE"}, "");
@@ -202,7 +215,9 @@ void registerPrefabs(engine::World& world, const Catalogue& c) {
             t.myAnim = &anim;
             t.anims = {"RISE"};
             t.indexAnim = engine::Animator::stringToHash("RISE");
-            o.add<FloatUp>().label = &l;
+            auto& up = o.add<FloatUp>();
+            up.label = &l;
+            up.shadow = &shade;
             return o;
         });
     };
@@ -401,8 +416,8 @@ struct Hud {
         ui.wonTimerText = &caption("wonTimerText", ui.wonFrame, centred({0, 330}, {400, 60}), 40, kDim);
         ui.wonGemImage = &image(w, "wonGemImage", ui.wonFrame, centred({0, 200}, {420, 140}), "crystal");
         ui.wonGemImage->fillMethod = engine::FillMethod::Horizontal;
-        ui.wonTextCoins = &caption("wonTextCoins", ui.wonFrame, centred({0, 70}, {700, 70}), 44);
-        ui.wonTextExp = &caption("wonTextExp", ui.wonFrame, centred({0, 0}, {700, 70}), 44);
+        ui.wonTextCoins = &sized("wonTextCoins", ui.wonFrame, centred({0, 70}, {700, 70}), 44);
+        ui.wonTextExp = &sized("wonTextExp", ui.wonFrame, centred({0, 0}, {700, 70}), 44);
         ui.textWinLoot = &caption("textWinLoot", ui.wonFrame, centred({0, -80}, {700, 60}), 36, kDim);
         ui.imageLootIcon = &image(w, "imageLootIcon", ui.wonFrame, centred({-200, -190}, {130, 130}));
         ui.textLootName = &caption("textLootName", ui.wonFrame, centred({80, -190}, {440, 80}), 40);
@@ -420,8 +435,8 @@ struct Hud {
         engine::Animator* rewardAnim = nullptr;
         ui.frameReward = &window("frameReward", &hud, {800, 560}, rewardAnim);
         ui.textRewardInfo = &caption("textRewardInfo", ui.frameReward, centred({0, 190}, {720, 120}), 38);
-        ui.textRewardCoin = &caption("textRewardCoin", ui.frameReward, centred({0, 80}, {720, 70}), 44);
-        ui.textRewardExp = &caption("textRewardExp", ui.frameReward, centred({0, 10}, {720, 70}), 44);
+        ui.textRewardCoin = &sized("textRewardCoin", ui.frameReward, centred({0, 80}, {720, 70}), 44);
+        ui.textRewardExp = &sized("textRewardExp", ui.frameReward, centred({0, 10}, {720, 70}), 44);
         auto& yes = action("yesAddReward", ui.frameReward, centred({0, -170}, {420, 110}),
                            [b = &battle, f = ui.frameReward] {
                                b->levelManager->yesAddReward();
