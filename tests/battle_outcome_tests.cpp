@@ -19,7 +19,9 @@ using battle_tests::BattleWorld;
 
 namespace {
 
-RUK_Level& level(BattleWorld& t) { return *t.battle().levelManager; }
+RUK_Level& level(BattleWorld& t) {
+    return *t.battle().levelManager;
+}
 
 std::string bytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -102,7 +104,8 @@ TEST(BattleOutcome, LeavingAWonBattlePaysAndSaves) {
         for (int id : {1, 2, 3}) {
             const CharaterSave& rec = gm.charData[size_t(gm.getPositionCharSavedListByID(id))];
             int level = 1, exp = gained, skills = 0;
-            while (exp >= gm.levelsEXP[size_t(level - 1)]) exp -= gm.levelsEXP[size_t(level++ - 1)], skills += 2;
+            while (exp >= gm.levelsEXP[size_t(level - 1)])
+                exp -= gm.levelsEXP[size_t(level++ - 1)], skills += 2;
             EXPECT_EQ(rec.level, level) << id;
             EXPECT_EQ(rec.exp, exp) << id;
         }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "front/headless/Headless.h"
 #include "battle/RUK_HeroBoard.h"
+#include "front/headless/Headless.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
@@ -25,15 +25,23 @@ TEST(BattleScreenshot, BattleInProgress) {
 
     const char* keep = std::getenv("TRIAD_SHOT_DIR");
     std::string dir = keep ? keep : t.data.path();
-    std::istringstream script("frames 2\n"
-                              "screenshot " + dir + "/battle-move.png\n"
-                              "tile 2 1\n"
-                              "screenshot " + dir + "/battle-touch.png\n"
-                              "click setCast\n"
-                              "tile 5 3\n"
-                              "screenshot " + dir + "/battle-cast.png\n"
-                              "click PASS\nwait 0.1\nclick PASS\nwait 0.1\nclick PASS\nwait 0.3\n"
-                              "screenshot " + dir + "/battle-enemy.png\n");
+    std::istringstream script(
+        "frames 2\n"
+        "screenshot " +
+        dir +
+        "/battle-move.png\n"
+        "tile 2 1\n"
+        "screenshot " +
+        dir +
+        "/battle-touch.png\n"
+        "click setCast\n"
+        "tile 5 3\n"
+        "screenshot " +
+        dir +
+        "/battle-cast.png\n"
+        "click PASS\nwait 0.1\nclick PASS\nwait 0.1\nclick PASS\nwait 0.3\n"
+        "screenshot " +
+        dir + "/battle-enemy.png\n");
     std::ostringstream out, err;
     front::HeadlessOptions opt;
     opt.contentDir = TRIAD_SOURCE_CONTENT;
@@ -42,7 +50,8 @@ TEST(BattleScreenshot, BattleInProgress) {
     opt.out = &out;
     opt.err = &err;
     ASSERT_EQ(front::runHeadless(t.world, opt), 0) << err.str();
-    for (const char* f : {"battle-move.png", "battle-touch.png", "battle-cast.png", "battle-enemy.png"})
+    for (const char* f :
+         {"battle-move.png", "battle-touch.png", "battle-cast.png", "battle-enemy.png"})
         EXPECT_GT(std::filesystem::file_size(dir + "/" + f), 10000u) << f;
 }
 
@@ -88,9 +97,13 @@ TEST(BattleScreenshot, CastVictoryAndDefeat) {
         ShotRun a;  // one game master at a time: a second one would remove itself
         const std::string& dir = a.dir;
         // Bram passes; Lyra throws at the enemy at (4, 2).
-        a.run("frames 2\nclick PASS\nwait 0.1\nclick setCast\ntile 4 2\nclick SPELL_0\nwait 0.45\n"
-              "screenshot " + dir + "/battle-cast-flight.png\n"
-              "wait 0.85\nscreenshot " + dir + "/battle-cast-hit.png\n");
+        a.run(
+            "frames 2\nclick PASS\nwait 0.1\nclick setCast\ntile 4 2\nclick SPELL_0\nwait 0.45\n"
+            "screenshot " +
+            dir +
+            "/battle-cast-flight.png\n"
+            "wait 0.85\nscreenshot " +
+            dir + "/battle-cast-hit.png\n");
         a.fall(HeroType::Enemy);
         a.run("wait 6.6\nscreenshot " + dir + "/battle-victory.png\n");
         kept(dir, {"battle-cast-flight.png", "battle-cast-hit.png", "battle-victory.png"});

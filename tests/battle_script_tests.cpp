@@ -19,7 +19,8 @@ TEST(BattleScript, WholeBattleIsWonPaidAndSaved) {
     testing_support::TempDir dir;
     std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
                       "' --headless --battle 0 --party 1,2,3 --script '" TRIAD_TEST_DIR
-                      "/fixtures/battle/whole_battle.txt' --data-dir '" + dir.path() + "' 2>/dev/null";
+                      "/fixtures/battle/whole_battle.txt' --data-dir '" +
+                      dir.path() + "' 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
@@ -41,7 +42,9 @@ TEST(BattleScript, WholeBattleIsWonPaidAndSaved) {
     EXPECT_EQ(won["level"]["enemyAliveCounter"], 0);
     const int survivors = won["level"]["heroAliveCounter"];
     EXPECT_EQ(won["ui"]["wonFrame"]["state"], "OPEN");
-    EXPECT_EQ(won["ui"]["wonGemImage"]["fill"], survivors == 3 ? 1.0 : survivors == 2 ? 0.66 : 0.34);
+    EXPECT_EQ(won["ui"]["wonGemImage"]["fill"], survivors == 3   ? 1.0
+                                                : survivors == 2 ? 0.66
+                                                                 : 0.34);
     EXPECT_TRUE(won["ui"]["exit"]["interactable"].get<bool>());
     EXPECT_EQ(won["ui"]["wonTextCoins"]["text"], "40 <size=140>coins</size>");
     const auto& before = won["gameMaster"];

@@ -266,7 +266,8 @@ TEST(BattleEnemyTurns, CasterThrowsAtTheFirstLivingHero) {
         EXPECT_EQ(boards[0]->targetHero, &target);
         const float damage = boards[0]->damage;
         EXPECT_GT(damage, 0);
-        for (int i = 0; i < 400 && !t.world.findComponents<RUK_SpellBoard>().empty(); ++i) t.frames(1);
+        for (int i = 0; i < 400 && !t.world.findComponents<RUK_SpellBoard>().empty(); ++i)
+            t.frames(1);
         EXPECT_EQ(target.health, health - damage) << "dead " << dead;
         EXPECT_EQ(lastText(t)->colorText.hex(), b.colorComabat[2].hex());
         EXPECT_EQ(enemy.mana, mana);

@@ -17,7 +17,9 @@ using engine::Vec2;
 
 namespace {
 
-bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 }  // namespace
 
@@ -120,7 +122,8 @@ TEST(BattleTurns, RefusedActionsChangeNothing) {
     // Messages are children of the HUD canvas and go after 2 seconds.
     EXPECT_EQ(t.world.findComponents<RUK_Text>().back()->object().parent(), b.uiBattle->canvasHUD);
     t.seconds(2.1f);
-    for (auto* m : t.world.findComponents<RUK_Text>()) EXPECT_NE(m->object().parent(), b.uiBattle->canvasHUD) << m->text;
+    for (auto* m : t.world.findComponents<RUK_Text>())
+        EXPECT_NE(m->object().parent(), b.uiBattle->canvasHUD) << m->text;
 }
 
 TEST(BattleTurns, MoveEndsTheTurnAfterItsWalkingTime) {
@@ -138,7 +141,8 @@ TEST(BattleTurns, MoveEndsTheTurnAfterItsWalkingTime) {
         EXPECT_EQ(*b.cell({1, 1}), 0);
         EXPECT_EQ(t.at(0).myPos, k.target);
         EXPECT_FALSE(b.uiBattle->buttonWalk->interactable);
-        EXPECT_NE(t.at(0).object().position(), t.world.findAny(tileName(k.target.x, k.target.y))->position());
+        EXPECT_NE(t.at(0).object().position(),
+                  t.world.findAny(tileName(k.target.x, k.target.y))->position());
         t.frames(int(k.stillActing * 60) - 1);
         EXPECT_EQ(b.indexTurn, 0) << k.target.x << "," << k.target.y;
         EXPECT_TRUE(t.at(0).isMotion);
@@ -156,7 +160,7 @@ TEST(BattleTurns, CursorAndActingTileFollowEveryFrame) {
     EXPECT_EQ(cursor.sprite, "cursor_move");
     EXPECT_EQ(t.tileLook(1, 1).sprite, "tile_selected");
     t.click("setCast");
-    EXPECT_EQ(cursor.sprite, "cursor_cast");  // same frame as the press
+    EXPECT_EQ(cursor.sprite, "cursor_cast");              // same frame as the press
     EXPECT_EQ(t.tileLook(1, 1).sprite, "tile_selected");  // marked again after the tab's clearBoard
     t.click("setItem");
     EXPECT_EQ(cursor.sprite, "cursor_item");

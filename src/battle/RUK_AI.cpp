@@ -23,7 +23,8 @@ struct View {
         const int rows = std::max(1, int(b.size.y));
         // Tiles were laid column by column.
         for (size_t i = 0; i < b.boardPositions.size(); ++i)
-            tiles.push_back({{float(int(i) / rows), float(int(i) % rows)}, b.boardPositions[i]->position()});
+            tiles.push_back(
+                {{float(int(i) / rows), float(int(i) % rows)}, b.boardPositions[i]->position()});
         for (const RUK_HeroBoard* c : b.charBoardList)
             list.push_back({c->id, c->type, c->isAlive, c->myPos, c->object().position()});
     }
@@ -31,7 +32,9 @@ struct View {
 
 }  // namespace
 
-void RUK_AI::created() { vectorMinusOne = {-1, -1}; }
+void RUK_AI::created() {
+    vectorMinusOne = {-1, -1};
+}
 
 void RUK_AI::Action(int id, int indexTurn) {
     RUK_Battle& b = *battle;
@@ -42,7 +45,8 @@ void RUK_AI::Action(int id, int indexTurn) {
     const HeroCast cast = gm.charEnemyList[size_t(ri)].heroCast;
 
     View v(b);
-    rules::AIDecision d = rules::decideEnemyTurn(v.view, indexTurn, cast, me.heroSelected, world().random);
+    rules::AIDecision d =
+        rules::decideEnemyTurn(v.view, indexTurn, cast, me.heroSelected, world().random);
     me.heroSelected = d.heroSelected;
     if (cast == HeroCast::Physical) {
         b.charBoardTarget.clear();
@@ -50,7 +54,8 @@ void RUK_AI::Action(int id, int indexTurn) {
         b.actualPosChar = me.myPos;
         posiblePositions.clear();
         for (engine::Vec2 p : d.walkable)
-            if (int k = b.getTransformByVector2(p); k >= 0) posiblePositions.push_back(b.boardPositions[size_t(k)]);
+            if (int k = b.getTransformByVector2(p); k >= 0)
+                posiblePositions.push_back(b.boardPositions[size_t(k)]);
     } else {
         posibleCasterPositon = d.walkable;
     }
@@ -61,16 +66,20 @@ void RUK_AI::Action(int id, int indexTurn) {
             RUK_HeroBoard& target = *b.charBoardList[size_t(d.target)];
             b.charBoardTarget.push_back(&target);
             b.setTarget(target.myPos);
-            startSequence(d.cast == HeroCast::Magical ? castSpellMagical(indexTurn) : castSpellPhysical(indexTurn));
+            startSequence(d.cast == HeroCast::Magical ? castSpellMagical(indexTurn)
+                                                      : castSpellPhysical(indexTurn));
             break;
         }
         case rules::AIAction::Move:
             b.actualPosTarget = d.destination;
             startSequence(delayMove(indexTurn));
             break;
-        case rules::AIAction::Pass: startSequence(passTurn()); break;
+        case rules::AIAction::Pass:
+            startSequence(passTurn());
+            break;
         // No living hero: the outcome ends the battle, so the turn is left as it is.
-        case rules::AIAction::NoHero: break;
+        case rules::AIAction::NoHero:
+            break;
     }
     if (!d.logLine.empty()) world().log.write(d.logLine);
 }
@@ -127,10 +136,13 @@ engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
     const RUK_Spell* spell = drawSpell(me);
     // Any spell is a plain blow for an enemy, whatever its type; enemies pay no mana.
     const float value = spell ? spell->value : 0;
-    const float damage = b.getDamageToApply(target, me.critical, me.hit, target.armor, float(me.level), value);
+    const float damage =
+        b.getDamageToApply(target, me.critical, me.hit, target.armor, float(me.level), value);
     const float strike = me.timerSpellReturn - 0.8f;
-    if (strike > 0) co_await engine::wait(strike);
-    else co_await engine::nextFrame();
+    if (strike > 0)
+        co_await engine::wait(strike);
+    else
+        co_await engine::nextFrame();
 
     engine::Vec3 t = target.object().position();
     float y = target.point ? target.point->position().y : t.y;
@@ -156,8 +168,11 @@ engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
     engine::Vec3 from = me.point ? me.point->position() : me.object().position();
     RUK_SpellBoard* board = nullptr;
     if (spell && world().hasPrefab(spell->spellOBJ))
-        board = world().instantiate(spell->spellOBJ, from, engine::Quat(1, 0, 0, 0)).get<RUK_SpellBoard>();
-    const float damage = b.getDamageToApply(target, me.critical, me.hit, target.armor, float(me.level), value);
+        board = world()
+                    .instantiate(spell->spellOBJ, from, engine::Quat(1, 0, 0, 0))
+                    .get<RUK_SpellBoard>();
+    const float damage =
+        b.getDamageToApply(target, me.critical, me.hit, target.armor, float(me.level), value);
     if (board) {
         board->damage = damage;
         board->targetHero = &target;

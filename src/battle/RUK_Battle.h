@@ -132,8 +132,8 @@ public:
     void showDamageData(float damage, int color);
     // The same on a target held since the attack began: a sequence's wait or a spell's flight
     // may outlast the target list (a touch, or the next turn, empties it).
-    float getDamageToApply(RUK_HeroBoard& target, float critical, float hit, float armor, float level,
-                           float baseDamage);
+    float getDamageToApply(RUK_HeroBoard& target, float critical, float hit, float armor,
+                           float level, float baseDamage);
     void showDamageData(const RUK_HeroBoard& over, float damage, int color);
     // The acting hero's spell on button `index`, or nullptr.
     const RUK_Spell* casterSpell(int index) const;

@@ -14,23 +14,27 @@ void RUK_Battle::updateInventory() {
     for (size_t i = 0; i < ui.inventoryImageItems.size(); ++i) {
         int id = i < gameMaster->inventory.size() ? gameMaster->inventory[i] : 0;
         int k = id > 0 ? gameMaster->getPositionInventoryListByID(id) : -1;
-        ui.inventoryImageItems[i]->sprite = k >= 0 ? gameMaster->itemList[size_t(k)].itemIcon : ui.emptyInventorySlot;
+        ui.inventoryImageItems[i]->sprite =
+            k >= 0 ? gameMaster->itemList[size_t(k)].itemIcon : ui.emptyInventorySlot;
     }
 }
 
 void RUK_Battle::inventorySlector(int index) {
     if (!gameMaster || !uiBattle) return;
-    rules::ItemChoice choice = rules::inventorySlector(gameMaster->inventory, index, indexInventory);
+    rules::ItemChoice choice =
+        rules::inventorySlector(gameMaster->inventory, index, indexInventory);
     if (!choice.show) return cleanInventory();
     RUK_UIBattle& ui = *uiBattle;
     int k = gameMaster->getPositionInventoryListByID(gameMaster->inventory[size_t(index)]);
     if (ui.inventorySelector && size_t(index) < ui.inventoryImageItems.size())
-        ui.inventorySelector->object().setPosition(ui.inventoryImageItems[size_t(index)]->object().position());
+        ui.inventorySelector->object().setPosition(
+            ui.inventoryImageItems[size_t(index)]->object().position());
     if (k >= 0) {
         const RUK_Item& item = gameMaster->itemList[size_t(k)];
         size_t e = size_t(item.itemEpicity);
         if (ui.inventoryTextName) {
-            if (e < ui.epicityColorInventory.size()) ui.inventoryTextName->color = ui.epicityColorInventory[e];
+            if (e < ui.epicityColorInventory.size())
+                ui.inventoryTextName->color = ui.epicityColorInventory[e];
             ui.inventoryTextName->text = word(item.itemName);
         }
         if (ui.inventoryTextDescription) ui.inventoryTextDescription->text = word(item.description);
@@ -40,7 +44,8 @@ void RUK_Battle::inventorySlector(int index) {
 
 void RUK_Battle::cleanInventory() {
     if (!uiBattle) return;
-    if (uiBattle->inventorySelector) uiBattle->inventorySelector->object().setLocalPosition({2000, 0, 0});
+    if (uiBattle->inventorySelector)
+        uiBattle->inventorySelector->object().setLocalPosition({2000, 0, 0});
     if (uiBattle->inventoryTextDescription) uiBattle->inventoryTextDescription->text.clear();
     if (uiBattle->inventoryTextName) uiBattle->inventoryTextName->text.clear();
 }
@@ -50,19 +55,23 @@ void RUK_Battle::useItem() {
     RUK_HeroBoard* C = acting();
     std::vector<int32_t>& inventory = gameMaster->inventory;
     const RUK_Item* item = nullptr;
-    if (indexInventory >= 0 && size_t(indexInventory) < inventory.size() && inventory[size_t(indexInventory)] > 0) {
+    if (indexInventory >= 0 && size_t(indexInventory) < inventory.size() &&
+        inventory[size_t(indexInventory)] > 0) {
         int k = gameMaster->getPositionInventoryListByID(inventory[size_t(indexInventory)]);
         if (k >= 0) item = &gameMaster->itemList[size_t(k)];
     }
-    rules::ItemUse use = rules::useItem(inventory, indexInventory, item, C ? C->maxHealth : 0, C ? C->maxMana : 0);
+    rules::ItemUse use =
+        rules::useItem(inventory, indexInventory, item, C ? C->maxHealth : 0, C ? C->maxMana : 0);
     if (!use.refusal.empty()) return showFlotatingText(word(use.refusal), engine::kWhite);
     // The panel stays open while the hero walks, casts or waits out a potion; a second action
     // then would end some later combatant's turn too, so it is refused as the other buttons do.
-    if (!isPlayable || !C || C->isMotion || C->isSpell) return showFlotatingText(word("Q3"), engine::kWhite);
+    if (!isPlayable || !C || C->isMotion || C->isSpell)
+        return showFlotatingText(word("Q3"), engine::kWhite);
 
     if (use.effect == rules::ItemUse::Effect::Health) C->health += use.amount;
     if (use.effect == rules::ItemUse::Effect::Mana) C->mana += use.amount;
-    if ((use.effect == rules::ItemUse::Effect::Health || use.effect == rules::ItemUse::Effect::Mana)) {
+    if ((use.effect == rules::ItemUse::Effect::Health ||
+         use.effect == rules::ItemUse::Effect::Mana)) {
         showPotionText(use.shown, int(use.color));
         C->isMotion = false;
         isPlayable = false;  // the potion was this turn's action

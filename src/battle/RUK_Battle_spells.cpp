@@ -22,7 +22,8 @@ const RUK_Spell* RUK_Battle::casterSpell(int index) const {
     if (!C || !gameMaster || index < 0) return nullptr;
     int hi = gameMaster->getPositionCharListByID(C->id);
     if (hi < 0 || size_t(index) >= gameMaster->charList[size_t(hi)].spellID.size()) return nullptr;
-    int si = gameMaster->getPositionSpellListByID(gameMaster->charList[size_t(hi)].spellID[size_t(index)]);
+    int si = gameMaster->getPositionSpellListByID(
+        gameMaster->charList[size_t(hi)].spellID[size_t(index)]);
     return si < 0 ? nullptr : &gameMaster->spellList[size_t(si)];
 }
 
@@ -35,22 +36,32 @@ void RUK_Battle::SPELL(int index) {
     // After a potion the panel may still show; the turn's action is spent.
     if (!isPlayable) return showFlotatingText(word("Q3"), engine::kWhite);
     const bool enabled = size_t(index) < enableSpell.size() && enableSpell[size_t(index)];
-    const std::string refusal =
-        rules::castRefusal(!charBoardTarget.empty(), C->mana, spell->manaCost, C->level, C->isMotion, enabled);
+    const std::string refusal = rules::castRefusal(!charBoardTarget.empty(), C->mana,
+                                                   spell->manaCost, C->level, C->isMotion, enabled);
     if (refusal == "Q6") return showFlotatingText(word("Q6"), engine::kWhite);
     if (refusal == "Q4") {
-        engine::Color c = uiBattle && uiBattle->epicityColor.size() > 1 ? uiBattle->epicityColor[1] : engine::kWhite;
+        engine::Color c = uiBattle && uiBattle->epicityColor.size() > 1 ? uiBattle->epicityColor[1]
+                                                                        : engine::kWhite;
         return showFlotatingText(word("Q4"), c);
     }
     if (!refusal.empty()) return showFlotatingText(word(refusal), kRed);
 
     if (sourceMain) sourceMain->playOneShot(clicClip);
     switch (rules::castStart(spell->spellType, isAction)) {
-        case rules::CastStart::Throw: startSequence(spellDelayThrow(index)); break;
-        case rules::CastStart::Physical: startSequence(spellDelayPhysical(index)); break;
-        case rules::CastStart::Shield: startSequence(spellDelayShield(index)); break;
-        case rules::CastStart::Heal: startSequence(spellDelayHeal(index)); break;
-        case rules::CastStart::Dropped: break;
+        case rules::CastStart::Throw:
+            startSequence(spellDelayThrow(index));
+            break;
+        case rules::CastStart::Physical:
+            startSequence(spellDelayPhysical(index));
+            break;
+        case rules::CastStart::Shield:
+            startSequence(spellDelayShield(index));
+            break;
+        case rules::CastStart::Heal:
+            startSequence(spellDelayHeal(index));
+            break;
+        case rules::CastStart::Dropped:
+            break;
     }
 }
 
@@ -79,7 +90,8 @@ engine::Sequence RUK_Battle::spellDelayThrow(int index) {
     assert(board && "a Throw spell's template carries a RUK_SpellBoard");
     removeManaBySpell(index);
     if (board) {
-        board->damage = getDamageToApply(T, C.critical, C.hit, T.armor, float(C.level), spell.value);
+        board->damage =
+            getDamageToApply(T, C.critical, C.hit, T.armor, float(C.level), spell.value);
         board->targetHero = &T;
         board->target = &T.object();
         board->textCombat = textCombat;
@@ -104,7 +116,8 @@ engine::Sequence RUK_Battle::spellDelayPhysical(int index) {
     C.isMotion = true;
     engine::Vec3 t = T.object().position();
     float y = T.point ? T.point->position().y : t.y;
-    if (world().hasPrefab(spell.spellOBJ)) world().instantiate(spell.spellOBJ, {t.x, y, t.z}, engine::Quat(1, 0, 0, 0));
+    if (world().hasPrefab(spell.spellOBJ))
+        world().instantiate(spell.spellOBJ, {t.x, y, t.z}, engine::Quat(1, 0, 0, 0));
     removeManaBySpell(index);
     startSequence(C.timerNextTurnCast());
     T.startSequence(T.hitAnim());
@@ -130,7 +143,8 @@ engine::Sequence RUK_Battle::spellDelayShield(int index) {
         ward->setParent(&T.object(), engine::Object::Keep::World);
     }
     size_t slot = size_t(getPosCharPosById(T.id));
-    if (uiBattle && slot < uiBattle->charImageBuff.size()) uiBattle->charImageBuff[slot]->sprite = spell.spellIcon;
+    if (uiBattle && slot < uiBattle->charImageBuff.size())
+        uiBattle->charImageBuff[slot]->sprite = spell.spellIcon;
     removeManaBySpell(index);
     // A second shield replaces the first: the old one goes now rather than float on unseen.
     if (T.shield && T.shield != ward) world().destroy(*T.shield);
@@ -153,7 +167,8 @@ engine::Sequence RUK_Battle::spellDelayHeal(int index) {
     float amount = rules::healAmount(spell.value, C.level);
     C.isMotion = true;
     engine::Vec3 t = T.object().position();
-    if (world().hasPrefab(spell.spellOBJ)) world().instantiate(spell.spellOBJ, {t.x, 1, t.z}, engine::eulerToQuat({-90, 0, 0}));
+    if (world().hasPrefab(spell.spellOBJ))
+        world().instantiate(spell.spellOBJ, {t.x, 1, t.z}, engine::eulerToQuat({-90, 0, 0}));
     startSequence(C.timerNextTurnCast());
     removeManaBySpell(index);
     combatText(rules::healText(amount), {t.x, 2, t.z}, int(rules::CombatColor::Heal));
@@ -162,15 +177,16 @@ engine::Sequence RUK_Battle::spellDelayHeal(int index) {
     isAction = false;
 }
 
-float RUK_Battle::getDamageToApply(float critical, float hit, float armor, float level, float baseDamage) {
+float RUK_Battle::getDamageToApply(float critical, float hit, float armor, float level,
+                                   float baseDamage) {
     assert(!charBoardTarget.empty() && "a hit needs a target");
     return getDamageToApply(*charBoardTarget[0], critical, hit, armor, level, baseDamage);
 }
 
-float RUK_Battle::getDamageToApply(RUK_HeroBoard& target, float critical, float hit, float armor, float level,
-                                   float baseDamage) {
-    rules::DamageResult r =
-        rules::getDamageToApply(critical, hit, armor, level, baseDamage, target.shieldDamage, world().random);
+float RUK_Battle::getDamageToApply(RUK_HeroBoard& target, float critical, float hit, float armor,
+                                   float level, float baseDamage) {
+    rules::DamageResult r = rules::getDamageToApply(critical, hit, armor, level, baseDamage,
+                                                    target.shieldDamage, world().random);
     // A plain roll leaves a critical that is still waiting to be shown as it was.
     isCritical = isCritical || r.isCritical;
     criticalChance = r.criticalChance;
@@ -198,7 +214,8 @@ void RUK_Battle::showDamageData(const RUK_HeroBoard& over, float damage, int col
 void RUK_Battle::combatText(const std::string& text, engine::Vec3 over, int color) {
     if (textCombat.empty() || !world().hasPrefab(textCombat)) return;
     engine::Object& o = world().instantiate(textCombat, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
-    if (uiBattle && uiBattle->parentTextCombat) o.setParent(uiBattle->parentTextCombat, engine::Object::Keep::Local);
+    if (uiBattle && uiBattle->parentTextCombat)
+        o.setParent(uiBattle->parentTextCombat, engine::Object::Keep::Local);
     if (myCam) {
         engine::Vec3 s = myCam->worldToScreenPoint(over);
         o.setScreenPosition({s.x, s.y});

@@ -32,7 +32,8 @@ void RUK_Level::frame() {
             levelFinalized = true;
             victoryDecided = true;
             break;
-        case rules::Outcome::Undecided: break;
+        case rules::Outcome::Undecided:
+            break;
     }
     levelFinalizedUpdater();
     timerUpdater();
@@ -40,7 +41,8 @@ void RUK_Level::frame() {
 
 void RUK_Level::randItemLoot() {
     const RUK_GameMaster& gm = *battle->gameMaster;
-    rules::LootRoll roll = rules::randItemLoot(gm.levelsData.at(size_t(gm.indexLevel)).lootItems, world().random);
+    rules::LootRoll roll =
+        rules::randItemLoot(gm.levelsData.at(size_t(gm.indexLevel)).lootItems, world().random);
     randomLoot = roll.randomLoot;
     lootParcentWinner = roll.lootParcentWinner;
     indexLoot = roll.indexLoot;
@@ -52,18 +54,23 @@ void RUK_Level::levelFinalizedUpdater() {
     enemyAliveCounter = 0;
     for (const RUK_HeroBoard* c : battle->charBoardList) {
         if (!c->isAlive) continue;
-        if (c->type == HeroType::Hero) ++heroAliveCounter;
-        else ++enemyAliveCounter;
+        if (c->type == HeroType::Hero)
+            ++heroAliveCounter;
+        else
+            ++enemyAliveCounter;
     }
 }
 
-std::string RUK_Level::clockText() const { return rules::clockText(timer).text; }
+std::string RUK_Level::clockText() const {
+    return rules::clockText(timer).text;
+}
 
 void RUK_Level::timerUpdater() {
     rules::Clock c = rules::clockText(timer);
     minutes = c.minutes;
     seconds = c.seconds;
-    if (battle->uiBattle && battle->uiBattle->charTimerText) battle->uiBattle->charTimerText->text = c.text;
+    if (battle->uiBattle && battle->uiBattle->charTimerText)
+        battle->uiBattle->charTimerText->text = c.text;
 }
 
 void RUK_Level::openFailed() {
@@ -90,7 +97,8 @@ engine::Sequence RUK_Level::loadLevelWin() {
     }
     if (sourceMusic) sourceMusic->stop();
     if (ui.wonTextCoins) ui.wonTextCoins->text = rules::coinsText(coins, gm.getWord("N5"));
-    if (ui.wonTextExp) ui.wonTextExp->text = rules::expText(int64_t(exp) * heroAliveCounter, gm.getWord("L7"));
+    if (ui.wonTextExp)
+        ui.wonTextExp->text = rules::expText(int64_t(exp) * heroAliveCounter, gm.getWord("L7"));
     int k = gm.getPositionInventoryListByID(idLoot);
     if (k >= 0) {
         const RUK_Item& item = gm.itemList[size_t(k)];
@@ -119,9 +127,11 @@ engine::Sequence RUK_Level::enableCristals(int crystals) {
     if (ads && ads->adIsReady() && ui.frameReward) {
         const RUK_GameMaster& gm = *battle->gameMaster;
         ui.frameReward->setActive(true);
-        if (ui.textRewardCoin) ui.textRewardCoin->text = rules::coinsText(int64_t(coins) * 2, gm.getWord("N5"));
+        if (ui.textRewardCoin)
+            ui.textRewardCoin->text = rules::coinsText(int64_t(coins) * 2, gm.getWord("N5"));
         if (ui.textRewardExp)
-            ui.textRewardExp->text = rules::expText(int64_t(exp) * heroAliveCounter * 2, gm.getWord("L7"));
+            ui.textRewardExp->text =
+                rules::expText(int64_t(exp) * heroAliveCounter * 2, gm.getWord("L7"));
     }
     if (ui.wonContinueButton) ui.wonContinueButton->interactable = true;
 }

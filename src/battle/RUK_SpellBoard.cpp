@@ -19,7 +19,8 @@ void RUK_SpellBoard::frame() {
     // The sound fades in over half a second.
     if (myAudio) myAudio->volume = std::min(1.0f, myAudio->volume + 2 * dt);
     engine::Vec3 aim = target->position();
-    myTransform->setPosition(engine::moveTowards(myTransform->position(), {aim.x, 0.7f, aim.z}, speed * dt));
+    myTransform->setPosition(
+        engine::moveTowards(myTransform->position(), {aim.x, 0.7f, aim.z}, speed * dt));
     if (engine::distance(myTransform->position(), target->position()) < 0.8f) arrive();
 }
 
@@ -28,14 +29,15 @@ void RUK_SpellBoard::arrive() {
     hero.startSequence(hero.hitAnim());
     engine::Vec3 at = target->position();
     if (!explotion.empty() && world().hasPrefab(explotion)) {
-        engine::Object& boom =
-            world().instantiate(explotion, {at.x, heightEplotion, at.z}, engine::eulerToQuat({-90, 0, 0}));
+        engine::Object& boom = world().instantiate(explotion, {at.x, heightEplotion, at.z},
+                                                   engine::eulerToQuat({-90, 0, 0}));
         world().destroy(boom, timerExplotion);
     }
     world().destroy(object());
     // The hit text reads the battle's damage fields as the latest computation left them, over
     // the spell's own target (the battle's target list may have moved on during the flight).
-    if (hero.battle) hero.battle->showDamageData(hero, damage, int(rules::flyingSpellColor(hero.type)));
+    if (hero.battle)
+        hero.battle->showDamageData(hero, damage, int(rules::flyingSpellColor(hero.type)));
     if (hero.shieldDamage <= 0) hero.isShield = false;
     hero.health -= damage;
     // Arrived: no second hit while the object waits for the end of the frame.

@@ -41,7 +41,9 @@ const nlohmann::json& group(const Catalogue& c, const char* name) {
     return c.settings.contains(name) ? c.settings[name] : none;
 }
 
-Color toColor(const nlohmann::json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()}; }
+Color toColor(const nlohmann::json& v) {
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+}
 
 std::vector<Color> colours(const nlohmann::json& s, const char* key, std::vector<Color> fallback) {
     if (!s.contains(key)) return fallback;
@@ -114,8 +116,8 @@ public:
             bool lit = c && battle->isPlayable && size_t(battle->indexTurn) == i;
             panels[i]->color = lit ? Color{1, 0.86f, 0.45f, 1} : Color{0.55f, 0.55f, 0.62f, 1};
         }
-        bool show = c && battle->isTurn && battle->isPlayable && battle->battleState == BattleState::Move &&
-                    !c->isMotion;
+        bool show = c && battle->isTurn && battle->isPlayable &&
+                    battle->battleState == BattleState::Move && !c->isMotion;
         for (size_t i = 0; i < markers.size(); ++i) {
             Vec2 t{float(int(i) / rows), float(int(i) % rows)};
             markers[i]->color.a = show && battle->isAreaWalkeable(t) ? 0.55f : 0;
@@ -149,7 +151,8 @@ void registerPrefabs(engine::World& world, const Catalogue& c) {
             b.sprite = l.sprite;
             b.height = 2.2f * l.scale;
             b.color = {l.tint[0], l.tint[1], l.tint[2], l.tint[3]};
-            o.add<engine::Animator>(std::vector<std::string>{"IDLE", "WALK", "CAST", "DIE", "HIT"}, "IDLE");
+            o.add<engine::Animator>(std::vector<std::string>{"IDLE", "WALK", "CAST", "DIE", "HIT"},
+                                    "IDLE");
             o.add<engine::NavAgent>().speed = l.speed;
             o.add<engine::SoundSource>();
             auto& hb = o.add<RUK_HeroBoard>();
@@ -175,7 +178,10 @@ void registerPrefabs(engine::World& world, const Catalogue& c) {
             auto& b = o.add<engine::Billboard>();
             b.sprite = l.sprite;
             b.color = {l.tint[0], l.tint[1], l.tint[2], l.tint[3]};
-            b.height = (l.kind == K::shield ? 2.4f : l.kind == K::explosion ? 1.6f : 1.0f) * l.scale;
+            b.height = (l.kind == K::shield      ? 2.4f
+                        : l.kind == K::explosion ? 1.6f
+                                                 : 1.0f) *
+                       l.scale;
             auto& sound = o.add<engine::SoundSource>();
             sound.clip = l.sound;
             sound.playOnStart = !l.sound.empty();
@@ -236,12 +242,13 @@ struct Hud {
     static constexpr Color kDim{0.8f, 0.8f, 0.85f, 1};
 
     engine::Label& caption(const std::string& name, Object* parent, const Rect& r, int size,
-                           Color color = kText, engine::TextAnchor a = engine::TextAnchor::MiddleCenter) {
+                           Color color = kText,
+                           engine::TextAnchor a = engine::TextAnchor::MiddleCenter) {
         return label(w, name, parent, r, "", size, color, a);
     }
     // A button named after its operation, with a caption label as its child.
-    engine::Button& action(const std::string& name, Object* parent, const Rect& r, std::function<void()> f,
-                           const std::string& sprite = "button") {
+    engine::Button& action(const std::string& name, Object* parent, const Rect& r,
+                           std::function<void()> f, const std::string& sprite = "button") {
         engine::Button& b = button(w, name, parent, r, sprite);
         b.addListener(std::move(f));
         return b;
@@ -249,14 +256,16 @@ struct Hud {
     // Labels whose texts carry "<size=180>": a large font drawn scaled down, so the tagged
     // part comes out 1.8 times the rest.
     engine::Label& sized(const std::string& name, Object* parent, const Rect& r, float base,
-                         Color color = kText, engine::TextAnchor a = engine::TextAnchor::MiddleCenter) {
+                         Color color = kText,
+                         engine::TextAnchor a = engine::TextAnchor::MiddleCenter) {
         auto& l = caption(name, parent, r, 100, color, a);
         l.wrap = false;
         l.object().setLocalScale({base / 100, base / 100, 1});
         return l;
     }
     // A bar: its back and the filled image on top.
-    engine::Image& bar(const std::string& name, Object* parent, const Rect& r, const std::string& sprite) {
+    engine::Image& bar(const std::string& name, Object* parent, const Rect& r,
+                       const std::string& sprite) {
         image(w, name + "_back", parent, r, "bar_back").raycastTarget = false;
         auto& img = image(w, name, parent, r, sprite);
         img.fillMethod = engine::FillMethod::Horizontal;
@@ -276,21 +285,26 @@ struct Hud {
 
         // Top bar: pause, level name, clock, artifacts.
         Rect top{{0.5f, 1}, {0.5f, 1}, {0, -60}, {1080, 120}};
-        Object& bar0 = image(w, "topBar", &hud, top, "panel", {0.16f, 0.14f, 0.22f, 0.92f}).object();
-        action("openPause", &bar0, centred({-470, 0}, {100, 90}), [b = &battle] { b->openPause(); });
+        Object& bar0 =
+            image(w, "topBar", &hud, top, "panel", {0.16f, 0.14f, 0.22f, 0.92f}).object();
+        action("openPause", &bar0, centred({-470, 0}, {100, 90}),
+               [b = &battle] { b->openPause(); });
         label(w, "openPauseIcon", w.findAny("openPause"), fill(), "II", 44, kText);
         ui.textNameLevel = &caption("textNameLevel", &bar0, centred({-90, 0}, {560, 100}), 46);
-        ui.charTimerText = &caption("charTimerText", &bar0, centred({160, 0}, {180, 100}), 40, kDim);
+        ui.charTimerText =
+            &caption("charTimerText", &bar0, centred({160, 0}, {180, 100}), 40, kDim);
         for (int j = 0; j < 3; ++j)
-            ui.artifactImage.push_back(
-                &image(w, fmt::format("artifactImage_{}", j), &bar0, centred({300.0f + 90 * j, 0}, {80, 80})));
+            ui.artifactImage.push_back(&image(w, fmt::format("artifactImage_{}", j), &bar0,
+                                              centred({300.0f + 90 * j, 0}, {80, 80})));
 
         // Enemy stats under the top bar.
         Rect stats{{0.5f, 1}, {0.5f, 1}, {0, -205}, {700, 150}};
-        Object& fs = image(w, "farmeStats", &hud, stats, "panel", {0.22f, 0.12f, 0.14f, 0.92f}).object();
+        Object& fs =
+            image(w, "farmeStats", &hud, stats, "panel", {0.22f, 0.12f, 0.14f, 0.92f}).object();
         ui.farmeStats = &fs;
         ui.textNameStats = &sized("textNameStats", &fs, centred({0, 35}, {680, 70}), 28);
-        ui.imageHealthStats = &bar("imageHealthStats", &fs, centred({0, -30}, {600, 44}), "bar_health");
+        ui.imageHealthStats =
+            &bar("imageHealthStats", &fs, centred({0, -30}, {600, 44}), "bar_health");
         ui.textHealthStats = &sized("textHealthStats", &fs, centred({0, -30}, {600, 44}), 20);
         fs.setActive(false);
 
@@ -298,11 +312,13 @@ struct Hud {
         const float tabY = -360;
         const float xs[4] = {-405, -135, 135, 405};
         Rect tabBar{{0.5f, 0}, {0.5f, 0}, {0, tabY + 960}, {1080, 120}};
-        Object& tabs = image(w, "actionBar", &hud, tabBar, "panel", {0.13f, 0.12f, 0.18f, 0.95f}).object();
-        auto& sel = image(w, "imageAnimatorSelectorMotion", &tabs, centred({xs[0], 0}, {262, 112}), "button_green");
+        Object& tabs =
+            image(w, "actionBar", &hud, tabBar, "panel", {0.13f, 0.12f, 0.18f, 0.95f}).object();
+        auto& sel = image(w, "imageAnimatorSelectorMotion", &tabs, centred({xs[0], 0}, {262, 112}),
+                          "button_green");
         sel.raycastTarget = false;
-        ui.imageAnimatorSelectorMotion =
-            &sel.object().add<engine::Animator>(std::vector<std::string>{"MOVE", "CAST", "ITEM", "OUT"}, "OUT");
+        ui.imageAnimatorSelectorMotion = &sel.object().add<engine::Animator>(
+            std::vector<std::string>{"MOVE", "CAST", "ITEM", "OUT"}, "OUT");
         auto& follow = sel.object().add<SelectorFollow>();
         follow.anim = ui.imageAnimatorSelectorMotion;
         follow.image = &sel;
@@ -313,10 +329,11 @@ struct Hud {
             engine::Label** field;
             std::function<void()> f;
         };
-        Tab list[4] = {{"setMove", "textActionMove", &ui.textActionMove, [b = &battle] { b->setMove(); }},
-                       {"setCast", "textActionAttack", &ui.textActionAttack, [b = &battle] { b->setCast(); }},
-                       {"setItem", "textActionUse", &ui.textActionUse, [b = &battle] { b->setItem(); }},
-                       {"PASS", "textActionPass", &ui.textActionPass, [b = &battle] { b->PASS(); }}};
+        Tab list[4] = {
+            {"setMove", "textActionMove", &ui.textActionMove, [b = &battle] { b->setMove(); }},
+            {"setCast", "textActionAttack", &ui.textActionAttack, [b = &battle] { b->setCast(); }},
+            {"setItem", "textActionUse", &ui.textActionUse, [b = &battle] { b->setItem(); }},
+            {"PASS", "textActionPass", &ui.textActionPass, [b = &battle] { b->PASS(); }}};
         for (int i = 0; i < 4; ++i) {
             auto& b = action(list[i].op, &tabs, centred({xs[i], 0}, {240, 92}), list[i].f,
                              i == 3 ? "button_red" : "button");
@@ -327,71 +344,88 @@ struct Hud {
         // The three action frames, one shown at a time.
         Rect frameRect{{0.5f, 0}, {0.5f, 0}, {0, 400}, {1080, 270}};
         for (int i = 0; i < 3; ++i) {
-            auto& f = image(w, fmt::format("framesBattle_{}", i), &hud, frameRect, "panel", {0.1f, 0.1f, 0.15f, 0.93f});
+            auto& f = image(w, fmt::format("framesBattle_{}", i), &hud, frameRect, "panel",
+                            {0.1f, 0.1f, 0.15f, 0.93f});
             ui.framesBattle.push_back(&f.object());
             f.object().setActive(false);
         }
         Object& moveFrame = *ui.framesBattle[0];
-        ui.textMoveInfo = &caption("textMoveInfo", &moveFrame, centred({-170, 0}, {640, 260}), 34, kDim,
-                                   engine::TextAnchor::MiddleLeft);
-        auto& walk = action("MOVE", &moveFrame, centred({330, 0}, {330, 130}), [b = &battle] { b->MOVE(); },
-                            "button_green");
+        ui.textMoveInfo = &caption("textMoveInfo", &moveFrame, centred({-170, 0}, {640, 260}), 34,
+                                   kDim, engine::TextAnchor::MiddleLeft);
+        auto& walk = action(
+            "MOVE", &moveFrame, centred({330, 0}, {330, 130}), [b = &battle] { b->MOVE(); },
+            "button_green");
         ui.buttonWalk = &walk;
         caption("MOVE_caption", &walk.object(), fill(), 44).text = "MOVE";
 
         Object& castFrame = *ui.framesBattle[1];
-        ui.textSpellInfo = &caption("textSpellInfo", &castFrame, {{0.5f, 1}, {0.5f, 1}, {0, -28}, {1040, 50}}, 28, kDim);
+        ui.textSpellInfo = &caption("textSpellInfo", &castFrame,
+                                    {{0.5f, 1}, {0.5f, 1}, {0, -28}, {1040, 50}}, 28, kDim);
         for (int i = 0; i < 3; ++i) {
             float x = -350.0f + 350 * i;
-            auto& b = action(fmt::format("SPELL_{}", i), &castFrame, centred({x, -20}, {330, 210}),
-                             [b = &battle, i] { b->SPELL(i); }, "panel");
+            auto& b = action(
+                fmt::format("SPELL_{}", i), &castFrame, centred({x, -20}, {330, 210}),
+                [b = &battle, i] { b->SPELL(i); }, "panel");
             Object& o = b.object();
-            ui.spellImageIcon.push_back(&image(w, fmt::format("spellImageIcon_{}", i), &o, centred({-105, 30}, {100, 100})));
-            ui.spellTextName.push_back(&caption(fmt::format("spellTextName_{}", i), &o, centred({50, 55}, {210, 60}), 30,
-                                                kText, engine::TextAnchor::MiddleLeft));
-            ui.spellTextMana.push_back(&sized(fmt::format("spellTextMana_{}", i), &o, centred({50, 5}, {210, 50}), 18,
-                                              {0.55f, 0.75f, 1, 1}, engine::TextAnchor::MiddleLeft));
-            ui.spellTextType.push_back(&caption(fmt::format("spellTextType_{}", i), &o, centred({0, -70}, {300, 44}), 26,
-                                                kDim));
-            for (auto* l : {ui.spellTextName.back(), ui.spellTextMana.back(), ui.spellTextType.back()})
+            ui.spellImageIcon.push_back(&image(w, fmt::format("spellImageIcon_{}", i), &o,
+                                               centred({-105, 30}, {100, 100})));
+            ui.spellTextName.push_back(&caption(fmt::format("spellTextName_{}", i), &o,
+                                                centred({50, 55}, {210, 60}), 30, kText,
+                                                engine::TextAnchor::MiddleLeft));
+            ui.spellTextMana.push_back(&sized(fmt::format("spellTextMana_{}", i), &o,
+                                              centred({50, 5}, {210, 50}), 18, {0.55f, 0.75f, 1, 1},
+                                              engine::TextAnchor::MiddleLeft));
+            ui.spellTextType.push_back(&caption(fmt::format("spellTextType_{}", i), &o,
+                                                centred({0, -70}, {300, 44}), 26, kDim));
+            for (auto* l :
+                 {ui.spellTextName.back(), ui.spellTextMana.back(), ui.spellTextType.back()})
                 l->raycastTarget = false;
         }
 
         Object& itemFrame = *ui.framesBattle[2];
         for (int i = 0; i < 15; ++i) {
             float x = -470.0f + 92 * float(i % 5), y = 92 - 92 * float(i / 5);
-            auto& b = action(fmt::format("inventorySlector_{}", i), &itemFrame, centred({x, y}, {84, 84}),
-                             [b = &battle, i] { b->inventorySlector(i); }, "slot_inventory");
+            auto& b = action(
+                fmt::format("inventorySlector_{}", i), &itemFrame, centred({x, y}, {84, 84}),
+                [b = &battle, i] { b->inventorySlector(i); }, "slot_inventory");
             auto& img = image(w, fmt::format("inventoryImageItems_{}", i), &b.object(), fill(6));
             img.raycastTarget = false;
             ui.inventoryImageItems.push_back(&img);
         }
-        ui.inventorySelector = &image(w, "inventorySelector", &itemFrame, centred({2000, 0}, {92, 92}), "frame_epic");
+        ui.inventorySelector =
+            &image(w, "inventorySelector", &itemFrame, centred({2000, 0}, {92, 92}), "frame_epic");
         ui.inventorySelector->raycastTarget = false;
-        ui.inventoryTextName = &caption("inventoryTextName", &itemFrame, centred({250, 95}, {500, 60}), 34);
-        ui.inventoryTextDescription =
-            &caption("inventoryTextDescription", &itemFrame, centred({250, 15}, {500, 100}), 26, kDim);
-        auto& use = action("useItem", &itemFrame, centred({250, -90}, {300, 90}), [b = &battle] { b->useItem(); },
-                           "button_green");
+        ui.inventoryTextName =
+            &caption("inventoryTextName", &itemFrame, centred({250, 95}, {500, 60}), 34);
+        ui.inventoryTextDescription = &caption("inventoryTextDescription", &itemFrame,
+                                               centred({250, 15}, {500, 100}), 26, kDim);
+        auto& use = action(
+            "useItem", &itemFrame, centred({250, -90}, {300, 90}), [b = &battle] { b->useItem(); },
+            "button_green");
         caption("useItem_caption", &use.object(), fill(), 36).text = "USE";
 
         // The three hero panels along the bottom.
         for (int i = 0; i < 3; ++i) {
             float x = -357.0f + 357 * i;
             Rect r{{0.5f, 0}, {0.5f, 0}, {x, 130}, {350, 255}};
-            auto& panel = image(w, fmt::format("charPanel_{}", i), &hud, r, "panel", {0.55f, 0.55f, 0.62f, 1});
+            auto& panel = image(w, fmt::format("charPanel_{}", i), &hud, r, "panel",
+                                {0.55f, 0.55f, 0.62f, 1});
             Object& p = panel.object();
-            ui.charImageAvatar.push_back(&image(w, fmt::format("charImageAvatar_{}", i), &p, centred({-110, 60}, {110, 110})));
-            ui.charImageBuff.push_back(&image(w, fmt::format("charImageBuff_{}", i), &p, centred({135, 85}, {50, 50}),
-                                              ui.emptyBuff));
-            ui.charTextAvatar.push_back(&sized(fmt::format("charTextAvatar_{}", i), &p, centred({45, 45}, {200, 70}), 26,
-                                               kText, engine::TextAnchor::MiddleLeft));
-            ui.charImageBarHealth.push_back(&bar(fmt::format("charImageBarHealth_{}", i), &p, centred({0, -38}, {320, 44}),
-                                                 "bar_health"));
-            ui.charTextHealth.push_back(&sized(fmt::format("charTextHealth_{}", i), &p, centred({0, -38}, {320, 44}), 20));
-            ui.charImageBarMana.push_back(&bar(fmt::format("charImageBarMana_{}", i), &p, centred({0, -90}, {320, 44}),
-                                               "bar_mana"));
-            ui.charTextMana.push_back(&sized(fmt::format("charTextMana_{}", i), &p, centred({0, -90}, {320, 44}), 20));
+            ui.charImageAvatar.push_back(&image(w, fmt::format("charImageAvatar_{}", i), &p,
+                                                centred({-110, 60}, {110, 110})));
+            ui.charImageBuff.push_back(&image(w, fmt::format("charImageBuff_{}", i), &p,
+                                              centred({135, 85}, {50, 50}), ui.emptyBuff));
+            ui.charTextAvatar.push_back(&sized(fmt::format("charTextAvatar_{}", i), &p,
+                                               centred({45, 45}, {200, 70}), 26, kText,
+                                               engine::TextAnchor::MiddleLeft));
+            ui.charImageBarHealth.push_back(&bar(fmt::format("charImageBarHealth_{}", i), &p,
+                                                 centred({0, -38}, {320, 44}), "bar_health"));
+            ui.charTextHealth.push_back(
+                &sized(fmt::format("charTextHealth_{}", i), &p, centred({0, -38}, {320, 44}), 20));
+            ui.charImageBarMana.push_back(&bar(fmt::format("charImageBarMana_{}", i), &p,
+                                               centred({0, -90}, {320, 44}), "bar_mana"));
+            ui.charTextMana.push_back(
+                &sized(fmt::format("charTextMana_{}", i), &p, centred({0, -90}, {320, 44}), 20));
         }
 
         // The turn cursor floats over the board and never catches a touch.
@@ -402,47 +436,60 @@ struct Hud {
 
         // Pause window.
         ui.pauseFrame = &window("pauseFrame", &hud, {760, 560}, ui.pauseAnimFrame);
-        ui.textPauseInfo = &caption("textPauseInfo", ui.pauseFrame, centred({0, 160}, {680, 120}), 48);
-        auto& cont = action("closePause", ui.pauseFrame, centred({0, 0}, {420, 110}), [b = &battle] { b->closePause(); },
-                            "button_green");
+        ui.textPauseInfo =
+            &caption("textPauseInfo", ui.pauseFrame, centred({0, 160}, {680, 120}), 48);
+        auto& cont = action(
+            "closePause", ui.pauseFrame, centred({0, 0}, {420, 110}),
+            [b = &battle] { b->closePause(); }, "button_green");
         ui.textPauseContinue = &caption("textPauseContinue", &cont.object(), fill(), 40);
-        auto& leave = action("exit", ui.pauseFrame, centred({0, -150}, {420, 110}), [b = &battle] { b->exit(); },
-                             "button_red");
+        auto& leave = action(
+            "exit", ui.pauseFrame, centred({0, -150}, {420, 110}), [b = &battle] { b->exit(); },
+            "button_red");
         ui.textPauseExit = &caption("textPauseExit", &leave.object(), fill(), 40);
 
         // Victory, defeat and reward windows: present and captioned, opened by the level's outcome.
         ui.wonFrame = &window("wonFrame", &hud, {860, 1000}, ui.wonAnimFrame);
         ui.textWinInfo = &caption("textWinInfo", ui.wonFrame, centred({0, 410}, {780, 100}), 56);
-        ui.wonTimerText = &caption("wonTimerText", ui.wonFrame, centred({0, 330}, {400, 60}), 40, kDim);
-        ui.wonGemImage = &image(w, "wonGemImage", ui.wonFrame, centred({0, 200}, {420, 140}), "crystal");
+        ui.wonTimerText =
+            &caption("wonTimerText", ui.wonFrame, centred({0, 330}, {400, 60}), 40, kDim);
+        ui.wonGemImage =
+            &image(w, "wonGemImage", ui.wonFrame, centred({0, 200}, {420, 140}), "crystal");
         ui.wonGemImage->fillMethod = engine::FillMethod::Horizontal;
         ui.wonTextCoins = &sized("wonTextCoins", ui.wonFrame, centred({0, 70}, {700, 70}), 44);
         ui.wonTextExp = &sized("wonTextExp", ui.wonFrame, centred({0, 0}, {700, 70}), 44);
-        ui.textWinLoot = &caption("textWinLoot", ui.wonFrame, centred({0, -80}, {700, 60}), 36, kDim);
-        ui.imageLootIcon = &image(w, "imageLootIcon", ui.wonFrame, centred({-200, -190}, {130, 130}));
+        ui.textWinLoot =
+            &caption("textWinLoot", ui.wonFrame, centred({0, -80}, {700, 60}), 36, kDim);
+        ui.imageLootIcon =
+            &image(w, "imageLootIcon", ui.wonFrame, centred({-200, -190}, {130, 130}));
         ui.textLootName = &caption("textLootName", ui.wonFrame, centred({80, -190}, {440, 80}), 40);
-        auto& wonExit = action("exit", ui.wonFrame, centred({0, -380}, {420, 110}), [b = &battle] { b->exit(); },
-                               "button_green");
+        auto& wonExit = action(
+            "exit", ui.wonFrame, centred({0, -380}, {420, 110}), [b = &battle] { b->exit(); },
+            "button_green");
         ui.wonContinueButton = &wonExit;
         ui.textWinButton = &caption("textWinButton", &wonExit.object(), fill(), 40);
 
         ui.failedFrame = &window("failedFrame", &hud, {760, 520}, ui.failedAnimFrame);
-        ui.textFailedInfo = &caption("textFailedInfo", ui.failedFrame, centred({0, 120}, {680, 160}), 52);
-        auto& failExit = action("exit", ui.failedFrame, centred({0, -140}, {420, 110}), [b = &battle] { b->exit(); },
-                                "button_red");
+        ui.textFailedInfo =
+            &caption("textFailedInfo", ui.failedFrame, centred({0, 120}, {680, 160}), 52);
+        auto& failExit = action(
+            "exit", ui.failedFrame, centred({0, -140}, {420, 110}), [b = &battle] { b->exit(); },
+            "button_red");
         ui.textFailedButton = &caption("textFailedButton", &failExit.object(), fill(), 40);
 
         engine::Animator* rewardAnim = nullptr;
         ui.frameReward = &window("frameReward", &hud, {800, 560}, rewardAnim);
-        ui.textRewardInfo = &caption("textRewardInfo", ui.frameReward, centred({0, 190}, {720, 120}), 38);
-        ui.textRewardCoin = &sized("textRewardCoin", ui.frameReward, centred({0, 80}, {720, 70}), 44);
+        ui.textRewardInfo =
+            &caption("textRewardInfo", ui.frameReward, centred({0, 190}, {720, 120}), 38);
+        ui.textRewardCoin =
+            &sized("textRewardCoin", ui.frameReward, centred({0, 80}, {720, 70}), 44);
         ui.textRewardExp = &sized("textRewardExp", ui.frameReward, centred({0, 10}, {720, 70}), 44);
-        auto& yes = action("yesAddReward", ui.frameReward, centred({0, -170}, {420, 110}),
-                           [b = &battle, f = ui.frameReward] {
-                               b->levelManager->yesAddReward();
-                               f->setActive(false);
-                           },
-                           "button_green");
+        auto& yes = action(
+            "yesAddReward", ui.frameReward, centred({0, -170}, {420, 110}),
+            [b = &battle, f = ui.frameReward] {
+                b->levelManager->yesAddReward();
+                f->setActive(false);
+            },
+            "button_green");
         ui.textRewardYes = &caption("textRewardYes", &yes.object(), fill(), 40);
     }
 };
@@ -472,7 +519,8 @@ void buildBattle(engine::World& w, const Catalogue& c) {
         ground.setLocalPosition({25, 0, 15});
         ground.setLocalEulerAngles({90, 0, 0});
         std::string anim = c.levelInfo[i].nameAnim;
-        std::transform(anim.begin(), anim.end(), anim.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        std::transform(anim.begin(), anim.end(), anim.begin(),
+                       [](unsigned char ch) { return char(std::tolower(ch)); });
         auto& sr = ground.add<engine::SpriteRenderer>();
         sr.sprite = "map_" + anim;
         sr.size = {48, 27};
@@ -510,10 +558,12 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     ui.empty = text(s, "empty", "slot_empty");
     ui.emptyBuff = text(s, "emptyBuff", "buff_empty");
     ui.emptyInventorySlot = text(menu, "emptyInventorySlot", "slot_inventory");
-    ui.epicityColor = colours(s, "epicityColor", {{0.85f, 0.85f, 0.85f, 1}, {0.3f, 0.6f, 1, 1}, {0.75f, 0.4f, 1, 1},
-                                                  {1, 0.75f, 0.2f, 1}});
+    ui.epicityColor = colours(
+        s, "epicityColor",
+        {{0.85f, 0.85f, 0.85f, 1}, {0.3f, 0.6f, 1, 1}, {0.75f, 0.4f, 1, 1}, {1, 0.75f, 0.2f, 1}});
     ui.epicityColorInventory =
-        colours(menu, "epicityColorInventory", {{0.3f, 0.3f, 0.34f, 1}, {0.12f, 0.25f, 0.5f, 1}, {0.3f, 0.13f, 0.45f, 1}});
+        colours(menu, "epicityColorInventory",
+                {{0.3f, 0.3f, 0.34f, 1}, {0.12f, 0.25f, 0.5f, 1}, {0.3f, 0.13f, 0.45f, 1}});
     Hud{w, ui, battle}.build(hud);
 
     // Move-area markers, one per tile, drawn just above the board.
@@ -524,7 +574,8 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     auto& guide = guideObj.add<TurnGuide>();
     guide.battle = &battle;
     guide.rows = int(size.y);
-    for (int i = 0; i < 3; ++i) guide.panels.push_back(w.findAny(fmt::format("charPanel_{}", i))->get<engine::Image>());
+    for (int i = 0; i < 3; ++i)
+        guide.panels.push_back(w.findAny(fmt::format("charPanel_{}", i))->get<engine::Image>());
     Object& markers = w.create("moveMarkers", &boardParent);
     for (int col = 0; col < int(size.x); ++col)
         for (int row = 0; row < int(size.y); ++row) {
@@ -544,8 +595,9 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     battle.cursor = {"cursor_move", "cursor_cast", "cursor_pass", "cursor_item"};
     if (s.contains("cursor")) battle.cursor = s["cursor"].get<std::vector<std::string>>();
     battle.myCam = &camera;
-    battle.colorComabat = colours(s, "colorComabat", {{1, 0.85f, 0.2f, 1}, {0.35f, 1, 0.4f, 1}, {0.75f, 0.45f, 1, 1},
-                                                      {1, 0.3f, 0.25f, 1}});
+    battle.colorComabat = colours(
+        s, "colorComabat",
+        {{1, 0.85f, 0.2f, 1}, {0.35f, 1, 0.4f, 1}, {0.75f, 0.45f, 1, 1}, {1, 0.3f, 0.25f, 1}});
     battle.textCombat = kCombatTextPrefab;
     battle.levelManager = &level;
     battle.uiBattle = &ui;
@@ -557,10 +609,12 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     battle.parentBoard = &boardParent;
     battle.tileColor = colours(s, "tileColor", {{1, 1, 1, 1}, {1, 0.35f, 0.3f, 1}});
     battle.indexTurn = s.value("indexTurn", -1);
-    battle.enableSpellColor = colours(s, "enableSpellColor", {{1, 1, 1, 1}, {0.35f, 0.35f, 0.4f, 1}});
+    battle.enableSpellColor =
+        colours(s, "enableSpellColor", {{1, 1, 1, 1}, {0.35f, 0.35f, 0.4f, 1}});
     battle.positionsHero = cells(s, "positionsHero", {{1, 1}, {1, 3}, {1, 5}});
-    battle.positionsMove = cells(s, "positionsMove", {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1},
-                                                      {-1, -1}, {0, 0}});
+    battle.positionsMove =
+        cells(s, "positionsMove",
+              {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}, {0, 0}});
     battle.aiHelper = &ai;
     battle.textFlotatingObject = kMessagePrefab;
     battle.textFlotatingPos = {0, 260, 0};
@@ -579,9 +633,11 @@ std::string prepareBattle(engine::World& world, int level, const std::vector<int
     RUK_GameMaster* gm = o ? o->get<RUK_GameMaster>() : nullptr;
     if (!gm) return "the game master is not there yet";
     if (level < 0 || size_t(level) >= gm->levelsData.size())
-        return fmt::format("level {} does not exist: levels are 0 to {}", level, int(gm->levelsData.size()) - 1);
+        return fmt::format("level {} does not exist: levels are 0 to {}", level,
+                           int(gm->levelsData.size()) - 1);
     if (party.size() != gm->heroSelected.size())
-        return fmt::format("the party needs {} heroes, {} given", gm->heroSelected.size(), party.size());
+        return fmt::format("the party needs {} heroes, {} given", gm->heroSelected.size(),
+                           party.size());
     std::set<int> seen;
     for (int h : party) {
         if (h < 1 || h > 99 || gm->getPositionCharListByID(h) < 0)
@@ -590,13 +646,15 @@ std::string prepareBattle(engine::World& world, int level, const std::vector<int
     }
     gm->indexLevel = level;
     const auto& enemies = gm->levelsData[size_t(level)].enemies;
-    for (size_t k = 0; k < gm->enemySelected.size(); ++k) gm->enemySelected[k] = k < enemies.size() ? enemies[k] : 0;
+    for (size_t k = 0; k < gm->enemySelected.size(); ++k)
+        gm->enemySelected[k] = k < enemies.size() ? enemies[k] : 0;
     for (size_t i = 0; i < party.size(); ++i) gm->heroSelected[i] = party[i];
     // The menu shows whichever map section the player browsed last; here the levels are spread
     // evenly over the sections.
     size_t sections = gm->levelInfo.size();
     gm->indexLevelBloque =
-        sections ? int(std::min(sections - 1, size_t(level) * sections / gm->levelsData.size())) : 0;
+        sections ? int(std::min(sections - 1, size_t(level) * sections / gm->levelsData.size()))
+                 : 0;
     return "";
 }
 
