@@ -9,9 +9,11 @@
 // - an enemy's blow through a shield ("20", "-3", health -4) in colour 3, mana unchanged
 // - an enemy's flying spell at the first living hero, in colour 2
 // - an enemy's step: the grid at once, the turn 1.3 s after it began
+// - a caster with no living hero: "ALL HERO ARE DEAD." and the turn never ends
 #include <gtest/gtest.h>
 
 #include "battle/RUK_AI.h"
+#include "battle/RUK_Level.h"
 #include "battle/RUK_SpellBoard.h"
 #include "fixtures/battle/BattleWorld.h"
 
@@ -295,4 +297,24 @@ TEST(BattleEnemyTurns, StepTakesTheTileAtOnceAndTheTurnAfterOnePointThreeSeconds
     EXPECT_EQ(b.indexTurn, 4);
     t.seconds(0.1f);
     EXPECT_NE(b.indexTurn, 4);
+}
+
+TEST(BattleEnemyTurns, CasterWithNoLivingHeroLogsAndKeepsTheTurn) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+    // The outcome would end the battle; here only the turn is watched.
+    b.levelManager->enabled = false;
+    for (size_t i = 0; i < 3; ++i) t.at(i).health = 0;
+    t.frames(1);
+    t.world.random.queue({1});  // a cast
+    b.indexTurn = 2;
+    b.isTurn = false;
+    t.frames(1);
+    ASSERT_EQ(b.indexTurn, 3);
+    EXPECT_TRUE(t.world.log.contains("ALL HERO ARE DEAD."));
+    t.seconds(3);
+    EXPECT_EQ(b.indexTurn, 3);
+    EXPECT_TRUE(b.isTurn);
+    EXPECT_TRUE(t.world.findComponents<RUK_SpellBoard>().empty());
 }
