@@ -290,7 +290,7 @@ struct Hud {
         action("openPause", &bar0, centred({-470, 0}, {100, 90}),
                [b = &battle] { b->openPause(); });
         label(w, "openPauseIcon", w.findAny("openPause"), fill(), "II", 44, kText);
-        ui.textNameLevel = &caption("textNameLevel", &bar0, centred({-90, 0}, {560, 100}), 46);
+        ui.textNameLevel = &caption("textNameLevel", &bar0, centred({-160, 0}, {440, 100}), 44);
         ui.charTimerText =
             &caption("charTimerText", &bar0, centred({160, 0}, {180, 100}), 40, kDim);
         for (int j = 0; j < 3; ++j)
@@ -515,17 +515,27 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     for (size_t i = 0; i < c.levelInfo.size(); ++i) {
         Object& o = w.create(fmt::format("posLevels_{}", i), &scenery);
         o.setLocalPosition({-25, -0.5f, 400.0f + 100 * float(i)});
-        Object& ground = w.create("ground", &o);
-        ground.setLocalPosition({25, 0, 15});
-        ground.setLocalEulerAngles({90, 0, 0});
         std::string anim = c.levelInfo[i].nameAnim;
         std::transform(anim.begin(), anim.end(), anim.begin(),
                        [](unsigned char ch) { return char(std::tolower(ch)); });
+        // The section's landscape stands behind the board's far edge; a ground of its
+        // colour runs from under the camera up to it.
+        static const engine::Color grounds[] = {
+            {0.22f, 0.36f, 0.18f, 1}, {0.2f, 0.2f, 0.24f, 1}, {0.36f, 0.26f, 0.2f, 1}};
+        Object& ground = w.create("ground", &o);
+        ground.setLocalPosition({0.6f, 0, -4});
+        ground.setLocalEulerAngles({90, 0, 0});
         auto& sr = ground.add<engine::SpriteRenderer>();
-        sr.sprite = "map_" + anim;
-        sr.size = {48, 27};
-        sr.color = {0.55f, 0.55f, 0.6f, 1};
+        sr.size = {60, 22};
+        sr.color = grounds[i % 3];
         sr.order = -10;
+        Object& backdrop = w.create("backdrop", &o);
+        backdrop.setLocalPosition({0.6f, 5.5f, 7});
+        auto& bd = backdrop.add<engine::SpriteRenderer>();
+        bd.sprite = "map_" + anim;
+        bd.size = {24, 13.5f};
+        bd.color = {0.75f, 0.75f, 0.8f, 1};
+        bd.order = -11;
         battle.posLevels.push_back(&o);
     }
 
