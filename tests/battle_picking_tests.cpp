@@ -33,9 +33,11 @@ TEST(BattlePicking, MoveArea) {
     struct Case {
         Vec2 tile;
         bool walkable;
-    } cases[] = {{{1, 3}, true}, {{3, 3}, true}, {{2, 2}, true}, {{2, 4}, true}, {{2, 3}, false},
-                 {{4, 3}, false}, {{3, 4}, false}, {{-1, -1}, false}, {{9, 3}, false}, {{2, -1}, false}};
-    for (const auto& k : cases) EXPECT_EQ(b.isAreaWalkeable(k.tile), k.walkable) << k.tile.x << "," << k.tile.y;
+    } cases[] = {{{1, 3}, true},  {{3, 3}, true},  {{2, 2}, true},  {{2, 4}, true},
+                 {{2, 3}, false}, {{4, 3}, false}, {{3, 4}, false}, {{-1, -1}, false},
+                 {{9, 3}, false}, {{2, -1}, false}};
+    for (const auto& k : cases)
+        EXPECT_EQ(b.isAreaWalkeable(k.tile), k.walkable) << k.tile.x << "," << k.tile.y;
     *b.cell({3, 3}) = -1;
     EXPECT_FALSE(b.isAreaWalkeable(Vec2(3, 3)));  // a corpse's tile is never entered again
 
@@ -82,8 +84,11 @@ TEST(BattlePicking, CastableSpellsPerTarget) {
         EXPECT_EQ(b.actualPosTarget, k.tile) << where;
         EXPECT_EQ(b.enableSpell, k.enabled) << where;
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(b.uiBattle->spellImageIcon[i]->color, b.enableSpellColor[k.enabled[i] ? 0 : 1]) << where;
-        EXPECT_EQ(t.tileLook(int(k.tile.x), int(k.tile.y)).color, b.tileColor[k.valid ? 0 : 1]) << where;
+            EXPECT_EQ(b.uiBattle->spellImageIcon[i]->color,
+                      b.enableSpellColor[k.enabled[i] ? 0 : 1])
+                << where;
+        EXPECT_EQ(t.tileLook(int(k.tile.x), int(k.tile.y)).color, b.tileColor[k.valid ? 0 : 1])
+            << where;
         EXPECT_EQ(b.uiBattle->farmeStats->activeSelf(), k.stats) << where;
         EXPECT_EQ(b.charBoardTarget.empty() ? 0 : b.charBoardTarget[0]->id, k.target) << where;
     }

@@ -88,14 +88,16 @@ TEST(BattleSetup, ArtifactBonuses) {
         }
         t.enter();
         for (size_t h = 0; h < 3; ++h) {
-            const CharaterSave& s = gm.charData[size_t(gm.getPositionCharSavedListByID(t.at(h).id))];
+            const CharaterSave& s =
+                gm.charData[size_t(gm.getPositionCharSavedListByID(t.at(h).id))];
             EXPECT_FLOAT_EQ(t.at(h).critical, k.critical + float(s.critical)) << "hero " << h;
             EXPECT_FLOAT_EQ(t.at(h).hit, k.hit + float(s.hit));
             EXPECT_FLOAT_EQ(t.at(h).armor, k.armor + float(s.armor));
         }
         EXPECT_FLOAT_EQ(t.at(3).critical, 0);  // enemies get nothing
         for (size_t j = 0; j < 3; ++j)
-            EXPECT_EQ(t.ui().artifactImage[j]->sprite, gm.artifacts[j] ? "art" + std::to_string(j) : "slot_empty");
+            EXPECT_EQ(t.ui().artifactImage[j]->sprite,
+                      gm.artifacts[j] ? "art" + std::to_string(j) : "slot_empty");
     }
 }
 
@@ -103,7 +105,9 @@ TEST(BattleSetup, CameraFit) {
     struct Case {
         int w, h;
         float fov, z;
-    } cases[] = {{1000, 2000, 75, -10.5f}, {1080, 1920, 70, -12}, {1920, 1080, 70, -12}};  // 70: the scene's own
+    } cases[] = {{1000, 2000, 75, -10.5f},
+                 {1080, 1920, 70, -12},
+                 {1920, 1080, 70, -12}};  // 70: the scene's own
     for (const auto& k : cases) {
         BattleWorld t;
         t.world.screenWidth = k.w;
@@ -159,7 +163,8 @@ TEST(BattleSetup, TooFewDistinctTilesStillPlacesEveryEnemy) {
 
 TEST(BattleSetup, PrepareBattleRefusals) {
     BattleWorld t;
-    EXPECT_EQ(scenes::prepareBattle(t.world, 7, {1, 2, 3}), "level 7 does not exist: levels are 0 to 1");
+    EXPECT_EQ(scenes::prepareBattle(t.world, 7, {1, 2, 3}),
+              "level 7 does not exist: levels are 0 to 1");
     EXPECT_EQ(scenes::prepareBattle(t.world, 0, {1, 2}), "the party needs 3 heroes, 2 given");
     EXPECT_EQ(scenes::prepareBattle(t.world, 0, {1, 9, 3}), "hero 9 is not in the catalogue");
     EXPECT_EQ(scenes::prepareBattle(t.world, 0, {1, 101, 3}), "hero 101 is not in the catalogue");

@@ -86,13 +86,15 @@ void RUK_Battle::placeCharacters() {
 
         int ti = getTransformByVector2(positionsHero, int(i));
         assert(ti >= 0 && "a hero start tile is off the board");
-        engine::Object& body = world().instantiate(R.heroPlayable, boardPositions[size_t(ti)]->position(),
-                                                   engine::eulerToQuat({0, 90, 0}));
+        engine::Object& body =
+            world().instantiate(R.heroPlayable, boardPositions[size_t(ti)]->position(),
+                                engine::eulerToQuat({0, 90, 0}));
         RUK_HeroBoard& C = *body.get<RUK_HeroBoard>();
 
         float criticalBonus = 0, hitBonus = 0, armorBonus = 0;
         for (size_t j = 0; j < gm.artifacts.size(); ++j) {
-            engine::Image* picture = ui && j < ui->artifactImage.size() ? ui->artifactImage[j] : nullptr;
+            engine::Image* picture =
+                ui && j < ui->artifactImage.size() ? ui->artifactImage[j] : nullptr;
             int a = gm.artifacts[j];
             if (a < 1) {
                 if (picture) picture->sprite = ui->empty;
@@ -103,9 +105,12 @@ void RUK_Battle::placeCharacters() {
             const RUK_Item& I = gm.itemList[size_t(ii)];
             if (picture) picture->sprite = I.itemIcon;
             // Critical artifacts add up; of several hit or armour artifacts the last slot counts.
-            if (I.itemStats == ItemStats::Critical) criticalBonus += I.value;
-            else if (I.itemStats == ItemStats::Hit) hitBonus = I.value;
-            else if (I.itemStats == ItemStats::Armor) armorBonus = I.value;
+            if (I.itemStats == ItemStats::Critical)
+                criticalBonus += I.value;
+            else if (I.itemStats == ItemStats::Hit)
+                hitBonus = I.value;
+            else if (I.itemStats == ItemStats::Armor)
+                armorBonus = I.value;
         }
 
         C.stamina = S.stamina;
@@ -122,7 +127,8 @@ void RUK_Battle::placeCharacters() {
 
         if (ui && i < ui->charImageAvatar.size()) ui->charImageAvatar[i]->sprite = R.heroIcon;
         if (ui && i < ui->charTextAvatar.size())
-            ui->charTextAvatar[i]->text = fmt::format("{} - <size=180>{} </size>", R.heroName, S.level);
+            ui->charTextAvatar[i]->text =
+                fmt::format("{} - <size=180>{} </size>", R.heroName, S.level);
 
         charBoardList.push_back(&C);
         if (int32_t* c = cell(C.myPos)) *c = h;
@@ -142,7 +148,8 @@ void RUK_Battle::placeCharacters() {
             for (int c = 4; c < 8 && !added; ++c)
                 for (int r = 0; r < 7 && !added; ++r) {
                     engine::Vec2 p{float(c), float(r)};
-                    if (std::find(positionsEnemy.begin(), positionsEnemy.end(), p) == positionsEnemy.end()) {
+                    if (std::find(positionsEnemy.begin(), positionsEnemy.end(), p) ==
+                        positionsEnemy.end()) {
                         positionsEnemy.push_back(p);
                         added = true;
                     }
@@ -153,8 +160,9 @@ void RUK_Battle::placeCharacters() {
 
         int ti = getTransformByVector2(positionsEnemy, int(k));
         assert(ti >= 0 && "an enemy start tile is off the board");
-        engine::Object& body = world().instantiate(E.heroPlayable, boardPositions[size_t(ti)]->position(),
-                                                   engine::eulerToQuat({0, -90, 0}));
+        engine::Object& body =
+            world().instantiate(E.heroPlayable, boardPositions[size_t(ti)]->position(),
+                                engine::eulerToQuat({0, -90, 0}));
         RUK_HeroBoard& C = *body.get<RUK_HeroBoard>();
         C.critical = float(E.critical);
         C.hit = float(E.hit);

@@ -13,17 +13,24 @@
 namespace {
 
 std::string valueText(const char* prefix, float value, float max) {
-    return fmt::format("{}: <size=180>{} / {}</size>", prefix, twoDecimals(value), engine::shortFloat(max));
+    return fmt::format("{}: <size=180>{} / {}</size>", prefix, twoDecimals(value),
+                       engine::shortFloat(max));
 }
 
-float fill(float value, float max) { return max != 0 ? value / max : 0; }
+float fill(float value, float max) {
+    return max != 0 ? value / max : 0;
+}
 
 const char* spellTypeName(SpellType t) {
     switch (t) {
-        case SpellType::Throw: return "Throw";
-        case SpellType::Physical: return "Physical";
-        case SpellType::Shield: return "Shield";
-        case SpellType::Heal: return "Heal";
+        case SpellType::Throw:
+            return "Throw";
+        case SpellType::Physical:
+            return "Physical";
+        case SpellType::Shield:
+            return "Shield";
+        case SpellType::Heal:
+            return "Heal";
     }
     return "";
 }
@@ -87,7 +94,8 @@ void RUK_Battle::loadSpellCharSelected() {
         if (auto* l = at(uiBattle->spellTextName, i)) l->text = word(s.spellName);
         if (auto* l = at(uiBattle->spellTextMana, i))
             l->text = fmt::format("Mana: <size=180>{}</size>", s.manaCost * C->level);
-        if (auto* l = at(uiBattle->spellTextType, i)) l->text = std::string("Type:") + spellTypeName(s.spellType);
+        if (auto* l = at(uiBattle->spellTextType, i))
+            l->text = std::string("Type:") + spellTypeName(s.spellType);
     }
 }
 
@@ -98,7 +106,8 @@ void RUK_Battle::setLanguage() {
         if (l) l->text = word(key);
     };
     size_t section = size_t(gameMaster->indexLevelBloque);
-    if (section < gameMaster->levelInfo.size()) put(ui.textNameLevel, gameMaster->levelInfo[section].nameLevel);
+    if (section < gameMaster->levelInfo.size())
+        put(ui.textNameLevel, gameMaster->levelInfo[section].nameLevel);
     put(ui.textActionMove, "O1");
     put(ui.textActionAttack, "O2");
     put(ui.textActionUse, "O3");
@@ -119,8 +128,10 @@ void RUK_Battle::setLanguage() {
 
 void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color) {
     if (textFlotatingObject.empty() || !world().hasPrefab(textFlotatingObject)) return;
-    engine::Object& o = world().instantiate(textFlotatingObject, textFlotatingPos, engine::Quat(1, 0, 0, 0));
-    if (uiBattle && uiBattle->canvasHUD) o.setParent(uiBattle->canvasHUD, engine::Object::Keep::Local);
+    engine::Object& o =
+        world().instantiate(textFlotatingObject, textFlotatingPos, engine::Quat(1, 0, 0, 0));
+    if (uiBattle && uiBattle->canvasHUD)
+        o.setParent(uiBattle->canvasHUD, engine::Object::Keep::Local);
     if (auto* t = o.get<RUK_Text>()) {
         t->text = text;
         t->colorText = color;
@@ -151,6 +162,7 @@ engine::Sequence RUK_Battle::closePauseAnim() {
 void RUK_Battle::exit() {
     if (levelManager) levelManager->addRewards(levelManager->multiplierReward);
     if (gameMaster)
-        for (size_t i = 0; i < 3 && i < gameMaster->heroSelected.size(); ++i) gameMaster->heroSelected[i] = 0;
+        for (size_t i = 0; i < 3 && i < gameMaster->heroSelected.size(); ++i)
+            gameMaster->heroSelected[i] = 0;
     world().loadScene("MENU");
 }

@@ -73,7 +73,8 @@ void RUK_Battle::hitTile() {
                 }
                 for (auto* k : charBoardList)
                     if (k->myPos == here) charBoardTarget.push_back(k);
-                const RUK_HeroBoard* t0 = v >= 1 && !charBoardTarget.empty() ? charBoardTarget[0] : nullptr;
+                const RUK_HeroBoard* t0 =
+                    v >= 1 && !charBoardTarget.empty() ? charBoardTarget[0] : nullptr;
                 const bool enemy = t0 && isEnemy(t0->id);
                 const bool alive = t0 && t0->isAlive;
                 for (size_t i = 0; i < 3; ++i) {
@@ -81,14 +82,21 @@ void RUK_Battle::hitTile() {
                     bool castable = false;
                     if (spell && t0) {
                         switch (spell->spellType) {
-                            case SpellType::Throw: castable = enemy && alive; break;
-                            case SpellType::Physical: castable = isSpellArea() && enemy && alive; break;
+                            case SpellType::Throw:
+                                castable = enemy && alive;
+                                break;
+                            case SpellType::Physical:
+                                castable = isSpellArea() && enemy && alive;
+                                break;
                             case SpellType::Shield:
-                            case SpellType::Heal: castable = isSpellArea() && !enemy && alive; break;
+                            case SpellType::Heal:
+                                castable = isSpellArea() && !enemy && alive;
+                                break;
                         }
                     }
                     if (i < enableSpell.size()) enableSpell[i] = castable;
-                    if (uiBattle && i < uiBattle->spellImageIcon.size() && enableSpellColor.size() > 1)
+                    if (uiBattle && i < uiBattle->spellImageIcon.size() &&
+                        enableSpellColor.size() > 1)
                         uiBattle->spellImageIcon[i]->color = enableSpellColor[castable ? 0 : 1];
                 }
             }
@@ -97,7 +105,9 @@ void RUK_Battle::hitTile() {
     }
 }
 
-bool RUK_Battle::isAreaWalkeable() const { return isAreaWalkeable(actualPosTarget); }
+bool RUK_Battle::isAreaWalkeable() const {
+    return isAreaWalkeable(actualPosTarget);
+}
 
 bool RUK_Battle::isAreaWalkeable(engine::Vec2 T) const {
     const RUK_HeroBoard* C = acting();
@@ -125,8 +135,11 @@ void RUK_Battle::setTarget(engine::Vec2 target) {
         if (k->myPos != target) continue;
         int i = getTransformByVector2(target);
         if (i < 0) continue;
-        if (auto* sr = boardPositions[size_t(i)]->get<engine::SpriteRenderer>()) sr->sprite = uiBattle->tileSelected;
+        if (auto* sr = boardPositions[size_t(i)]->get<engine::SpriteRenderer>())
+            sr->sprite = uiBattle->tileSelected;
     }
 }
 
-bool RUK_Battle::IsPointerOverUIObject() const { return !world().uiUnderPoint(world().input().pointer).empty(); }
+bool RUK_Battle::IsPointerOverUIObject() const {
+    return !world().uiUnderPoint(world().input().pointer).empty();
+}

@@ -49,10 +49,14 @@ void RUK_HeroBoard::frame() {
 
 void RUK_HeroBoard::animationLogic() {
     int s = 0;
-    if (!isAlive) s = 3;
-    else if (isHit) s = 4;
-    else if (isMove) s = 1;
-    else if (isSpell) s = 2;
+    if (!isAlive)
+        s = 3;
+    else if (isHit)
+        s = 4;
+    else if (isMove)
+        s = 1;
+    else if (isSpell)
+        s = 2;
     indexAnimation = s;
     logicAnimationIndex = s;
     if (s != logicAnimationCurrent) {
@@ -79,7 +83,9 @@ void RUK_HeroBoard::moveTo(engine::Object& destination) {
     if (myNav) myNav->setDestination(destination.position());
 }
 
-void RUK_HeroBoard::hitAniamtionSpell() { startSequence(hitAnim()); }
+void RUK_HeroBoard::hitAniamtionSpell() {
+    startSequence(hitAnim());
+}
 
 engine::Sequence RUK_HeroBoard::hitAnim() {
     isHit = true;
