@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "state/save/Nrbf.h"
 #include "state/save/SaveFile.h"
+#include "state/save/SaveTool.h"
 
 RUK_GameMaster* RUK_GameMaster::gameMaster = nullptr;
 
@@ -184,18 +185,7 @@ void RUK_GameMaster::dumpFields(nlohmann::json& out) const {
     out["inventory"] = inventory;
     out["artifacts"] = artifacts;
     nlohmann::json chars = nlohmann::json::array();
-    for (const auto& c : charData)
-        chars.push_back({{"name", c.name},
-                         {"id", c.id},
-                         {"level", c.level},
-                         {"exp", c.exp},
-                         {"critical", c.critical},
-                         {"hit", c.hit},
-                         {"armor", c.armor},
-                         {"stamina", c.stamina},
-                         {"intellect", c.intellect},
-                         {"skills", c.skills},
-                         {"buyed", c.buyed}});
+    for (const auto& c : charData) chars.push_back(nlohmann::json(charaterSaveJson(c)));
     out["charData"] = chars;
     out["isDisponible"] = isDisponible;
     out["newDataFound"] = newDataFound;

@@ -36,22 +36,19 @@ bool load(const std::string& file, DatosAGuardar& data, std::ostream& err) {
 
 }  // namespace
 
+nlohmann::ordered_json charaterSaveJson(const CharaterSave& c) {
+    return {{"name", c.name},           {"id", c.id},
+            {"level", c.level},         {"exp", c.exp},
+            {"critical", c.critical},   {"hit", c.hit},
+            {"armor", c.armor},         {"stamina", c.stamina},
+            {"intellect", c.intellect}, {"skills", c.skills},
+            {"buyed", c.buyed}};
+}
+
 std::string saveToJson(const DatosAGuardar& d) {
     using nlohmann::ordered_json;
     ordered_json heroes = ordered_json::array();
-    for (const CharaterSave& c : d.charData) {
-        heroes.push_back({{"name", c.name},
-                          {"id", c.id},
-                          {"level", c.level},
-                          {"exp", c.exp},
-                          {"critical", c.critical},
-                          {"hit", c.hit},
-                          {"armor", c.armor},
-                          {"stamina", c.stamina},
-                          {"intellect", c.intellect},
-                          {"skills", c.skills},
-                          {"buyed", c.buyed}});
-    }
+    for (const CharaterSave& c : d.charData) heroes.push_back(charaterSaveJson(c));
     ordered_json j = {{"gold", d.gold},
                       {"perlas", d.perlas},
                       {"inventory", d.inventory},

@@ -4,7 +4,12 @@
 #include <iosfwd>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "state/Records.h"
+
+// One hero's progress record, members named and ordered as in the file.
+nlohmann::ordered_json charaterSaveJson(const CharaterSave& c);
 
 // The save as JSON on `out`, members named as in the file.
 int saveShow(const std::string& file, std::ostream& out, std::ostream& err);
