@@ -196,7 +196,10 @@ TEST(BattleSpells, ShieldsAndHeals) {
     EXPECT_EQ(ally.shieldDamage, 30);
     EXPECT_NE(ally.shield, first);
     EXPECT_EQ(t.world.findComponents<RUK_HeroBoard>().size(), 5u);
-    EXPECT_TRUE(first->destroyed());
+    // The first shield's object is gone (compared by address only: its memory is freed).
+    bool firstLeft = false;
+    for (auto& o : t.world.objects()) firstLeft = firstLeft || o.get() == first;
+    EXPECT_FALSE(firstLeft);
 
     // Hero 2 heals it by 40 from 10 under its maximum: "+40", then capped.
     for (int i = 0; i < 300 && b.indexTurn != 2; ++i) t.frames(1);
