@@ -31,7 +31,9 @@ using engine::Vec3;
 namespace {
 
 const char* kTilePrefab = "Battle_Tile";
-const char* kMessagePrefab = "Text_Info_Battle";
+// "Text_Info_Battle" is the menu's label; the battle's floating messages are a template of their
+// own.
+const char* kMessagePrefab = "Text_Message";
 const char* kCombatTextPrefab = "Text_Combat";
 
 // ---- settings, with the values the shipped content uses when a test catalogue has none ----
