@@ -5,9 +5,14 @@
 // - a missing sprite draws magenta and is logged once
 // - a flat tile is drawn where the camera projects it
 // - a window animation scales the drawing, not the object
+// - a picture named in sprites/slices.json keeps its edges unstretched; a broken file is logged
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -15,6 +20,7 @@
 #include "engine/Ui.h"
 #include "front/render/Renderer.h"
 #include "front_fixture.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -160,4 +166,53 @@ TEST(FrontRender, window_animation_moves_the_drawing_not_the_object) {
     engine::ScreenRect after = panel.screenRect();
     EXPECT_EQ(after.w, before.w);
     EXPECT_EQ(panel.localScale(), engine::Vec3(1, 1, 1));
+}
+
+// A 6x6 picture with a 2-pixel red edge round a green middle, sliced at 2 pixels.
+TEST(FrontRender, sliced_picture_keeps_its_edges_thin) {
+    testing_support::TempDir content;
+    std::filesystem::create_directories(content.file("sprites"));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            bool edge = x < 2 || y < 2 || x > 3 || y > 3;
+            static_cast<uint32_t*>(s->pixels)[y * 6 + x] =
+                SDL_MapRGBA(s->format, edge ? 255 : 0, edge ? 0 : 255, 0, 255);
+        }
+    ASSERT_EQ(IMG_SavePNG(s, content.file("sprites/frame.png").c_str()), 0);
+    SDL_FreeSurface(s);
+
+    for (bool sliced : {false, true}) {
+        std::ofstream(content.file("sprites/slices.json")) << (sliced ? R"({"frame": 2})" : "{}");
+        Canvas100 c;
+        front::Renderer renderer{c.off.renderer(), content.path()};
+        c.full("frame").add<engine::Image>().sprite = "frame";
+        renderer.draw(c.world);
+        SDL_Surface* px = renderer.readPixels();
+        auto at = [&](int x, int y) {
+            auto* p = static_cast<uint8_t*>(px->pixels) + y * px->pitch + x * 3;
+            return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        };
+        EXPECT_EQ(at(1, 1), 0xFF0000u);
+        EXPECT_EQ(at(50, 50), 0x00FF00u);
+        // Stretched whole, a tenth of the way in is still the red edge; sliced, the edge is
+        // three pixels wide (2 picture pixels at 1.5 canvas units each) and this is middle.
+        EXPECT_EQ(at(10, 10), sliced ? 0x00FF00u : 0xFF0000u) << (sliced ? "sliced" : "whole");
+        SDL_FreeSurface(px);
+    }
+}
+
+TEST(FrontRender, broken_slices_file_is_logged_and_pictures_stretch_whole) {
+    testing_support::TempDir content;
+    std::filesystem::create_directories(content.file("sprites"));
+    std::ofstream(content.file("sprites/slices.json")) << R"({"frame": "wide"})";
+    Canvas100 c;
+    front::Renderer renderer{c.off.renderer(), content.path()};
+    c.full("img").add<engine::Image>().sprite = "nothing";
+    renderer.draw(c.world);
+    bool logged = false;
+    for (auto& l : c.world.log.lines())
+        logged =
+            logged || l.find("slices.json: \"frame\" wants a whole number") != std::string::npos;
+    EXPECT_TRUE(logged);
 }

@@ -1,5 +1,9 @@
 #include "front/render/Renderer.h"
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -80,7 +84,26 @@ TTF_Font* Renderer::font(int pixelSize, bool bold) {
     return f;
 }
 
+void Renderer::loadSlices(engine::World& world) {
+    m_slicesLoaded = true;
+    std::string path = m_contentDir + "/sprites/slices.json";
+    std::ifstream in(path);
+    if (!in) return;  // optional: without it every picture stretches whole
+    try {
+        nlohmann::json j = nlohmann::json::parse(in);
+        for (auto& [name, border] : j.items()) {
+            if (!border.is_number_integer() || border.get<int>() < 0)
+                throw std::runtime_error("\"" + name + "\" wants a whole number of pixels");
+            m_slices[name] = border.get<int>();
+        }
+    } catch (const std::exception& e) {
+        world.log.write("render: " + path + ": " + e.what() + "; pictures stretch whole");
+        m_slices.clear();
+    }
+}
+
 const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string& name) {
+    if (!m_slicesLoaded) loadSlices(world);
     auto it = m_sprites.find(name);
     if (it == m_sprites.end()) {
         std::string path = m_contentDir + "/sprites/" + name + ".png";
@@ -91,6 +114,8 @@ const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string
             s.h = surf->h;
             SDL_FreeSurface(surf);
             if (s.texture) SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+            if (auto sl = m_slices.find(name); sl != m_slices.end())
+                s.border = std::min(sl->second, std::min(s.w, s.h) / 2);
         }
         if (!s.texture) world.log.write("render: missing sprite " + path);
         it = m_sprites.emplace(name, s).first;

@@ -52,6 +52,9 @@ private:
     struct Sprite {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        // Frames and buttons keep this many pixels at each edge unstretched (nine slices);
+        // content/sprites/slices.json names them.
+        int border = 0;
     };
     struct LabelKey {
         std::string text;
@@ -79,8 +82,9 @@ private:
     void drawUi(engine::World& world);
     void drawUiObject(engine::World& world, engine::Object& obj, const Xf& xf, float canvasScale,
                       float uiScale);
+    void loadSlices(engine::World& world);
     void drawImage(engine::World& world, const engine::Image& img, const engine::ScreenRect& r,
-                   const Xf& xf, engine::Color tint);
+                   const Xf& xf, engine::Color tint, float pixelScale);
     void drawLabel(const engine::Label& label, const engine::ScreenRect& r, const Xf& xf,
                    float pixelScale);
     void drawText(const void* owner, const std::string& text, engine::Color color, int fontSize,
@@ -93,6 +97,8 @@ private:
     SDL_Renderer* m_target;
     std::string m_contentDir;
     std::map<std::string, Sprite> m_sprites;
+    std::map<std::string, int> m_slices;
+    bool m_slicesLoaded = false;
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
     std::string m_fontPath, m_boldFontPath;
     std::map<const void*, LabelEntry> m_labels;

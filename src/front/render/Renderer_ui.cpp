@@ -87,7 +87,7 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
         engine::Component* c = comp.get();
         if (!c->enabled) continue;
         if (auto* img = dynamic_cast<engine::Image*>(c)) {
-            drawImage(world, *img, r, xf, tint);
+            drawImage(world, *img, r, xf, tint, canvasScale * uiScale);
         } else if (auto* label = dynamic_cast<engine::Label*>(c)) {
             drawLabel(*label, r, xf, canvasScale * uiScale);
         } else if (auto* field = dynamic_cast<engine::InputField*>(c)) {
@@ -123,7 +123,7 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
 }
 
 void Renderer::drawImage(engine::World& world, const engine::Image& img,
-                         const engine::ScreenRect& r, const Xf& xf, Color tint) {
+                         const engine::ScreenRect& r, const Xf& xf, Color tint, float pixelScale) {
     Color c = draw::mul(img.color, tint);
     if (c.a <= 0) return;
     const Sprite* spr = img.sprite.empty() ? nullptr : sprite(world, img.sprite);
@@ -158,6 +158,24 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img,
             if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
         }
         SDL_RenderGeometry(m_target, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        return;
+    }
+    if (spr && spr->border > 0 && f >= 1 && !img.preserveAspect) {
+        // Nine slices: the edges keep 1.5 canvas units per picture pixel (the size the frames
+        // were drawn for), the middle stretches.
+        float b = float(spr->border) * 1.5f * pixelScale;
+        float bx = std::min(b, d.w / 2), by = std::min(b, d.h / 2);
+        float us = float(spr->border) / float(spr->w), vs = float(spr->border) / float(spr->h);
+        const float xs[4] = {0, bx / d.w, 1 - bx / d.w, 1}, ys[4] = {0, by / d.h, 1 - by / d.h, 1};
+        const float uu[4] = {0, us, 1 - us, 1}, vv[4] = {0, vs, 1 - vs, 1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const Vec2 pts[4] = {at(xs[i], ys[j]), at(xs[i + 1], ys[j]),
+                                     at(xs[i + 1], ys[j + 1]), at(xs[i], ys[j + 1])};
+                const Vec2 uv[4] = {
+                    {uu[i], vv[j]}, {uu[i + 1], vv[j]}, {uu[i + 1], vv[j + 1]}, {uu[i], vv[j + 1]}};
+                draw::quad(m_target, tex, pts, uv, sc);
+            }
         return;
     }
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
