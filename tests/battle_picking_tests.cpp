@@ -110,14 +110,19 @@ TEST(BattlePicking, TouchesThatPickNothing) {
     t.enter(0);
     RUK_Battle& b = t.battle();
 
-    // A touch on a HUD button over the screen: no tile changes.
-    engine::Object& pass = *t.world.find("PASS");
-    engine::ScreenRect r = pass.screenRect();
-    engine::Input in;
-    in.pointerDown = in.pointerHeld = true;
-    in.pointer = {r.x + r.w / 2, r.y + r.h / 2};
-    t.step(in);
+    // A HUD element lying over a walkable tile takes the touch; without it the tile is picked.
+    Vec2 next = t.at(0).myPos + Vec2(1, 0);
+    ASSERT_TRUE(b.isAreaWalkeable(next));
+    engine::Object& cover = b.uiBattle->canvasHUD->world().create("cover", b.uiBattle->canvasHUD);
+    cover.rect.sizeDelta = {120, 120};
+    cover.add<engine::Image>();
+    cover.setScreenPosition(t.screenOf(t.world.findAny(tileName(next.x, next.y))->position()));
+    t.touchTile(int(next.x), int(next.y));
     EXPECT_EQ(b.actualPosTarget, Vec2(-1, -1));
+    cover.setActive(false);
+    t.touchTile(int(next.x), int(next.y));
+    EXPECT_EQ(b.actualPosTarget, next);
+    t.click("setMove");  // forgets the target again
 
     // While the hero walks the held finger changes nothing.
     b.actualPosTarget = {2, 1};
