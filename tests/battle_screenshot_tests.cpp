@@ -14,58 +14,17 @@
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
-TEST(BattleScreenshot, BattleInProgress) {
-    Catalogue c = loadCatalogue(TRIAD_SOURCE_CONTENT);
-    testing_support::TestWorld t;
-    scenes::registerScenes(t.world, c);
-    t.world.loadSceneNow("MENU");
-    t.frames(10);
-    ASSERT_EQ(scenes::prepareBattle(t.world, 3, {1, 2, 3}), "");
-    t.world.loadSceneNow("MAIN");
-
-    const char* keep = std::getenv("TRIAD_SHOT_DIR");
-    std::string dir = keep ? keep : t.data.path();
-    std::istringstream script(
-        "frames 2\n"
-        "screenshot " +
-        dir +
-        "/battle-move.png\n"
-        "tile 2 1\n"
-        "screenshot " +
-        dir +
-        "/battle-touch.png\n"
-        "click setCast\n"
-        "tile 5 3\n"
-        "screenshot " +
-        dir +
-        "/battle-cast.png\n"
-        "click PASS\nwait 0.1\nclick PASS\nwait 0.1\nclick PASS\nwait 0.3\n"
-        "screenshot " +
-        dir + "/battle-enemy.png\n");
-    std::ostringstream out, err;
-    front::HeadlessOptions opt;
-    opt.contentDir = TRIAD_SOURCE_CONTENT;
-    opt.scriptPath = "-";
-    opt.in = &script;
-    opt.out = &out;
-    opt.err = &err;
-    ASSERT_EQ(front::runHeadless(t.world, opt), 0) << err.str();
-    for (const char* f :
-         {"battle-move.png", "battle-touch.png", "battle-cast.png", "battle-enemy.png"})
-        EXPECT_GT(std::filesystem::file_size(dir + "/" + f), 10000u) << f;
-}
-
 namespace {
 
 struct ShotRun {
     Catalogue c = loadCatalogue(TRIAD_SOURCE_CONTENT);
     testing_support::TestWorld t;
     std::string dir;
-    ShotRun() {
+    explicit ShotRun(int level = 0) {
         scenes::registerScenes(t.world, c);
         t.world.loadSceneNow("MENU");
         t.frames(10);
-        EXPECT_EQ(scenes::prepareBattle(t.world, 0, {1, 2, 3}), "");
+        EXPECT_EQ(scenes::prepareBattle(t.world, level, {1, 2, 3}), "");
         t.world.loadSceneNow("MAIN");
         const char* keep = std::getenv("TRIAD_SHOT_DIR");
         dir = keep ? keep : t.data.path();
@@ -88,6 +47,31 @@ struct ShotRun {
 };
 
 }  // namespace
+
+TEST(BattleScreenshot, BattleInProgress) {
+    ShotRun r(3);
+    const std::string& dir = r.dir;
+    r.run(
+        "frames 2\n"
+        "screenshot " +
+        dir +
+        "/battle-move.png\n"
+        "tile 2 1\n"
+        "screenshot " +
+        dir +
+        "/battle-touch.png\n"
+        "click setCast\n"
+        "tile 5 3\n"
+        "screenshot " +
+        dir +
+        "/battle-cast.png\n"
+        "click PASS\nwait 0.1\nclick PASS\nwait 0.1\nclick PASS\nwait 0.3\n"
+        "screenshot " +
+        dir + "/battle-enemy.png\n");
+    for (const char* f :
+         {"battle-move.png", "battle-touch.png", "battle-cast.png", "battle-enemy.png"})
+        EXPECT_GT(std::filesystem::file_size(dir + "/" + f), 10000u) << f;
+}
 
 TEST(BattleScreenshot, CastVictoryAndDefeat) {
     auto kept = [](const std::string& dir, std::vector<const char*> files) {
