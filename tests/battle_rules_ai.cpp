@@ -1,5 +1,7 @@
 // Board areas and enemy decisions [battle]:
 // - the move and spell areas around a combatant, a target off the board
+// - the board cell of a tile: on the board, off it, fractional and NaN coordinates
+// - which spell kinds a touched tile enables: occupied or not, enemy or ally, alive, in reach
 // - a physical enemy strikes the hero at the earliest offset, skipping the board's edge; a hero
 //   at the last offset only is approached, not struck
 // - it approaches its preferred hero, not the nearest; redraws when that hero is dead; takes
@@ -7,6 +9,8 @@
 // - a magical enemy casts on a roll of 80 or less at the first living hero ("ALL HERO ARE
 //   DEAD." with none), and otherwise steps to a random free neighbour
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "battle/rules/EnemyAI.h"
 
@@ -74,6 +78,50 @@ TEST(BattleRulesArea, MoveAndSpellAreas) {
     }
     EXPECT_FALSE(isAreaWalkeable(board, kCross, {0, 0}, {-1, 0}));
     EXPECT_FALSE(isAreaWalkeable(board, kCross, {7, 6}, {8, 6}));
+}
+
+TEST(BattleRulesArea, BoardCell) {
+    Board board(8, std::vector<int32_t>(7, 0));
+    board[7][6] = 104;
+    board[0][0] = 1;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vec2 pos;
+        int32_t expected;  // -99: off the board
+    } cases[] = {
+        {{7, 6}, 104},   {{0, 0}, 1},     {{3, 2}, 0},       {{7.9f, 6.5f}, 104},
+        {{8, 0}, -99},   {{0, 7}, -99},   {{-1, -1}, -99},   {{-1, 0}, -99},
+        {{nan, 0}, -99}, {{0, nan}, -99}, {{1e30f, 0}, -99},
+    };
+    for (const auto& k : cases) {
+        const int32_t* c = boardCell(board, k.pos);
+        EXPECT_EQ(c ? *c : -99, k.expected) << k.pos.x << "," << k.pos.y;
+    }
+    *boardCell(board, {2, 3}) = 7;  // the writable form names the same cell
+    EXPECT_EQ(board[2][3], 7);
+}
+
+TEST(BattleRulesArea, SpellEnabling) {
+    struct Case {
+        SpellTarget target;  // occupied, enemy, alive, inSpellArea
+        bool throwable, physical, shield, heal;
+    } cases[] = {
+        {{true, true, true, false}, true, false, false, false},  // an enemy out of reach
+        {{true, true, true, true}, true, true, false, false},    // an enemy in reach
+        {{true, false, true, true}, false, false, true, true},   // an ally (or the caster) in reach
+        {{true, false, true, false}, false, false, false, false},
+        {{true, true, false, true}, false, false, false, false},  // a dead enemy
+        {{true, false, false, true}, false, false, false, false},
+        {{false, false, false, true}, false, false, false, false},  // an empty tile, a corpse's
+    };
+    for (const auto& k : cases) {
+        const SpellTarget& t = k.target;
+        const auto where = testing::Message() << t.occupied << t.enemy << t.alive << t.inSpellArea;
+        EXPECT_EQ(isSpellCastable(SpellType::Throw, t), k.throwable) << where;
+        EXPECT_EQ(isSpellCastable(SpellType::Physical, t), k.physical) << where;
+        EXPECT_EQ(isSpellCastable(SpellType::Shield, t), k.shield) << where;
+        EXPECT_EQ(isSpellCastable(SpellType::Heal, t), k.heal) << where;
+    }
 }
 
 TEST(BattleRulesAI, StrikesTheHeroAtTheEarliestOffset) {

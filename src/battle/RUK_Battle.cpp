@@ -10,9 +10,11 @@
 
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_UIBattle.h"
+#include "battle/rules/Area.h"
 #include "engine/Render.h"
 #include "engine/World.h"
 #include "state/RUK_GameMaster.h"
+#include "state/rules/Hero.h"
 
 std::string tileName(float column, float row) {
     return "Tile_" + engine::shortFloat(column) + engine::shortFloat(row);
@@ -75,6 +77,22 @@ void RUK_Battle::placeCharacters() {
     RUK_GameMaster& gm = *gameMaster;
     RUK_UIBattle* ui = uiBattle;
 
+    // The equipped artifacts: their pictures in the HUD, and the same bonuses for every hero of
+    // the party (enemies get none).
+    for (size_t j = 0; ui && j < gm.artifacts.size() && j < ui->artifactImage.size(); ++j) {
+        engine::Image* picture = ui->artifactImage[j];
+        const int a = gm.artifacts[j];
+        if (!picture) continue;
+        if (a < 1) {
+            picture->sprite = ui->empty;
+            continue;
+        }
+        // A slot naming no item keeps its picture.
+        if (int ii = gm.getPositionInventoryListByID(a); ii >= 0)
+            picture->sprite = gm.itemList[size_t(ii)].itemIcon;
+    }
+    const rules::ArtifactBonus bonus = rules::artifactBonuses(gm.artifacts, gm.itemList);
+
     for (size_t i = 0; i < gm.heroSelected.size() && i < positionsHero.size(); ++i) {
         int h = gm.heroSelected[i];
         int ri = gm.getPositionCharListByID(h);
@@ -91,39 +109,17 @@ void RUK_Battle::placeCharacters() {
                                 engine::eulerToQuat({0, 90, 0}));
         RUK_HeroBoard& C = *body.get<RUK_HeroBoard>();
 
-        float criticalBonus = 0, hitBonus = 0, armorBonus = 0;
-        for (size_t j = 0; j < gm.artifacts.size(); ++j) {
-            engine::Image* picture =
-                ui && j < ui->artifactImage.size() ? ui->artifactImage[j] : nullptr;
-            int a = gm.artifacts[j];
-            if (a < 1) {
-                if (picture) picture->sprite = ui->empty;
-                continue;
-            }
-            int ii = gm.getPositionInventoryListByID(a);
-            if (ii < 0) continue;
-            const RUK_Item& I = gm.itemList[size_t(ii)];
-            if (picture) picture->sprite = I.itemIcon;
-            // Critical artifacts add up; of several hit or armour artifacts the last slot counts.
-            if (I.itemStats == ItemStats::Critical)
-                criticalBonus += I.value;
-            else if (I.itemStats == ItemStats::Hit)
-                hitBonus = I.value;
-            else if (I.itemStats == ItemStats::Armor)
-                armorBonus = I.value;
-        }
-
         C.stamina = S.stamina;
         C.intellect = S.intellect;
-        C.critical = criticalBonus + float(S.critical);
-        C.hit = hitBonus + float(S.hit);
-        C.armor = armorBonus + float(S.armor);
+        C.critical = bonus.critical + float(S.critical);
+        C.hit = bonus.hit + float(S.hit);
+        C.armor = bonus.armor + float(S.armor);
         C.level = S.level;
         C.myPos = positionsHero[i];
         C.id = R.id;
         C.type = R.heroType;
-        C.health = float(CONTS::HEALTH_BASE * S.level + CONTS::HEALTH_BASE * S.stamina);
-        C.mana = float(CONTS::MANA_BASE * S.level + CONTS::MANA_BASE * S.intellect);
+        C.health = float(rules::maxHealth(S.level, S.stamina));
+        C.mana = float(rules::maxMana(S.level, S.intellect));
 
         if (ui && i < ui->charImageAvatar.size()) ui->charImageAvatar[i]->sprite = R.heroIcon;
         if (ui && i < ui->charTextAvatar.size())
@@ -171,8 +167,8 @@ void RUK_Battle::placeCharacters() {
         C.myPos = positionsEnemy[k];
         C.id = E.id;
         C.type = E.heroType;
-        C.health = float(E.level * CONTS::HEALTH_BASE + CONTS::HEALTH_BASE * E.stamina);
-        C.mana = float(E.level * CONTS::MANA_BASE + CONTS::MANA_BASE * E.intellect);
+        C.health = float(rules::maxHealth(E.level, E.stamina));
+        C.mana = float(rules::maxMana(E.level, E.intellect));
         charBoardList.push_back(&C);
         if (int32_t* c = cell(C.myPos)) *c = e;
     }
@@ -229,14 +225,11 @@ int RUK_Battle::getTransformByVector2(const std::vector<engine::Vec2>& pos, int 
 }
 
 const int32_t* RUK_Battle::cell(engine::Vec2 pos) const {
-    if (!(pos.x >= 0 && pos.y >= 0)) return nullptr;
-    size_t c = size_t(pos.x), r = size_t(pos.y);
-    if (c >= board.size() || r >= board[c].size()) return nullptr;
-    return &board[c][r];
+    return rules::boardCell(board, pos);
 }
 
 int32_t* RUK_Battle::cell(engine::Vec2 pos) {
-    return const_cast<int32_t*>(static_cast<const RUK_Battle*>(this)->cell(pos));
+    return rules::boardCell(board, pos);
 }
 
 RUK_HeroBoard* RUK_Battle::acting() const {

@@ -9,6 +9,7 @@
 #include "battle/RUK_UIBattle.h"
 #include "engine/World.h"
 #include "state/RUK_GameMaster.h"
+#include "state/rules/Hero.h"
 
 namespace {
 
@@ -19,20 +20,6 @@ std::string valueText(const char* prefix, float value, float max) {
 
 float fill(float value, float max) {
     return max != 0 ? value / max : 0;
-}
-
-const char* spellTypeName(SpellType t) {
-    switch (t) {
-        case SpellType::Throw:
-            return "Throw";
-        case SpellType::Physical:
-            return "Physical";
-        case SpellType::Shield:
-            return "Shield";
-        case SpellType::Heal:
-            return "Heal";
-    }
-    return "";
 }
 
 template <class T>
@@ -82,20 +69,17 @@ void RUK_Battle::showStats(const RUK_HeroBoard& c) {
 
 void RUK_Battle::loadSpellCharSelected() {
     RUK_HeroBoard* C = acting();
-    if (!C || !uiBattle || !gameMaster) return;
-    int hi = gameMaster->getPositionCharListByID(C->id);
-    if (hi < 0) return;
-    const RUK_Hero& rec = gameMaster->charList[size_t(hi)];
-    for (size_t i = 0; i < 3 && i < rec.spellID.size(); ++i) {
-        int si = gameMaster->getPositionSpellListByID(rec.spellID[i]);
-        if (si < 0) continue;
-        const RUK_Spell& s = gameMaster->spellList[size_t(si)];
-        if (auto* img = at(uiBattle->spellImageIcon, i)) img->sprite = s.spellIcon;
-        if (auto* l = at(uiBattle->spellTextName, i)) l->text = word(s.spellName);
+    if (!C || !uiBattle) return;
+    for (size_t i = 0; i < 3; ++i) {
+        const RUK_Spell* s = casterSpell(int(i));
+        if (!s) continue;
+        if (auto* img = at(uiBattle->spellImageIcon, i)) img->sprite = s->spellIcon;
+        if (auto* l = at(uiBattle->spellTextName, i)) l->text = word(s->spellName);
         if (auto* l = at(uiBattle->spellTextMana, i))
-            l->text = fmt::format("Mana: <size=180>{}</size>", s.manaCost * C->level);
+            l->text = fmt::format("Mana: <size=180>{}</size>",
+                                  rules::spellManaCost(s->manaCost, C->level));
         if (auto* l = at(uiBattle->spellTextType, i))
-            l->text = std::string("Type:") + spellTypeName(s.spellType);
+            l->text = std::string("Type:") + rules::spellTypeName(s->spellType);
     }
 }
 

@@ -2,21 +2,13 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_UIBattle.h"
+#include "battle/rules/Area.h"
 #include "engine/Render.h"
 #include "engine/World.h"
-#include "state/RUK_GameMaster.h"
 
 namespace {
 
 enum class Look { Valid, Invalid };
-
-const RUK_Spell* heroSpell(const RUK_GameMaster* gm, int heroId, size_t slot) {
-    if (!gm) return nullptr;
-    int hi = gm->getPositionCharListByID(heroId);
-    if (hi < 0 || slot >= gm->charList[size_t(hi)].spellID.size()) return nullptr;
-    int si = gm->getPositionSpellListByID(gm->charList[size_t(hi)].spellID[slot]);
-    return si < 0 ? nullptr : &gm->spellList[size_t(si)];
-}
 
 }  // namespace
 
@@ -75,25 +67,14 @@ void RUK_Battle::hitTile() {
                     if (k->myPos == here) charBoardTarget.push_back(k);
                 const RUK_HeroBoard* t0 =
                     v >= 1 && !charBoardTarget.empty() ? charBoardTarget[0] : nullptr;
-                const bool enemy = t0 && isEnemy(t0->id);
-                const bool alive = t0 && t0->isAlive;
+                rules::SpellTarget target;
+                target.occupied = t0 != nullptr;
+                target.enemy = t0 && isEnemy(t0->id);
+                target.alive = t0 && t0->isAlive;
+                target.inSpellArea = isSpellArea();
                 for (size_t i = 0; i < 3; ++i) {
-                    const RUK_Spell* spell = heroSpell(gameMaster, C->id, i);
-                    bool castable = false;
-                    if (spell && t0) {
-                        switch (spell->spellType) {
-                            case SpellType::Throw:
-                                castable = enemy && alive;
-                                break;
-                            case SpellType::Physical:
-                                castable = isSpellArea() && enemy && alive;
-                                break;
-                            case SpellType::Shield:
-                            case SpellType::Heal:
-                                castable = isSpellArea() && !enemy && alive;
-                                break;
-                        }
-                    }
+                    const RUK_Spell* spell = casterSpell(int(i));
+                    const bool castable = spell && rules::isSpellCastable(spell->spellType, target);
                     if (i < enableSpell.size()) enableSpell[i] = castable;
                     if (uiBattle && i < uiBattle->spellImageIcon.size() &&
                         enableSpellColor.size() > 1)
@@ -111,22 +92,12 @@ bool RUK_Battle::isAreaWalkeable() const {
 
 bool RUK_Battle::isAreaWalkeable(engine::Vec2 T) const {
     const RUK_HeroBoard* C = acting();
-    if (!C || positionsMove.empty()) return false;
-    if (T == engine::Vec2(-1, -1)) return false;
-    const int32_t* v = cell(T);
-    if (!v || *v != 0) return false;
-    // The last offset belongs to the spell area only.
-    for (size_t i = 0; i + 1 < positionsMove.size(); ++i)
-        if (C->myPos == T + positionsMove[i]) return true;
-    return false;
+    return C && rules::isAreaWalkeable(board, positionsMove, C->myPos, T);
 }
 
 bool RUK_Battle::isSpellArea() const {
     const RUK_HeroBoard* C = acting();
-    if (!C) return false;
-    for (const auto& o : positionsMove)
-        if (C->myPos == actualPosTarget + o) return true;
-    return false;
+    return C && rules::isSpellArea(positionsMove, C->myPos, actualPosTarget);
 }
 
 void RUK_Battle::setTarget(engine::Vec2 target) {

@@ -77,10 +77,6 @@ CombatColor flyingSpellColor(HeroType targetType) {
     return targetType == HeroType::Enemy ? CombatColor::DamageToEnemy : CombatColor::SpellOnHero;
 }
 
-int64_t spellManaCost(int32_t manaCost, int32_t level) {
-    return int64_t(manaCost) * level;
-}
-
 float removeManaBySpell(float mana, int32_t manaCost, int32_t level) {
     return mana - float(spellManaCost(manaCost, level));
 }

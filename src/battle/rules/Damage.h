@@ -1,6 +1,7 @@
 #pragma once
 // Spell rules: the damage of a hit with its critical roll and the target's shield, the combat
-// texts, the mana cost, the cast refusals and the heal and shield amounts.
+// texts, paying the mana cost (spellManaCost is a hero rule), the cast refusals and the heal and
+// shield amounts.
 //
 // The battle copies a DamageResult into its shared damage fields (isCritical, criticalChance,
 // finalDamage, finalDamageAbsorbed, damageAbsorbed), writes `shieldDamage` back to the target,
@@ -14,6 +15,7 @@
 
 #include "engine/Random.h"
 #include "state/Records.h"
+#include "state/rules/Hero.h"
 
 namespace rules {
 
@@ -54,8 +56,6 @@ std::optional<std::string> damageText(float damage, bool isCritical, float damag
 // A flying spell's hit text is coloured by who it hits, not by who threw it.
 CombatColor flyingSpellColor(HeroType targetType);
 
-// Mana cost of a spell for a caster of this level (the product is taken in integers).
-int64_t spellManaCost(int32_t manaCost, int32_t level);
 // The caster's mana after paying for the spell; SPELL has made sure it suffices.
 float removeManaBySpell(float mana, int32_t manaCost, int32_t level);
 
