@@ -10,17 +10,9 @@
 
 #include "engine/Object.h"
 #include "engine/Sound.h"
+#include "state/Services.h"
 
 class RUK_Battle;
-
-// What the level asks of the advertising controller on "Game_Master" (RUK_Admob, which the
-// advertising layer brings): whether a rewarded video is ready, and to show it.
-class RewardedVideo {
-public:
-    virtual ~RewardedVideo() = default;
-    virtual bool adIsReady() const = 0;
-    virtual void ShowRewardedVideo() = 0;
-};
 
 class RUK_Level : public engine::Component {
 public:
