@@ -5,7 +5,9 @@
 //   ids out of range or used twice, spells missing or too few, levels, loot, enemy slots,
 //   enumerations, missing and unknown fields, missing or blank words, missing pictures, sounds
 //   and templates, a template of the wrong kind, enemy spells that do not fit the enemy,
-//   board settings, and JSON that does not parse (with its line)
+//   settings of the wrong type, out of range or unknown (the splash's "background" among
+//   them), a default that names a file the catalogue lacks, and JSON that does not parse
+// - settings left out keep their defaults; settings given override them
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <functional>
 
 #include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
 
 #include "state/catalogue/Catalogue.h"
 
@@ -176,6 +180,28 @@ TEST(Catalogue, BrokenCataloguesNameFileEntryAndField) {
          "battle: colorComabat has 3 colours, at least 4 are needed"},
         {"unknown_group", "settings.json", [](json& j) { j["sound"] = json::object(); },
          "unknown group \"sound\""},
+        {"unknown_setting", "settings.json",
+         [](json& j) {
+             j["splash"]["background"] = {0, 0, 0, 1};
+         },
+         "splash: unknown field \"background\""},
+        {"setting_type", "settings.json", [](json& j) { j["splash"]["timer"] = "2"; },
+         "splash: timer = \"2\" is not a number"},
+        {"setting_range", "settings.json", [](json& j) { j["splash"]["fadeTime"] = 0; },
+         "splash: fadeTime = 0 is not above 0"},
+        {"setting_colour", "settings.json",
+         [](json& j) {
+             j["splash"]["colorStart"] = {1, 1, 1.5, 1};
+         },
+         "splash: colorStart[2] = 1.5 is outside 0..1"},
+        {"setting_cell", "settings.json", [](json& j) { j["battle"]["positionsMove"][1] = {1}; },
+         "battle: positionsMove[1] = [1] is not a board cell [column, row]"},
+        {"setting_group_type", "settings.json", [](json& j) { j["level"] = 3; },
+         "level: is not an object"},
+        // What a group leaves out takes its default, and the default's names are checked too.
+        {"default_sound_missing", "settings.json", [](json& j) { j["level"].erase("music"); },
+         "level: music = \"music_battle\" names no sound: {dir}/sounds/music_battle.wav is "
+         "missing"},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -200,4 +226,21 @@ TEST(Catalogue, MissingFileIsNamed) {
     TempCatalogue t("missing_file");
     fs::remove(t.dir + "/levels.json");
     EXPECT_EQ(loadError(t.dir), t.dir + "/levels.json: cannot be read");
+}
+
+TEST(Catalogue, SettingsLeftOutKeepTheirDefaultsAndGivenOnesOverride) {
+    TempCatalogue t("settings_defaults");
+    json j = t.read("settings.json");
+    j.erase("ads");
+    j["splash"].erase("fadeTime");
+    j["battle"]["distance"] = 2;
+    j["battle"]["positionsHero"] = {{0, 0}, {1, 2}, {2, 4}};
+    t.write("settings.json", j);
+    Catalogue cat = loadCatalogue(t.dir);
+    EXPECT_TRUE(cat.settings.ads == AdsSettings{});
+    EXPECT_EQ(cat.settings.splash.fadeTime, SplashSettings{}.fadeTime);
+    EXPECT_EQ(cat.settings.battle.distance, 2.0f);
+    EXPECT_EQ(cat.settings.battle.positionsHero,
+              (std::vector<engine::Vec2>{{0, 0}, {1, 2}, {2, 4}}));
+    EXPECT_EQ(cat.settings.gameMaster.enemySelected, (std::vector<int32_t>{0, 0, 0}));
 }

@@ -6,6 +6,7 @@
 // - progression: a first party can be formed and its first level is easier than the last;
 //   prices put heroes beyond the first levels' pay
 // - findContentDir finds the shipped catalogue from the build directory
+// - the shipped settings are the defaults that catalogues built in code (tests) start from
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,4 +115,16 @@ TEST(ShippedCatalogue, FoundFromTheBuildDirectory) {
     std::string dir = findContentDir("/nonexistent/build/x/triad");
     EXPECT_EQ(dir, TRIAD_SOURCE_CONTENT);
     EXPECT_NO_THROW(loadCatalogue(dir));
+}
+
+TEST(ShippedCatalogue, SettingsAreTheDefaults) {
+    const Settings& s = shipped().settings;
+    const Settings d;
+    EXPECT_TRUE(s.gameMaster == d.gameMaster);
+    EXPECT_TRUE(s.splash == d.splash);
+    EXPECT_TRUE(s.battle == d.battle);
+    EXPECT_TRUE(s.level == d.level);
+    EXPECT_TRUE(s.menu == d.menu);
+    EXPECT_TRUE(s.ads == d.ads);
+    EXPECT_TRUE(s.services == d.services);
 }

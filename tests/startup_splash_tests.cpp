@@ -18,7 +18,9 @@ namespace {
 struct SplashWorld : TestWorld {
     Catalogue catalogue = smallCatalogue();
     explicit SplashWorld(float timer) {
-        catalogue.settings["splash"]["timer"] = timer;
+        catalogue.settings.splash.timer = timer;
+        // The component's own default, which the shipped splash shortens.
+        catalogue.settings.splash.fadeTime = 3;
         scenes::registerScenes(world, catalogue);
         world.loadSceneNow("SPLASH");
     }

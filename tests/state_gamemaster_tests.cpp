@@ -184,7 +184,7 @@ TEST(GameMaster, SaveDataFalseNeitherReadsNorWrites) {
     auto bytes = writeDatosAGuardar(d);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-    t.catalogue.settings["gameMaster"]["saveData"] = false;
+    t.catalogue.settings.gameMaster.saveData = false;
     t.start();
     t.seconds(0.2f);
     EXPECT_EQ(t.gm().coins, 15);

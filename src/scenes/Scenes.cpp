@@ -14,19 +14,6 @@ using engine::Vec2;
 
 namespace {
 
-Color colorSetting(const nlohmann::json& j, const char* key, Color fallback) {
-    if (!j.contains(key)) return fallback;
-    const auto& c = j[key];
-    if (c.is_array() && c.size() == 4)
-        return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
-    return fallback;
-}
-
-const nlohmann::json& section(const Catalogue& c, const char* name) {
-    static const nlohmann::json empty = nlohmann::json::object();
-    return c.settings.contains(name) ? c.settings[name] : empty;
-}
-
 void camera(engine::World& w, Color background) {
     engine::Object& cam = w.create("Main Camera");
     cam.setPosition({0, 0, -10});
@@ -34,26 +21,23 @@ void camera(engine::World& w, Color background) {
 }
 
 void buildSplash(engine::World& w, const Catalogue& c) {
-    const auto& s = section(c, "splash");
-    Color background = colorSetting(s, "background", {0.06f, 0.05f, 0.1f, 1});
+    const SplashSettings& s = c.settings.splash;
+    const Color background{0.06f, 0.05f, 0.1f, 1};
     camera(w, background);
     engine::Object& ui = canvas(w, "Canvas_Splash", 0);
     image(w, "background", &ui, fill(), "", background);
-    image(w, "title", &ui, centred({0, 100}, {900, 600}),
-          s.value("logo", std::string("title_logo")))
-        .preserveAspect = true;
+    image(w, "title", &ui, centred({0, 100}, {900, 600}), s.logo).preserveAspect = true;
 
     engine::Object& logo = w.create("Logo");
-    logo.add<RUK_Logo>().timer = s.value("timer", 2.0f);
+    logo.add<RUK_Logo>().timer = s.timer;
 
     engine::Object& fadeCanvas = canvas(w, "Canvas_Fade", 100);
-    auto& panel =
-        image(w, "Fade", &fadeCanvas, fill(), "", colorSetting(s, "colorStart", {0, 0, 0, 1}));
+    auto& panel = image(w, "Fade", &fadeCanvas, fill(), "", s.colorStart);
     auto& fade = fadeCanvas.add<RUK_Fade>();
     fade.myPanel = &panel;
-    fade.fadeTime = s.value("fadeTime", 3.0f);
-    fade.colorStart = colorSetting(s, "colorStart", {0, 0, 0, 1});
-    fade.colorFinish = colorSetting(s, "colorFinish", {0, 0, 0, 0});
+    fade.fadeTime = s.fadeTime;
+    fade.colorStart = s.colorStart;
+    fade.colorFinish = s.colorFinish;
 }
 
 std::string english(const Catalogue& c, const std::string& key) {
@@ -124,7 +108,7 @@ void registerBattleLaunch(engine::World& world, const Catalogue& catalogue, int 
 engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
     engine::Object& o = w.create("Game_Master");
     auto& gm = o.add<RUK_GameMaster>();
-    const auto& s = section(c, "gameMaster");
+    const GameMasterSettings& s = c.settings.gameMaster;
     gm.levelInfo = c.levelInfo;
     gm.levelsData = c.levelsData;
     gm.wordsList = c.wordsList;
@@ -132,10 +116,10 @@ engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
     gm.charEnemyList = c.charEnemyList;
     gm.itemList = c.itemList;
     gm.spellList = c.spellList;
-    gm.maxLevel = uint8_t(s.value("maxLevel", 10));
-    gm.saveData = s.value("saveData", true);
-    gm.heroSelected = s.value("heroSelected", std::vector<int32_t>{0, 0, 0});
-    gm.enemySelected = s.value("enemySelected", std::vector<int32_t>(6, 0));
+    gm.maxLevel = uint8_t(s.maxLevel);
+    gm.saveData = s.saveData;
+    gm.heroSelected = s.heroSelected;
+    gm.enemySelected = s.enemySelected;
     return o;
 }
 

@@ -48,3 +48,44 @@ engine::Button& button(engine::World& w, const std::string& name, engine::Object
 }
 
 }  // namespace scenes
+
+namespace scenes {
+
+engine::Label& caption(engine::World& w, const std::string& name, engine::Object* parent,
+                       const Rect& r, int size, engine::Color color, engine::TextAnchor align) {
+    return label(w, name, parent, r, "", size, color, align);
+}
+
+engine::Label& sized(engine::World& w, const std::string& name, engine::Object* parent,
+                     const Rect& r, float base, engine::Color color, engine::TextAnchor align) {
+    auto& l = caption(w, name, parent, r, 100, color, align);
+    l.wrap = false;
+    l.object().setLocalScale({base / 100, base / 100, 1});
+    return l;
+}
+
+engine::Button& action(engine::World& w, const std::string& name, engine::Object* parent,
+                       const Rect& r, std::function<void()> f, const std::string& sprite) {
+    engine::Button& b = button(w, name, parent, r, sprite);
+    b.addListener(std::move(f));
+    return b;
+}
+
+engine::Image& bar(engine::World& w, const std::string& name, engine::Object* parent, const Rect& r,
+                   const std::string& sprite) {
+    image(w, name + "_back", parent, r, "bar_back").raycastTarget = false;
+    auto& img = image(w, name, parent, r, sprite);
+    img.fillMethod = engine::FillMethod::Horizontal;
+    img.raycastTarget = false;
+    return img;
+}
+
+engine::Object& window(engine::World& w, const std::string& name, engine::Object* parent,
+                       engine::Vec2 size, engine::Animator*& anim, engine::Vec2 position) {
+    engine::Object& o = image(w, name, parent, centred(position, size), "frame_window").object();
+    anim = &o.add<engine::Animator>(std::vector<std::string>{"OPEN", "CLOSE"}, "");
+    o.setActive(false);
+    return o;
+}
+
+}  // namespace scenes

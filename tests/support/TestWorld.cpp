@@ -66,7 +66,6 @@ Catalogue smallCatalogue(int heroes, int levels) {
         c.levelsData.push_back(l);
     }
     c.wordsList = {{"A1", "Hello", "Hola"}, {"A1", "Second", "Segundo"}, {"B2", "Bye", "Adiós"}};
-    c.settings = nlohmann::json::object();
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -372,7 +373,7 @@ void loadHeroes(Catalogue& cat, Refs& refs, HeroType side) {
     std::vector<RUK_Hero>& out = enemy ? cat.charEnemyList : cat.charList;
     const json j = readJson(path);
     listFile(path, j, enemy ? "enemies" : "heroes");
-    int32_t maxLevel = cat.settings["gameMaster"]["maxLevel"].get<int32_t>();
+    int32_t maxLevel = cat.settings.gameMaster.maxLevel;
     for (size_t i = 0; i < j.size(); ++i) {
         Entry e(path, entryLabel(what, j[i], "heroName", i), j[i]);
         RUK_Hero h;
@@ -467,7 +468,7 @@ void loadLevels(Catalogue& cat) {
     const json j = readJson(path);
     listFile(path, j, "levels");
     if (j.empty()) fail(path, "holds no level");
-    size_t slots = cat.settings["gameMaster"]["enemySelected"].size();
+    size_t slots = cat.settings.gameMaster.enemySelected.size();
     for (size_t i = 0; i < j.size(); ++i) {
         Entry e(path, fmt::format("level {}", i), j[i]);
         Levels l;
@@ -521,168 +522,257 @@ void loadSections(Catalogue& cat, Refs& refs) {
     }
 }
 
-// settings.json: groups of named scene settings. Each value is checked for its shape here, so
-// the scene builders can read them with plain json access.
-void loadSettings(Catalogue& cat, Refs& refs) {
-    std::string path = cat.dir + "/settings.json";
-    cat.settings = readJson(path);
-    const json& j = cat.settings;
-    if (!j.is_object()) fail(path, "must hold the groups of settings");
+// settings.json: groups of named scene settings over the defaults of Settings.h. A value given
+// is checked for its type and range; what a group leaves out keeps its default; an unknown group
+// or field is an error, so a misspelt setting never falls back unseen. The names a setting gives
+// (pictures, sounds, words) are checked whether they come from the file or from a default.
+struct SettingsReader {
+    Entry& e;
+    Refs& refs;
 
-    auto colour = [](Entry& e, const std::string& key, const json& v) {
+    void read(const char* key, bool& out) {
+        if (e.find(key)) out = e.flag(key);
+    }
+    void read(const char* key, int32_t& out) {
+        if (const json* v = e.find(key)) out = e.toInt(key, *v);
+    }
+    void read(const char* key, float& out) {
+        if (const json* v = e.find(key)) out = e.toFloat(key, *v);
+    }
+    void read(const char* key, std::string& out) {
+        if (e.find(key)) out = e.text(key);
+    }
+    void read(const char* key, engine::Vec3& out) {
+        if (!e.find(key)) return;
+        auto v = e.numbers(key, 3);
+        out = {v[0], v[1], v[2]};
+    }
+    void read(const char* key, std::vector<int32_t>& out) {
+        if (e.find(key)) out = e.integers(key);
+    }
+    void read(const char* key, std::vector<std::string>& out) {
+        if (!e.find(key)) return;
+        const json& v = e.list(key);
+        out.clear();
+        for (size_t k = 0; k < v.size(); ++k) {
+            if (!v[k].is_string())
+                e.fail(fmt::format("{}[{}] = {} is not a text", key, k, show(v[k])));
+            out.push_back(v[k].get<std::string>());
+        }
+    }
+    engine::Color colour(const std::string& key, const json& v) {
         if (!v.is_array() || v.size() != 4)
             e.fail(fmt::format("{} = {} is not a colour [r, g, b, a]", key, show(v)));
+        float c[4];
         for (size_t k = 0; k < 4; ++k) {
-            float c = e.toFloat(fmt::format("{}[{}]", key, k), v[k]);
-            if (c < 0 || c > 1) e.fail(fmt::format("{}[{}] = {} is outside 0..1", key, k, c));
+            c[k] = e.toFloat(fmt::format("{}[{}]", key, k), v[k]);
+            if (c[k] < 0 || c[k] > 1)
+                e.fail(fmt::format("{}[{}] = {} is outside 0..1", key, k, c[k]));
         }
-    };
-    auto colours = [&](Entry& e, const std::string& key, size_t atLeast) {
+        return {c[0], c[1], c[2], c[3]};
+    }
+    void read(const char* key, engine::Color& out) {
+        if (const json* v = e.find(key)) out = colour(key, *v);
+    }
+    void read(const char* key, std::vector<engine::Color>& out) {
+        if (!e.find(key)) return;
         const json& v = e.list(key);
-        if (v.size() < atLeast)
-            e.fail(
-                fmt::format("{} has {} colours, at least {} are needed", key, v.size(), atLeast));
-        for (size_t k = 0; k < v.size(); ++k) colour(e, fmt::format("{}[{}]", key, k), v[k]);
-    };
-    auto cell = [](Entry& e, const std::string& key, const json& v) {
+        out.clear();
+        for (size_t k = 0; k < v.size(); ++k)
+            out.push_back(colour(fmt::format("{}[{}]", key, k), v[k]));
+    }
+    engine::Vec2 cell(const std::string& key, const json& v) {
         if (!v.is_array() || v.size() != 2)
             e.fail(fmt::format("{} = {} is not a board cell [column, row]", key, show(v)));
-        return std::pair{e.toInt(key + "[0]", v[0]), e.toInt(key + "[1]", v[1])};
-    };
-    auto sprites = [&](Entry& e, const std::string& key, size_t atLeast) {
+        return {float(e.toInt(key + "[0]", v[0])), float(e.toInt(key + "[1]", v[1]))};
+    }
+    void readCell(const char* key, engine::Vec2& out) {
+        if (const json* v = e.find(key)) out = cell(key, *v);
+    }
+    void read(const char* key, std::vector<engine::Vec2>& out) {
+        if (!e.find(key)) return;
         const json& v = e.list(key);
-        if (v.size() < atLeast)
-            e.fail(
-                fmt::format("{} has {} pictures, at least {} are needed", key, v.size(), atLeast));
-        for (size_t k = 0; k < v.size(); ++k) {
-            std::string name = fmt::format("{}[{}]", key, k);
-            if (!v[k].is_string()) e.fail(fmt::format("{} = {} is not a text", name, show(v[k])));
-            refs.sprite(e, name, v[k].get<std::string>());
-        }
-    };
-    auto group = [&](const char* name) {
-        if (!j.contains(name)) fail(path, fmt::format("missing group \"{}\"", name));
-        return Entry(path, name, j[name]);
-    };
-    std::set<std::string> groups;
+        out.clear();
+        for (size_t k = 0; k < v.size(); ++k)
+            out.push_back(cell(fmt::format("{}[{}]", key, k), v[k]));
+    }
 
-    {
-        Entry e = group("gameMaster");
-        e.flag("saveData");
-        int32_t maxLevel = e.integer("maxLevel");
-        if (maxLevel < 1 || maxLevel > 255)
-            e.fail(fmt::format("maxLevel = {} is outside 1..255", maxLevel));
-        auto party = e.integers("heroSelected");
-        if (party.size() != 3)
-            e.fail(fmt::format("heroSelected has {} slots, 3 are needed", party.size()));
-        auto slots = e.integers("enemySelected");
+    template <class T>
+    void atLeast(const char* key, const std::vector<T>& v, size_t n, const char* what) {
+        if (v.size() < n)
+            e.fail(fmt::format("{} has {} {}, at least {} are needed", key, v.size(), what, n));
+    }
+    void sprites(const char* key, const std::vector<SpriteRef>& v, size_t n) {
+        atLeast(key, v, n, "pictures");
+        for (size_t k = 0; k < v.size(); ++k) refs.sprite(e, fmt::format("{}[{}]", key, k), v[k]);
+    }
+    void colours(const char* key, const std::vector<engine::Color>& v, size_t n) {
+        atLeast(key, v, n, "colours");
+    }
+};
+
+void loadSettings(Catalogue& cat, Refs& refs) {
+    std::string path = cat.dir + "/settings.json";
+    const json j = readJson(path);
+    if (!j.is_object()) fail(path, "must hold the groups of settings");
+    Settings& s = cat.settings;
+    static const json none = json::object();
+    std::set<std::string> groups;
+    // Runs `body` over the group's entry (an empty one when the file leaves the group out).
+    auto group = [&](const char* name, auto body) {
+        Entry e(path, name, j.contains(name) ? j[name] : none);
+        SettingsReader r{e, refs};
+        body(e, r);
+        e.noOthers();
+        groups.insert(name);
+    };
+
+    group("gameMaster", [&](Entry& e, SettingsReader& r) {
+        GameMasterSettings& g = s.gameMaster;
+        r.read("saveData", g.saveData);
+        r.read("maxLevel", g.maxLevel);
+        if (g.maxLevel < 1 || g.maxLevel > 255)
+            e.fail(fmt::format("maxLevel = {} is outside 1..255", g.maxLevel));
+        r.read("heroSelected", g.heroSelected);
+        if (g.heroSelected.size() != 3)
+            e.fail(fmt::format("heroSelected has {} slots, 3 are needed", g.heroSelected.size()));
+        r.read("enemySelected", g.enemySelected);
         // Enemy start tiles come from 15 draws over 28 tiles: six distinct ones are all but
         // certain.
-        if (slots.empty() || slots.size() > 6)
-            e.fail(fmt::format("enemySelected has {} slots, 1 to 6 are allowed", slots.size()));
-        e.noOthers();
-        groups.insert(e.label);
-    }
-    {
-        Entry e = group("splash");
-        if (e.number("timer") < 0) e.fail("timer is negative");
-        if (!(e.number("fadeTime") > 0)) e.fail("fadeTime is not above 0");
-        colour(e, "colorStart", e.need("colorStart"));
-        colour(e, "colorFinish", e.need("colorFinish"));
-        refs.sprite(e, "logo", e.text("logo"));
-        e.noOthers();
-        groups.insert(e.label);
-    }
-    {
-        Entry e = group("battle");
-        auto [cols, rows] = cell(e, "size", e.need("size"));
+        if (g.enemySelected.empty() || g.enemySelected.size() > 6)
+            e.fail(fmt::format("enemySelected has {} slots, 1 to 6 are allowed",
+                               g.enemySelected.size()));
+    });
+    group("splash", [&](Entry& e, SettingsReader& r) {
+        SplashSettings& g = s.splash;
+        r.read("timer", g.timer);
+        if (g.timer < 0) e.fail(fmt::format("timer = {} is negative", g.timer));
+        r.read("fadeTime", g.fadeTime);
+        if (!(g.fadeTime > 0)) e.fail(fmt::format("fadeTime = {} is not above 0", g.fadeTime));
+        r.read("colorStart", g.colorStart);
+        r.read("colorFinish", g.colorFinish);
+        r.read("logo", g.logo);
+        refs.sprite(e, "logo", g.logo);
+    });
+    group("battle", [&](Entry& e, SettingsReader& r) {
+        BattleSettings& g = s.battle;
+        r.readCell("size", g.size);
+        const int cols = int(g.size.x), rows = int(g.size.y);
         // Tile names are "Tile_" + column + row, unique only up to 10 of each; the enemy area
         // is columns 4 to 7, rows 0 to 6.
         if (cols < 8 || cols > 10 || rows < 7 || rows > 10)
             e.fail(
                 fmt::format("size = [{}, {}] is outside 8..10 columns and 7..10 rows", cols, rows));
-        if (!(e.number("distance") > 0)) e.fail("distance is not above 0");
-        e.numbers("posBoard", 3);
-        const json& heroes = e.list("positionsHero");
-        if (heroes.size() < 3)
-            e.fail(fmt::format("positionsHero has {} tiles, 3 are needed", heroes.size()));
-        std::set<std::pair<int, int>> used;
-        for (size_t k = 0; k < heroes.size(); ++k) {
+        r.read("distance", g.distance);
+        if (!(g.distance > 0)) e.fail(fmt::format("distance = {} is not above 0", g.distance));
+        r.read("posBoard", g.posBoard);
+        r.read("positionsHero", g.positionsHero);
+        if (g.positionsHero.size() < 3)
+            e.fail(fmt::format("positionsHero has {} tiles, 3 are needed", g.positionsHero.size()));
+        for (size_t k = 0; k < g.positionsHero.size(); ++k) {
             std::string key = fmt::format("positionsHero[{}]", k);
-            auto [c, r] = cell(e, key, heroes[k]);
-            if (c < 0 || c >= cols || r < 0 || r >= rows)
-                e.fail(fmt::format("{} = [{}, {}] is off the board", key, c, r));
-            if (c >= 4 && c <= 7 && r <= 6)
-                e.fail(fmt::format("{} = [{}, {}] lies in the enemy area", key, c, r));
-            if (!used.insert({c, r}).second)
-                e.fail(fmt::format("{} = [{}, {}] is used twice", key, c, r));
+            int c = int(g.positionsHero[k].x), rr = int(g.positionsHero[k].y);
+            if (c < 0 || c >= cols || rr < 0 || rr >= rows)
+                e.fail(fmt::format("{} = [{}, {}] is off the board", key, c, rr));
+            if (c >= 4 && c <= 7 && rr <= 6)
+                e.fail(fmt::format("{} = [{}, {}] lies in the enemy area", key, c, rr));
+            for (size_t m = 0; m < k; ++m)
+                if (g.positionsHero[m] == g.positionsHero[k])
+                    e.fail(fmt::format("{} = [{}, {}] is used twice", key, c, rr));
         }
-        const json& moves = e.list("positionsMove");
-        if (moves.size() < 2) e.fail("positionsMove needs at least 2 offsets");
-        for (size_t k = 0; k < moves.size(); ++k)
-            cell(e, fmt::format("positionsMove[{}]", k), moves[k]);
-        e.integer("indexTurn");
-        colours(e, "tileColor", 2);
-        colours(e, "enableSpellColor", 2);
-        colours(e, "colorComabat", 4);
-        colours(e, "epicityColor", 4);
-        sprites(e, "cursor", 4);
-        for (const char* key : {"tileNormal", "tileSelected", "empty", "emptyBuff"})
-            refs.sprite(e, key, e.text(key));
-        refs.sound(e, "clicClip", e.text("clicClip"));
-        e.noOthers();
-        groups.insert(e.label);
-    }
-    {
-        Entry e = group("level");
-        if (e.integer("heroAliveCounter") < 1) e.fail("heroAliveCounter is below 1");
-        if (e.integer("enemyAliveCounter") < 1) e.fail("enemyAliveCounter is below 1");
-        e.flag("isChrono");
-        for (const char* key : {"music", "winClip", "loseClip", "crystalClip"})
-            refs.sound(e, key, e.text(key));
-        e.noOthers();
-        groups.insert(e.label);
-    }
-    {
-        Entry e = group("menu");
-        for (const char* key :
-             {"music", "charSelectClip", "shopClip", "clicClip", "clicClipDenegate", "startClip",
-              "coinsClip", "itemClip", "artifactClip"})
-            refs.sound(e, key, e.text(key));
-        const json& tips = e.list("tips");
-        if (tips.empty()) e.fail("tips is empty");
-        for (size_t k = 0; k < tips.size(); ++k) {
-            std::string key = fmt::format("tips[{}]", k);
-            if (!tips[k].is_string())
-                e.fail(fmt::format("{} = {} is not a text", key, show(tips[k])));
-            refs.word(e, key, tips[k].get<std::string>());
+        r.read("positionsMove", g.positionsMove);
+        if (g.positionsMove.size() < 2) e.fail("positionsMove needs at least 2 offsets");
+        r.read("indexTurn", g.indexTurn);
+        r.read("tileColor", g.tileColor);
+        r.colours("tileColor", g.tileColor, 2);
+        r.read("enableSpellColor", g.enableSpellColor);
+        r.colours("enableSpellColor", g.enableSpellColor, 2);
+        r.read("colorComabat", g.colorComabat);
+        r.colours("colorComabat", g.colorComabat, 4);
+        r.read("epicityColor", g.epicityColor);
+        r.colours("epicityColor", g.epicityColor, 4);
+        r.read("cursor", g.cursor);
+        r.sprites("cursor", g.cursor, 4);
+        for (auto [key, field] : {std::pair{"tileNormal", &g.tileNormal},
+                                  {"tileSelected", &g.tileSelected},
+                                  {"empty", &g.empty},
+                                  {"emptyBuff", &g.emptyBuff}}) {
+            r.read(key, *field);
+            refs.sprite(e, key, *field);
         }
-        sprites(e, "rollImages", 3);
-        for (const char* key : {"empty", "emptyInventorySlot", "coin", "gem"})
-            refs.sprite(e, key, e.text(key));
-        colours(e, "epicityColor", 4);
-        colours(e, "epicityColorStronght", 4);
-        colours(e, "epicityColorInventory", 3);
-        colours(e, "levelsEpicityColor", 3);
-        e.noOthers();
-        groups.insert(e.label);
-    }
-    {
-        Entry e = group("ads");
-        if (!(e.number("timer") > 0)) e.fail("timer is not above 0");
-        for (const char* key : {"adAppId", "interstitialAdUnitId", "rewardedAdUnitId"}) e.text(key);
-        e.noOthers();
-        groups.insert(e.label);
-    }
-    {
-        Entry e = group("services");
-        e.text("leaderboardId");
-        for (int k = 1; k <= 11; ++k) e.text(fmt::format("achievementId{}", k));
-        e.text("storePageAddress");
-        if (e.text("bonusCode").empty()) e.fail("bonusCode is empty");
-        e.noOthers();
-        groups.insert(e.label);
-    }
+        r.read("clicClip", g.clicClip);
+        refs.sound(e, "clicClip", g.clicClip);
+    });
+    group("level", [&](Entry& e, SettingsReader& r) {
+        LevelSettings& g = s.level;
+        r.read("heroAliveCounter", g.heroAliveCounter);
+        if (g.heroAliveCounter < 1)
+            e.fail(fmt::format("heroAliveCounter = {} is below 1", g.heroAliveCounter));
+        r.read("enemyAliveCounter", g.enemyAliveCounter);
+        if (g.enemyAliveCounter < 1)
+            e.fail(fmt::format("enemyAliveCounter = {} is below 1", g.enemyAliveCounter));
+        r.read("isChrono", g.isChrono);
+        for (auto [key, field] : {std::pair{"music", &g.music},
+                                  {"winClip", &g.winClip},
+                                  {"loseClip", &g.loseClip},
+                                  {"crystalClip", &g.crystalClip}}) {
+            r.read(key, *field);
+            refs.sound(e, key, *field);
+        }
+    });
+    group("menu", [&](Entry& e, SettingsReader& r) {
+        MenuSettings& g = s.menu;
+        for (auto [key, field] : {std::pair{"music", &g.music},
+                                  {"charSelectClip", &g.charSelectClip},
+                                  {"shopClip", &g.shopClip},
+                                  {"clicClip", &g.clicClip},
+                                  {"clicClipDenegate", &g.clicClipDenegate},
+                                  {"startClip", &g.startClip},
+                                  {"coinsClip", &g.coinsClip},
+                                  {"itemClip", &g.itemClip},
+                                  {"artifactClip", &g.artifactClip}}) {
+            r.read(key, *field);
+            refs.sound(e, key, *field);
+        }
+        r.read("tips", g.tips);
+        if (g.tips.empty()) e.fail("tips is empty");
+        for (size_t k = 0; k < g.tips.size(); ++k)
+            refs.word(e, fmt::format("tips[{}]", k), g.tips[k]);
+        r.read("rollImages", g.rollImages);
+        r.sprites("rollImages", g.rollImages, 3);
+        for (auto [key, field] : {std::pair{"empty", &g.empty},
+                                  {"emptyInventorySlot", &g.emptyInventorySlot},
+                                  {"coin", &g.coin},
+                                  {"gem", &g.gem}}) {
+            r.read(key, *field);
+            refs.sprite(e, key, *field);
+        }
+        r.read("epicityColor", g.epicityColor);
+        r.colours("epicityColor", g.epicityColor, 4);
+        r.read("epicityColorStronght", g.epicityColorStronght);
+        r.colours("epicityColorStronght", g.epicityColorStronght, 4);
+        r.read("epicityColorInventory", g.epicityColorInventory);
+        r.colours("epicityColorInventory", g.epicityColorInventory, 3);
+        r.read("levelsEpicityColor", g.levelsEpicityColor);
+        r.colours("levelsEpicityColor", g.levelsEpicityColor, 3);
+    });
+    group("ads", [&](Entry& e, SettingsReader& r) {
+        AdsSettings& g = s.ads;
+        r.read("timer", g.timer);
+        if (!(g.timer > 0)) e.fail(fmt::format("timer = {} is not above 0", g.timer));
+        r.read("adAppId", g.adAppId);
+        r.read("interstitialAdUnitId", g.interstitialAdUnitId);
+        r.read("rewardedAdUnitId", g.rewardedAdUnitId);
+    });
+    group("services", [&](Entry& e, SettingsReader& r) {
+        ServicesSettings& g = s.services;
+        r.read("leaderboardId", g.leaderboardId);
+        for (size_t k = 0; k < g.achievementId.size(); ++k)
+            r.read(fmt::format("achievementId{}", k + 1).c_str(), g.achievementId[k]);
+        r.read("storePageAddress", g.storePageAddress);
+        r.read("bonusCode", g.bonusCode);
+        if (g.bonusCode.empty()) e.fail("bonusCode is empty");
+    });
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!groups.count(it.key())) fail(path, fmt::format("unknown group \"{}\"", it.key()));
 }

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "state/Records.h"
+#include "state/catalogue/Settings.h"
 
 // How a template object looks and sounds. Records name templates (a hero's `hero` and
 // `heroPlayable`, a spell's `spellOBJ`); the scene builders turn a look into an object.
@@ -45,7 +44,7 @@ struct Catalogue {
     std::vector<RUK_Item> itemList;
     std::vector<RUK_Spell> spellList;
     std::map<std::string, PrefabLook> prefabs;
-    nlohmann::json settings;  // settings.json as written; its shape is checked by the loader
+    Settings settings;
     std::string dir;
 };
 

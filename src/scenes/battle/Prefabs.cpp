@@ -1,0 +1,145 @@
+// The battle's templates: the tile, one combatant per look, the spell effects and the two
+// floating texts, with the presentation the templates carry (no game rules).
+#include <algorithm>
+
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_Particle.h"
+#include "battle/RUK_SpellBoard.h"
+#include "battle/RUK_Text.h"
+#include "engine/Animator.h"
+#include "engine/NavAgent.h"
+#include "engine/Render.h"
+#include "engine/Sound.h"
+#include "scenes/battle/BattleBuild.h"
+
+namespace scenes::battle {
+
+using engine::Object;
+using engine::Vec3;
+
+namespace {
+
+// A floating text rises and fades out over its two seconds. A dark copy under it keeps it
+// readable over bright effects and grass.
+class FloatUp : public engine::Component {
+public:
+    engine::Label* label = nullptr;
+    engine::Label* shadow = nullptr;
+    float age = 0;
+    void frame() override {
+        float dt = world().time.deltaTime;
+        age += dt;
+        Vec3 p = object().localPosition();
+        object().setLocalPosition({p.x, p.y + 90 * dt, p.z});
+        if (age > 1.2f) label->color.a = std::max(0.0f, 1 - (age - 1.2f) / 0.8f);
+        shadow->text = label->text;
+        shadow->color.a = 0.85f * label->color.a;
+    }
+};
+
+void registerTile(engine::World& world, const BattleSettings& s) {
+    const float distance = s.distance;
+    const std::string tileNormal = s.tileNormal;
+    world.registerPrefab(kTilePrefab, [distance, tileNormal](engine::World& w) -> Object& {
+        Object& o = w.create("Tile");
+        auto& sr = o.add<engine::SpriteRenderer>();
+        sr.sprite = tileNormal;
+        sr.size = {distance * 0.94f, distance * 0.94f};
+        auto& box = o.add<engine::BoxCollider>();
+        box.size = {distance, distance, 0.05f};
+        return o;
+    });
+}
+
+void registerCombatant(engine::World& world, const std::string& prefab, const PrefabLook& l) {
+    world.registerPrefab(prefab, [l, prefab](engine::World& w) -> Object& {
+        Object& o = w.create(prefab);
+        auto& b = o.add<engine::Billboard>();
+        b.sprite = l.sprite;
+        b.height = 2.2f * l.scale;
+        b.color = {l.tint[0], l.tint[1], l.tint[2], l.tint[3]};
+        o.add<engine::Animator>(std::vector<std::string>{"IDLE", "WALK", "CAST", "DIE", "HIT"},
+                                "IDLE");
+        o.add<engine::NavAgent>().speed = l.speed;
+        o.add<engine::SoundSource>();
+        auto& hb = o.add<RUK_HeroBoard>();
+        hb.timerSpellReturn = l.timerSpellReturn;
+        hb.timerHitAnimation = l.timerHitAnimation;
+        hb.deathClip = l.sound;
+        Object& point = w.create("point", &o);
+        point.setLocalPosition({0, 1.0f * l.scale, 0.3f});
+        hb.point = &point;
+        return o;
+    });
+}
+
+// A thrown spell flies with its sound and explodes; a blow, a heal and an explosion show for a
+// moment and go; a shield stays on its ally until it is spent.
+void registerEffect(engine::World& world, const std::string& prefab, const PrefabLook& l) {
+    using K = PrefabLook::Kind;
+    world.registerPrefab(prefab, [l, prefab](engine::World& w) -> Object& {
+        Object& o = w.create(prefab);
+        auto& b = o.add<engine::Billboard>();
+        b.sprite = l.sprite;
+        b.color = {l.tint[0], l.tint[1], l.tint[2], l.tint[3]};
+        b.height = (l.kind == K::shield ? 2.4f : l.kind == K::explosion ? 1.6f : 1.0f) * l.scale;
+        auto& sound = o.add<engine::SoundSource>();
+        sound.clip = l.sound;
+        sound.playOnStart = !l.sound.empty();
+        if (l.kind == K::projectile) {
+            sound.loop = true;
+            auto& sb = o.add<RUK_SpellBoard>();
+            sb.speed = l.speed;
+            sb.explotion = l.explosion;
+            sb.heightEplotion = l.heightEplotion;
+            sb.timerExplotion = l.timerExplotion;
+        } else if (l.kind != K::shield && l.kind != K::explosion) {
+            auto& p = o.add<RUK_Particle>();
+            p.justDestroy = true;
+            p.timer = 0;
+        }
+        return o;
+    });
+}
+
+void registerFloatingText(engine::World& world, const char* prefab, int fontSize) {
+    world.registerPrefab(prefab, [prefab, fontSize](engine::World& w) -> Object& {
+        Object& o = w.create(prefab);
+        o.rect.sizeDelta = {1000, 160};
+        auto& shade = o.add<engine::Label>();
+        shade.fontSize = fontSize;
+        shade.bold = true;
+        shade.color = {0.05f, 0.04f, 0.08f, 0.85f};
+        Object& face = w.create("face", &o);
+        face.rect.sizeDelta = {1000, 160};
+        face.setLocalPosition({-3, 3, 0});
+        auto& l = face.add<engine::Label>();
+        l.fontSize = fontSize;
+        l.bold = true;
+        auto& anim = o.add<engine::Animator>(std::vector<std::string>{"RISE"}, "");
+        auto& t = o.add<RUK_Text>();
+        t.meshText = &l;
+        t.myAnim = &anim;
+        t.anims = {"RISE"};
+        t.indexAnim = engine::Animator::stringToHash("RISE");
+        auto& up = o.add<FloatUp>();
+        up.label = &l;
+        up.shadow = &shade;
+        return o;
+    });
+}
+
+}  // namespace
+
+void registerPrefabs(engine::World& w, const Catalogue& c) {
+    registerTile(w, c.settings.battle);
+    for (const auto& [name, look] : c.prefabs)
+        if (look.kind == PrefabLook::Kind::combatant) registerCombatant(w, name, look);
+    for (const auto& [name, look] : c.prefabs)
+        if (look.kind != PrefabLook::Kind::combatant && look.kind != PrefabLook::Kind::menuModel)
+            registerEffect(w, name, look);
+    registerFloatingText(w, kMessagePrefab, 52);
+    registerFloatingText(w, kCombatTextPrefab, 60);
+}
+
+}  // namespace scenes::battle

@@ -1,0 +1,37 @@
+// The cast frame: the acting hero's three spell buttons, each with its icon, name, mana cost
+// and type.
+#include <fmt/format.h>
+
+#include "scenes/UiBuild.h"
+#include "scenes/battle/BattleBuild.h"
+
+namespace scenes::battle {
+
+void buildSpellBar(Hud& h) {
+    engine::World& w = h.w;
+    RUK_UIBattle& ui = h.ui;
+    engine::Object& castFrame = *ui.framesBattle[1];
+    ui.textSpellInfo = &caption(w, "textSpellInfo", &castFrame,
+                                {{0.5f, 1}, {0.5f, 1}, {0, -28}, {1040, 50}}, 28, kDim);
+    for (int i = 0; i < 3; ++i) {
+        float x = -350.0f + 350 * i;
+        auto& b = action(
+            w, fmt::format("SPELL_{}", i), &castFrame, centred({x, -20}, {330, 210}),
+            [b = &h.battle, i] { b->SPELL(i); }, "panel");
+        engine::Object& o = b.object();
+        ui.spellImageIcon.push_back(
+            &image(w, fmt::format("spellImageIcon_{}", i), &o, centred({-105, 30}, {100, 100})));
+        ui.spellTextName.push_back(&caption(w, fmt::format("spellTextName_{}", i), &o,
+                                            centred({50, 55}, {210, 60}), 30, kText,
+                                            engine::TextAnchor::MiddleLeft));
+        ui.spellTextMana.push_back(&sized(w, fmt::format("spellTextMana_{}", i), &o,
+                                          centred({50, 5}, {210, 50}), 18, {0.55f, 0.75f, 1, 1},
+                                          engine::TextAnchor::MiddleLeft));
+        ui.spellTextType.push_back(&caption(w, fmt::format("spellTextType_{}", i), &o,
+                                            centred({0, -70}, {300, 44}), 26, kDim));
+        for (auto* l : {ui.spellTextName.back(), ui.spellTextMana.back(), ui.spellTextType.back()})
+            l->raycastTarget = false;
+    }
+}
+
+}  // namespace scenes::battle
