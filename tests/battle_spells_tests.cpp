@@ -234,7 +234,7 @@ TEST(BattleEnemyTurns, BlowThroughAShield) {
     b.isTurn = false;
     t.frames(1);
     ASSERT_EQ(b.indexTurn, 4);
-    EXPECT_EQ(b.charBoardTarget, std::vector<RUK_HeroBoard*>{&hero});
+    EXPECT_EQ(b.charBoardTarget, std::vector<engine::Ref<RUK_HeroBoard>>{&hero});
     EXPECT_TRUE(enemy.isSpell);
     t.frames(2);  // timerSpellReturn 0.8: the blow lands on the next frame
     EXPECT_EQ(hero.health, health - 4);
@@ -264,7 +264,7 @@ TEST(BattleEnemyTurns, CasterThrowsAtTheFirstLivingHero) {
         b.isTurn = false;
         t.frames(1);
         ASSERT_EQ(b.indexTurn, 3);
-        ASSERT_EQ(b.charBoardTarget, std::vector<RUK_HeroBoard*>{&target});
+        ASSERT_EQ(b.charBoardTarget, std::vector<engine::Ref<RUK_HeroBoard>>{&target});
         t.seconds(0.15f);
         auto boards = t.world.findComponents<RUK_SpellBoard>();
         ASSERT_EQ(boards.size(), 1u);

@@ -105,6 +105,11 @@ const RUK_Spell* RUK_AI::drawSpell(const RUK_HeroBoard& enemy) {
     return si < 0 ? nullptr : &gm.spellList[size_t(si)];
 }
 
+// The turn cannot end the way it was going to: it ends now, so the battle goes on.
+void RUK_AI::endLostTurn() {
+    battle->isTurn = false;
+}
+
 engine::Sequence RUK_AI::passTurn() {
     co_await engine::wait(1);
     battle->isTurn = false;
@@ -112,8 +117,11 @@ engine::Sequence RUK_AI::passTurn() {
 
 engine::Sequence RUK_AI::delayMove(int indexTurn) {
     RUK_Battle& b = *battle;
-    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
+    engine::Ref<RUK_HeroBoard> self = b.charBoardList[size_t(indexTurn)];
     co_await engine::wait(0.3f);
+    // An enemy destroyed during its turn's waits ends the turn where it stands.
+    if (!self) co_return endLostTurn();
+    RUK_HeroBoard& me = *self;
     int k = b.getTransformByVector2(b.actualPosTarget);
     assert(k >= 0 && "the AI steps onto a tile of the board");
     me.moveTo(*b.boardPositions[size_t(k)]);
@@ -127,8 +135,10 @@ engine::Sequence RUK_AI::delayMove(int indexTurn) {
 
 engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
     RUK_Battle& b = *battle;
-    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
-    RUK_HeroBoard& target = *b.charBoardTarget[0];
+    engine::Ref<RUK_HeroBoard> self = b.charBoardList[size_t(indexTurn)],
+                               victim = b.charBoardTarget[0];
+    RUK_HeroBoard& me = *self;
+    RUK_HeroBoard& target = *victim;
     me.isMotion = true;
     me.isSpell = true;
     me.target = &target.object();
@@ -143,6 +153,9 @@ engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
         co_await engine::wait(strike);
     else
         co_await engine::nextFrame();
+    // The blow of an enemy destroyed meanwhile does not land, nor one on a hero destroyed.
+    if (!self) co_return endLostTurn();
+    if (!victim) co_return;
 
     engine::Vec3 t = target.object().position();
     float y = target.point ? target.point->position().y : t.y;
@@ -156,12 +169,15 @@ engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
 
 engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
     RUK_Battle& b = *battle;
-    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
-    RUK_HeroBoard& target = *b.charBoardTarget[0];
-    me.isMotion = true;
-    me.isSpell = true;
-    me.target = &target.object();
+    engine::Ref<RUK_HeroBoard> self = b.charBoardList[size_t(indexTurn)],
+                               victim = b.charBoardTarget[0];
+    self->isMotion = true;
+    self->isSpell = true;
+    self->target = &victim->object();
     co_await engine::wait(0.15f);
+    if (!self || !victim) co_return endLostTurn();
+    RUK_HeroBoard& me = *self;
+    RUK_HeroBoard& target = *victim;
 
     const RUK_Spell* spell = drawSpell(me);
     const float value = spell ? spell->value : 0;

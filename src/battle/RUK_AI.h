@@ -32,6 +32,8 @@ public:
     engine::Sequence castSpellMagical(int indexTurn);
 
 private:
+    // Ends a turn whose enemy or target was destroyed during one of its waits.
+    void endLostTurn();
     // The spell on a randomly drawn button of the enemy's record.
     const RUK_Spell* drawSpell(const RUK_HeroBoard& enemy);
 };

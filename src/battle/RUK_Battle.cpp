@@ -244,9 +244,9 @@ void RUK_Battle::dumpFields(nlohmann::json& out) const {
         for (auto& p : l) a.push_back(v2(p));
         return a;
     };
-    auto ids = [](const std::vector<RUK_HeroBoard*>& l) {
+    auto ids = [](const auto& l) {
         nlohmann::json a = nlohmann::json::array();
-        for (auto* c : l) a.push_back(c->id);
+        for (const RUK_HeroBoard* c : l) a.push_back(c ? c->id : 0);
         return a;
     };
     const char* states[] = {"Move", "Cast", "Item"};

@@ -18,6 +18,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Object.h"
+#include "engine/Ref.h"
 #include "engine/Sound.h"
 #include "state/Records.h"
 
@@ -53,7 +54,7 @@ public:
     int indexTurn = -1;
     engine::Vec2 actualPosTarget{-1, -1};
     engine::Vec2 actualPosChar{-1, -1};
-    std::vector<RUK_HeroBoard*> charBoardTarget;
+    std::vector<engine::Ref<RUK_HeroBoard>> charBoardTarget;
     std::vector<RUK_HeroBoard*> charBoardList;
     std::vector<engine::Object*> posLevels;
     std::vector<bool> enableSpell{false, false, false};
@@ -162,6 +163,7 @@ private:
     std::string word(const std::string& key) const;
     // A combat number over a world point, under parentTextCombat; it lives 2 seconds.
     void combatText(const std::string& text, engine::Vec3 over, int color);
+    void endLostCast(RUK_HeroBoard* caster);
 };
 
 // "Tile_" + column + row, the coordinates in their shortest decimal form.

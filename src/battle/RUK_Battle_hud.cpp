@@ -49,7 +49,9 @@ void RUK_Battle::updateUIChar() {
         if (auto* b = at(ui.charImageBarHealth, i)) b->fillAmount = fill(c.health, c.maxHealth);
         if (auto* b = at(ui.charImageBarMana, i)) b->fillAmount = fill(c.mana, c.maxMana);
     }
-    if (!charBoardTarget.empty() && isEnemy(charBoardTarget[0]->id)) showStats(*charBoardTarget[0]);
+    if (const RUK_HeroBoard* t = charBoardTarget.empty() ? nullptr : charBoardTarget[0].get();
+        t && isEnemy(t->id))
+        showStats(*t);
     // During an enemy's turn the panel shows the acting enemy, whatever was picked before.
     if (RUK_HeroBoard* C = acting(); C && isEnemy(C->id)) showStats(*C);
 }

@@ -75,14 +75,24 @@ void RUK_Battle::removeManaBySpell(int index) {
 // Each cast holds the caster and the spell's target from the press on; the second step
 // belongs to them whatever the player touches during the wait.
 
+// A cast whose caster or target was destroyed during its wait: nothing lands, and the turn ends
+// now, as it would never end otherwise.
+void RUK_Battle::endLostCast(RUK_HeroBoard* caster) {
+    if (caster) caster->isSpell = caster->isMotion = false;
+    isAction = false;
+    isTurn = false;
+}
+
 engine::Sequence RUK_Battle::spellDelayThrow(int index) {
-    RUK_HeroBoard& C = *acting();
-    RUK_HeroBoard& T = *charBoardTarget[0];
+    engine::Ref<RUK_HeroBoard> caster = acting(), target = charBoardTarget[0];
     const RUK_Spell spell = *casterSpell(index);
-    C.isSpell = true;
-    C.target = &T.object();
-    C.isMotion = true;
+    caster->isSpell = true;
+    caster->target = &target->object();
+    caster->isMotion = true;
     co_await engine::wait(0.3f);
+    if (!caster || !target) co_return endLostCast(caster);
+    RUK_HeroBoard& C = *caster;
+    RUK_HeroBoard& T = *target;
 
     engine::Vec3 from = C.point ? C.point->position() : C.object().position();
     engine::Object& o = world().instantiate(spell.spellOBJ, from, engine::Quat(1, 0, 0, 0));
@@ -104,13 +114,15 @@ engine::Sequence RUK_Battle::spellDelayThrow(int index) {
 }
 
 engine::Sequence RUK_Battle::spellDelayPhysical(int index) {
-    RUK_HeroBoard& C = *acting();
-    RUK_HeroBoard& T = *charBoardTarget[0];
+    engine::Ref<RUK_HeroBoard> caster = acting(), target = charBoardTarget[0];
     const RUK_Spell spell = *casterSpell(index);
-    C.isSpell = true;
-    C.target = &T.object();
+    caster->isSpell = true;
+    caster->target = &target->object();
     isAction = true;
     co_await engine::wait(0.7f);
+    if (!caster || !target) co_return endLostCast(caster);
+    RUK_HeroBoard& C = *caster;
+    RUK_HeroBoard& T = *target;
 
     float damage = getDamageToApply(T, C.critical, C.hit, T.armor, float(C.level), spell.value);
     C.isMotion = true;
@@ -127,13 +139,15 @@ engine::Sequence RUK_Battle::spellDelayPhysical(int index) {
 }
 
 engine::Sequence RUK_Battle::spellDelayShield(int index) {
-    RUK_HeroBoard& C = *acting();
-    RUK_HeroBoard& T = *charBoardTarget[0];
+    engine::Ref<RUK_HeroBoard> caster = acting(), target = charBoardTarget[0];
     const RUK_Spell spell = *casterSpell(index);
-    C.isSpell = true;
-    C.target = &T.object();
+    caster->isSpell = true;
+    caster->target = &target->object();
     isAction = true;
     co_await engine::wait(0.15f);
+    if (!caster || !target) co_return endLostCast(caster);
+    RUK_HeroBoard& C = *caster;
+    RUK_HeroBoard& T = *target;
 
     C.isMotion = true;
     engine::Vec3 t = T.object().position();
@@ -156,13 +170,15 @@ engine::Sequence RUK_Battle::spellDelayShield(int index) {
 }
 
 engine::Sequence RUK_Battle::spellDelayHeal(int index) {
-    RUK_HeroBoard& C = *acting();
-    RUK_HeroBoard& T = *charBoardTarget[0];
+    engine::Ref<RUK_HeroBoard> caster = acting(), target = charBoardTarget[0];
     const RUK_Spell spell = *casterSpell(index);
-    C.isSpell = true;
-    C.target = &T.object();
+    caster->isSpell = true;
+    caster->target = &target->object();
     isAction = true;
     co_await engine::wait(0.35f);
+    if (!caster || !target) co_return endLostCast(caster);
+    RUK_HeroBoard& C = *caster;
+    RUK_HeroBoard& T = *target;
 
     float amount = rules::healAmount(spell.value, C.level);
     C.isMotion = true;

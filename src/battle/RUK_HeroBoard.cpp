@@ -115,7 +115,7 @@ engine::Sequence RUK_HeroBoard::timerNextTurnCast() {
     // The depth is dropped on purpose: a target in the same column counts as distance 0.
     engine::Vec2 a{self.x, self.y};
     engine::Vec2 b = a;
-    if (!battle->charBoardTarget.empty()) {
+    if (!battle->charBoardTarget.empty() && battle->charBoardTarget[0]) {
         engine::Vec3 t = battle->charBoardTarget[0]->object().position();
         b = {t.x, t.y};
     }

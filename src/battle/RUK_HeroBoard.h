@@ -13,6 +13,7 @@
 #include "engine/Animator.h"
 #include "engine/NavAgent.h"
 #include "engine/Object.h"
+#include "engine/Ref.h"
 #include "engine/Sound.h"
 #include "state/Records.h"
 
@@ -34,7 +35,7 @@ public:
     float maxHealth = 0;
     float maxMana = 0;
     float shieldDamage = 0;
-    engine::Object* shield = nullptr;
+    engine::Ref<engine::Object> shield;
     engine::Vec2 myPos{-1, -1};
     bool isAlive = false;
     bool isHit = false;
@@ -43,7 +44,7 @@ public:
     bool isMotion = false;
     bool isShield = false;
     float velocity = 0;
-    engine::Object* target = nullptr;
+    engine::Ref<engine::Object> target;
     float timerSpellReturn = 0.8f;
     float timerHitAnimation = 0.6f;
     std::string deathClip;

@@ -14,6 +14,13 @@ void RUK_SpellBoard::created() {
 }
 
 void RUK_SpellBoard::frame() {
+    // A target destroyed during the flight takes no hit; the spell goes with it.
+    if (targetHero.expired() || target.expired()) {
+        targetHero.reset();
+        target.reset();
+        world().destroy(object());
+        return;
+    }
     if (!target || !targetHero) return;
     const float dt = world().time.deltaTime;
     // The sound fades in over half a second.
@@ -41,7 +48,7 @@ void RUK_SpellBoard::arrive() {
     if (hero.shieldDamage <= 0) hero.isShield = false;
     hero.health -= damage;
     // Arrived: no second hit while the object waits for the end of the frame.
-    targetHero = nullptr;
+    targetHero.reset();
 }
 
 void RUK_SpellBoard::dumpFields(nlohmann::json& out) const {

@@ -10,6 +10,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Object.h"
+#include "engine/Ref.h"
 #include "engine/Sound.h"
 #include "state/Records.h"
 
@@ -27,8 +28,8 @@ public:
     std::string explotion;
     SpellType type = SpellType::Throw;
     float speed = 5.5f;
-    RUK_HeroBoard* targetHero = nullptr;
-    engine::Object* target = nullptr;
+    engine::Ref<RUK_HeroBoard> targetHero;
+    engine::Ref<engine::Object> target;
     engine::Object* myTransform = nullptr;
     engine::SoundSource* myAudio = nullptr;
     int iterator = 0;
