@@ -5,7 +5,7 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
-#include "battle/RUK_Text.h"
+#include "state/RUK_Text.h"
 #include "battle/RUK_UIBattle.h"
 #include "engine/World.h"
 #include "state/RUK_GameMaster.h"

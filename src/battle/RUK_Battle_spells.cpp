@@ -5,7 +5,7 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_SpellBoard.h"
-#include "battle/RUK_Text.h"
+#include "state/RUK_Text.h"
 #include "battle/RUK_UIBattle.h"
 #include "battle/rules/Damage.h"
 #include "engine/World.h"

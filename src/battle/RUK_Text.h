@@ -1,28 +1,4 @@
 #pragma once
-// A floating text: a message on the HUD or a combat number over a combatant. Whoever copies the
-// template sets text and colorText in the same frame, before the text's first frame.
-//
-// Lifecycle:
-//   start()  meshText shows text in colorText; myAnim cross-fades at once to state indexAnim
-#include <string>
-#include <vector>
-
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/Ui.h"
-
-class RUK_Text : public engine::Component {
-public:
-    engine::Color colorText = engine::kWhite;
-    std::string text;
-    int indexAnim = 0;
-    engine::Label* meshText = nullptr;
-    std::vector<std::string> anims;
-    engine::Animator* myAnim = nullptr;
-
-    void start() override;
-
-    const char* dumpSection() const override { return "floating"; }
-    bool dumpRepeated() const override { return true; }
-    void dumpFields(nlohmann::json& out) const override;
-};
+// FIXME: the floating text now lives in state, where the menu sees it too; this forwarder goes
+// once no include names it here.
+#include "state/RUK_Text.h"

@@ -1,4 +1,4 @@
-#include "battle/RUK_Text.h"
+#include "state/RUK_Text.h"
 
 #include <nlohmann/json.hpp>
 
