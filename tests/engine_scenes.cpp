@@ -6,12 +6,16 @@
 //   allowed, then the switch, progress 1 and isDone; with activation allowed it goes through
 // - persistent objects (and their children) survive a scene change and do not start again;
 //   the rest go, with their pending delayed destruction
+// - a scene loaded at once (or not) from inside a frame, by a button, a posted callback, a start
+//   or frame handler or a sequence, switches at step 5 of that frame: the rest of the frame runs
+//   on the old scene, and nothing it walks is swept under it
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Ui.h"
 #include "engine/World.h"
 #include "support/EngineTest.h"
 
@@ -193,4 +197,112 @@ TEST(EngineScenes, PersistentObjectsSurviveASceneChange) {
     t.frames(1);
     EXPECT_EQ(t.world.find("Game_Master"), master);
     EXPECT_EQ(c->starts, 1);
+}
+
+namespace {
+
+enum class Caller { Button, Posted, StartHandler, FrameHandler, Sequence };
+
+// Asks for "NEW" from where the case says, in frame 2, and notes what it sees afterwards.
+struct SceneAsker : Component {
+    Caller caller;
+    bool atOnce;
+    std::vector<std::string>* log;
+    SceneAsker(Caller c, bool now, std::vector<std::string>& l) : caller(c), atOnce(now), log(&l) {}
+    void ask(const char* who) {
+        log->push_back(std::string(who) + " asks");
+        atOnce ? world().loadSceneNow("NEW") : world().loadScene("NEW");
+        log->push_back(std::string(who) + " goes on in " + world().activeScene());
+    }
+    void start() override {
+        if (caller == Caller::StartHandler) ask("start");
+    }
+    void frame() override {
+        if (caller == Caller::FrameHandler && world().time.frameCount == 2) ask("frame");
+        if (caller == Caller::Button && world().time.frameCount == 1) world().click("button");
+        if (caller == Caller::Posted && world().time.frameCount == 1)
+            world().post([this] { ask("posted"); });
+        if (caller == Caller::Sequence && world().time.frameCount == 1) startSequence(later());
+    }
+    Sequence later() {
+        co_await nextFrame();
+        ask("sequence");
+        co_await nextFrame();
+        log->push_back("never");
+    }
+};
+
+struct Notes : Component {
+    std::vector<std::string>* log;
+    explicit Notes(std::vector<std::string>& l) : log(&l) {}
+    void frame() override {
+        log->push_back(object().name + " frame " + std::to_string(world().time.frameCount));
+    }
+};
+
+Sequence notesEveryFrame(World& w, std::vector<std::string>& log) {
+    for (;;) {
+        co_await nextFrame();
+        log.push_back("old sequence " + std::to_string(w.time.frameCount));
+    }
+}
+
+}  // namespace
+
+TEST(EngineScenes, ASceneAskedForInsideAFrameSwitchesAtStepFive) {
+    // Frame 2 in full: the request, the rest of the old scene's frame, then the new scene.
+    const std::vector<std::string> rest = {"later frame 2", "ticker frame 2", "old sequence 2"};
+    struct Case {
+        const char* name;
+        Caller caller;
+    } cases[] = {
+        {"button", Caller::Button},      {"posted", Caller::Posted},
+        {"start", Caller::StartHandler}, {"frame", Caller::FrameHandler},
+        {"sequence", Caller::Sequence},
+    };
+    for (bool atOnce : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (atOnce ? ", loadSceneNow" : ", loadScene"));
+            EngineWorld t;
+            std::vector<std::string> log;
+            t.world.registerScene("OLD", [&](World& w) {
+                auto& asker = w.create("asker").add<SceneAsker>(c.caller, atOnce, log);
+                // Old objects after the asker: a frame handler, a button, a sequence.
+                w.create("later").add<Notes>(log);
+                w.create("button").add<Button>().addListener([&asker] { asker.ask("button"); });
+                w.create("ticker").add<Notes>(log).startSequence(notesEveryFrame(w, log));
+                asker.enabled = c.caller != Caller::StartHandler;
+            });
+            t.world.registerScene("NEW", [&log](World& w) {
+                w.create("fresh").add<Notes>(log);
+                log.push_back("NEW built");
+            });
+            t.world.loadSceneNow("OLD");
+            t.frames(1);
+            // The start handler runs in frame 2, once it is enabled.
+            if (c.caller == Caller::StartHandler)
+                t.world.find("asker")->get<SceneAsker>()->enabled = true;
+            log.clear();
+            t.frames(1);
+
+            std::vector<std::string> request = {std::string(c.name) + " asks",
+                                                std::string(c.name) + " goes on in OLD"};
+            std::vector<std::string> expected;
+            if (c.caller == Caller::Sequence) {
+                expected = rest;
+                expected.insert(expected.end(), request.begin(), request.end());
+            } else {
+                expected = request;
+                expected.insert(expected.end(), rest.begin(), rest.end());
+            }
+            expected.push_back("NEW built");
+            EXPECT_EQ(log, expected);
+            EXPECT_EQ(t.world.activeScene(), "NEW");
+            EXPECT_EQ(t.world.findAny("asker"), nullptr);
+            log.clear();
+            t.frames(2);
+            EXPECT_EQ(log, (std::vector<std::string>{"fresh frame 3", "fresh frame 4"}));
+            EXPECT_EQ(t.world.sequenceCount(), 0u);
+        }
+    }
 }

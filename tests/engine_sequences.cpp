@@ -8,7 +8,7 @@
 // - a destroyed owner ends its sequences and frees their frames, even one that is due
 // - a sequence that destroys its own owner; one that starts another
 // - a hidden owner keeps its sequences
-// - an exception inside a sequence comes out of World::step (or startSequence)
+// - an exception inside a sequence comes out of World::step (or startSequence), named
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -342,7 +342,7 @@ TEST(EngineSequences, AnExceptionInASequenceComesOutOfStep) {
         t.world.step({}, kFrame);
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "sequence failed");
+        EXPECT_STREQ(e.what(), "sequence started by Host on \"host\" failed: sequence failed");
     }
     // The world goes on; the failed sequence is gone.
     EXPECT_NO_THROW(t.frames(2));
@@ -352,7 +352,8 @@ TEST(EngineSequences, AnExceptionInASequenceComesOutOfStep) {
         t.host.startSequence(throwsAtOnce());
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "failed before waiting");
+        EXPECT_STREQ(e.what(),
+                     "sequence started by Host on \"host\" failed: failed before waiting");
     }
     EXPECT_NO_THROW(t.frames(1));
     EXPECT_EQ(t.world.sequenceCount(), 0u);

@@ -5,7 +5,9 @@
 //   created()  when its object is made (for a scene load, once the whole scene is built)
 //   start()    once, in the first frame in which its object is active and it is enabled
 //   frame()    every frame while its object is active and it is enabled
-// A destroyed object gets no more handlers, and the sequences its components started end.
+// A destroyed object gets no more handlers. Sequences end with it, never to resume: those its
+// components started, and those that run on its components (their member coroutines), whoever
+// started them. Its memory goes at step 5, after those sequences' frames.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -36,7 +38,8 @@ public:
 
     Object& object() const { return *m_object; }
     World& world() const;
-    // Runs the sequence at once up to its first wait; it then belongs to this component.
+    // Runs the sequence at once up to its first wait. It then ends with this component or with
+    // the component it runs on, whichever goes first (Sequence.h).
     void startSequence(Sequence s);
     bool started() const { return m_started; }
 

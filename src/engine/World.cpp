@@ -1,12 +1,57 @@
 #include "engine/World.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <stdexcept>
+#include <typeinfo>
 
 #include "engine/Camera.h"
 #include "engine/Ui.h"
 
 namespace engine {
+
+namespace {
+
+// `Type on "object"`, the type without its namespaces.
+std::string describe(const Component& c) {
+    const char* raw = typeid(c).name();
+    int status = 0;
+    char* full = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string type = status == 0 && full ? full : raw;
+    std::free(full);
+    if (size_t colon = type.rfind("::"); colon != std::string::npos) type.erase(0, colon + 2);
+    return type + " on \"" + c.object().name + "\"";
+}
+
+std::string describe(const Sequence::promise_type& p) {
+    if (!p.body) return "sequence started by " + describe(*p.owner);
+    if (p.body == p.owner) return "sequence of " + describe(*p.body);
+    return "sequence of " + describe(*p.body) + ", started by " + describe(*p.owner) + ",";
+}
+
+// Rethrows the exception being handled with `what` in front of its message.
+[[noreturn]] void rethrowNamed(const std::string& what) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(what + " failed: " + e.what());
+    } catch (...) {
+        throw std::runtime_error(what + " failed");
+    }
+}
+
+[[noreturn]] void rethrowNamed(const std::string& what, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        rethrowNamed(what);
+    }
+}
+
+}  // namespace
 
 void WaitAwaiter::await_suspend(Sequence::Handle h) const {
     auto& p = h.promise();
@@ -17,10 +62,29 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) const {
     p.beganFrame = p.world->time.frameCount;
 }
 
+void beginConditionWait(Sequence::Handle h, bool (*check)(void*), void* arg) {
+    auto& p = h.promise();
+    assert(p.world && "a sequence must be started through startSequence");
+    p.kind = Sequence::WaitKind::Condition;
+    p.condition = check;
+    p.conditionArg = arg;
+    p.beganFrame = p.world->time.frameCount;
+}
+
+bool Sequence::ChildAwaiter::await_suspend(Handle h) {
+    parent = &h.promise();
+    assert(parent->world && "a sequence must be started through startSequence");
+    return parent->world->startChild(h, std::exchange(child, {}));
+}
+
+void Sequence::ChildAwaiter::await_resume() {
+    if (parent && parent->childError) std::rethrow_exception(std::exchange(parent->childError, {}));
+}
+
 World::World() = default;
 
 World::~World() {
-    for (auto& e : m_sequences) e.h.destroy();
+    for (auto h : m_sequences) h.destroy();
     m_sequences.clear();
     m_componentOrder.clear();
     m_objects.clear();
@@ -76,7 +140,7 @@ void World::markDestroyed(Object& obj) {
     for (auto* ch : obj.m_children) markDestroyed(*ch);
     if (focusedInput == &obj) focusedInput = nullptr;
     if (m_pressed == &obj) m_pressed = nullptr;
-    m_needSweep = true;
+    m_needSweep = m_sequencesToSweep = true;
 }
 
 void World::dontDestroyOnLoad(Object& obj) {
@@ -126,12 +190,18 @@ std::shared_ptr<AsyncOperation> World::loadSceneAsync(const std::string& name) {
 }
 
 void World::loadSceneNow(const std::string& name) {
+    // Swapping the scene now would sweep the lists that the running step or build walks.
+    if (m_busy > 0) {
+        loadScene(name);
+        return;
+    }
     switchScene(name);
 }
 
 void World::switchScene(const std::string& name) {
     auto it = m_scenes.find(name);
     assert(it != m_scenes.end());
+    Busy busy(m_busy);
     for (auto& o : m_objects) {
         if (o->m_parent || o->m_destroyed) continue;
         if (!o->m_persistent) markDestroyed(*o);
@@ -149,32 +219,46 @@ void World::switchScene(const std::string& name) {
 }
 
 void World::step(const Input& input, float unscaledDelta) {
+    Busy busy(m_busy);
     ++time.frameCount;
     time.unscaledDeltaTime = unscaledDelta;
     time.deltaTime = unscaledDelta * time.timeScale;
     time.time += double(time.deltaTime);
     time.unscaledTime += double(unscaledDelta);
 
-    // 1. input
+    // 1. input, then what other threads posted
     m_input = input;
     processUiInput();
+    runPosted();
 
     // 2. start handlers, including components that a start handler creates
-    for (size_t i = 0; i < m_componentOrder.size(); ++i) {
-        Component* c = m_componentOrder[i];
-        if (c->m_started || c->m_destroyed || !c->m_createdRun || !c->enabled ||
-            !c->m_object->m_activeInHierarchy)
-            continue;
-        c->m_started = true;
-        c->start();
+    Component* running = nullptr;
+    try {
+        for (size_t i = 0; i < m_componentOrder.size(); ++i) {
+            Component* c = m_componentOrder[i];
+            if (c->m_started || c->m_destroyed || !c->m_createdRun || !c->enabled ||
+                !c->m_object->m_activeInHierarchy)
+                continue;
+            c->m_started = true;
+            running = c;
+            c->start();
+        }
+    } catch (...) {
+        rethrowNamed("start handler of " + describe(*running));
     }
 
     // 3. frame handlers of the components that exist now, then the engine's own motion
-    const size_t n = m_componentOrder.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_componentOrder[i];
-        if (c->m_started && !c->m_destroyed && c->enabled && c->m_object->m_activeInHierarchy)
-            c->frame();
+    try {
+        const size_t n = m_componentOrder.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = m_componentOrder[i];
+            if (c->m_started && !c->m_destroyed && c->enabled && c->m_object->m_activeInHierarchy) {
+                running = c;
+                c->frame();
+            }
+        }
+    } catch (...) {
+        rethrowNamed("frame handler of " + describe(*running));
     }
     for (size_t i = 0; i < m_componentOrder.size(); ++i) {
         Component* c = m_componentOrder[i];
@@ -318,38 +402,118 @@ Camera* World::mainCamera() const {
     return nullptr;
 }
 
+void World::post(std::function<void()> callback) {
+    std::lock_guard lock(m_postMutex);
+    m_posted.push_back(std::move(callback));
+    m_anyPosted.store(true, std::memory_order_release);
+}
+
+void World::runPosted() {
+    if (!m_anyPosted.load(std::memory_order_acquire)) return;
+    std::vector<std::function<void()>> todo;
+    {
+        std::lock_guard lock(m_postMutex);
+        todo.swap(m_posted);
+        m_anyPosted.store(false, std::memory_order_relaxed);
+    }
+    for (size_t i = 0; i < todo.size(); ++i) {
+        try {
+            todo[i]();
+        } catch (...) {
+            // The ones after it keep their turn, ahead of anything posted since.
+            std::lock_guard lock(m_postMutex);
+            m_posted.insert(m_posted.begin(), std::make_move_iterator(todo.begin() + long(i) + 1),
+                            std::make_move_iterator(todo.end()));
+            m_anyPosted.store(!m_posted.empty(), std::memory_order_release);
+            rethrowNamed("posted callback");
+        }
+    }
+}
+
+bool World::alive(const Sequence::promise_type& p) {
+    return !p.ended && !p.owner->m_destroyed && !(p.body && p.body->m_destroyed);
+}
+
 void World::startSequence(Component& owner, Sequence s) {
     Sequence::Handle h = s.release();
     if (!h) return;
-    if (owner.m_destroyed) {
+    auto& p = h.promise();
+    p.world = this;
+    p.owner = &owner;
+    if (!alive(p)) {
         h.destroy();
         return;
     }
-    h.promise().world = this;
-    m_sequences.push_back({h, &owner});
+    m_sequences.push_back(h);
+    Busy busy(m_busy);
     h.resume();
-    rethrowSequenceError(h);
+    if (!h.done()) return;
+    m_needSweep = m_sequencesToSweep = true;
+    if (p.error) rethrowNamed(describe(p), std::exchange(p.error, {}));
 }
 
-void World::rethrowSequenceError(Sequence::Handle h) {
-    if (auto e = h.promise().error) {
-        h.promise().error = nullptr;
-        std::rethrow_exception(e);
+bool World::startChild(Sequence::Handle parent, Sequence::Handle child) {
+    auto& pp = parent.promise();
+    auto& cp = child.promise();
+    cp.world = this;
+    cp.owner = pp.owner;
+    if (!alive(cp)) {
+        // A child on a destroyed body never runs, and so has ended already.
+        child.destroy();
+        return false;
+    }
+    // Registered before it runs, so a child always comes after its parent in m_sequences.
+    m_sequences.push_back(child);
+    cp.parent = parent;
+    pp.child = child;
+    pp.kind = Sequence::WaitKind::Child;
+    child.resume();
+    if (!child.done()) return true;
+    m_needSweep = m_sequencesToSweep = true;
+    cp.parent = {};
+    pp.child = {};
+    pp.kind = Sequence::WaitKind::None;
+    pp.childError = std::exchange(cp.error, {});
+    return false;
+}
+
+void World::resumeAndFinish(Sequence::Handle h) {
+    h.resume();
+    if (h.done()) m_needSweep = m_sequencesToSweep = true;
+    // A child that ends hands over to its parent at once, as a call would return.
+    while (h.done()) {
+        auto& p = h.promise();
+        Sequence::Handle parent = std::exchange(p.parent, {});
+        if (!parent) {
+            if (p.error) rethrowNamed(describe(p), std::exchange(p.error, {}));
+            return;
+        }
+        auto& pp = parent.promise();
+        pp.child = {};
+        pp.kind = Sequence::WaitKind::None;
+        pp.childError = std::exchange(p.error, {});
+        if (!alive(pp)) {
+            if (pp.childError) rethrowNamed(describe(p), std::exchange(pp.childError, {}));
+            return;
+        }
+        parent.resume();
+        h = parent;
     }
 }
 
 void World::resumeSequences() {
     // Sequences started while this runs began their wait in this frame, so none is due yet.
     for (size_t i = 0; i < m_sequences.size(); ++i) {
-        Sequence::Handle h = m_sequences[i].h;
-        Component* owner = m_sequences[i].owner;
-        if (owner->m_destroyed || h.done()) continue;
+        Sequence::Handle h = m_sequences[i];
         auto& p = h.promise();
+        if (p.kind == Sequence::WaitKind::None || p.kind == Sequence::WaitKind::Child || !alive(p))
+            continue;
         bool due = false;
         // The small tolerance keeps a wait of k frames' length from slipping a frame through
         // rounding (0.1 s at 60 frames per second resumes in the sixth frame).
         switch (p.kind) {
             case Sequence::WaitKind::None:
+            case Sequence::WaitKind::Child:
                 break;
             case Sequence::WaitKind::Frame:
                 due = time.frameCount > p.beganFrame;
@@ -361,13 +525,53 @@ void World::resumeSequences() {
                 due = time.frameCount > p.beganFrame &&
                       time.unscaledTime - p.began + 1e-6 >= p.duration;
                 break;
+            case Sequence::WaitKind::Condition:
+                if (time.frameCount > p.beganFrame) {
+                    try {
+                        due = p.condition(p.conditionArg);
+                    } catch (...) {
+                        p.ended = true;
+                        m_needSweep = m_sequencesToSweep = true;
+                        rethrowNamed("condition of " + describe(p));
+                    }
+                }
+                break;
         }
         if (!due) continue;
         p.kind = Sequence::WaitKind::None;
-        h.resume();
-        rethrowSequenceError(h);
+        resumeAndFinish(h);
     }
-    m_needSweep = true;
+}
+
+void World::endWithChildren(Sequence::Handle h) {
+    for (; h; h = h.promise().child) h.promise().ended = true;
+}
+
+void World::sweepSequences() {
+    m_sequencesToSweep = false;
+    // Parents come before their children, so one pass sees every parent's fate first.
+    for (auto h : m_sequences) {
+        auto& p = h.promise();
+        if (!p.ended && (h.done() || !alive(p))) endWithChildren(h);
+        if (p.ended && p.parent) {
+            auto& pp = p.parent.promise();
+            p.parent = {};
+            if (!pp.ended) {
+                // An ended child ends its parent's wait; the parent goes on next frame.
+                pp.child = {};
+                pp.kind = Sequence::WaitKind::Frame;
+                pp.beganFrame = time.frameCount;
+            }
+        }
+    }
+    // Frames go before any component does, so no destructor in them meets freed memory.
+    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
+                                     [](Sequence::Handle h) {
+                                         if (!h.promise().ended) return false;
+                                         h.destroy();
+                                         return true;
+                                     }),
+                      m_sequences.end());
 }
 
 void World::endOfFrame() {
@@ -410,14 +614,8 @@ void World::endOfFrame() {
 
 void World::sweep() {
     m_needSweep = false;
-    for (auto& e : m_sequences)
-        if (e.owner->m_destroyed || e.h.done()) {
-            e.h.destroy();
-            e.h = {};
-        }
-    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
-                                     [](const SeqEntry& e) { return !e.h; }),
-                      m_sequences.end());
+    // Only an ended sequence or a destroyed component gives the sequences anything to sweep.
+    if (m_sequencesToSweep) sweepSequences();
     bool anyObject = false;
     for (auto& o : m_objects)
         if (o->m_destroyed) anyObject = true;

@@ -2,16 +2,24 @@
 // The world: every scene object, the frame loop, timed sequences, scenes and prefabs.
 //
 // One frame, in this fixed order (World::step):
-//   1. read input; the UI answers pointer events (pointer-down triggers, button clicks)
+//   1. read input; the UI answers pointer events (pointer-down triggers, button clicks);
+//      then the callbacks posted since the last frame, in the order they were posted
 //   2. start handlers of components that have not started yet, in creation order
 //   3. frame handlers of every active component, in creation order;
 //      then the engine's own motion (nav agents, animators, colour fades, particles)
 //   4. timed sequences whose wait is over, in the order they were started
 //   5. destroy what was marked; run a requested scene change
 // The front end draws after step 5.
+//
+// Scene changes asked for during a frame (by a button, a handler, a sequence, a posted callback
+// or a scene's build), loadSceneNow included, take effect at step 5: nothing walks a list that
+// the change sweeps. An exception that escapes a handler, a sequence or a posted callback comes
+// out of step() as a std::runtime_error whose message names what failed; the front ends stop.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -110,7 +118,8 @@ public:
     void loadScene(const std::string& name);  // takes effect at step 5
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     const std::string& activeScene() const { return m_activeScene; }
-    // Loads a scene at once, outside the frame loop (program start, tests).
+    // Loads a scene at once between frames (program start, tests); asked for inside a frame,
+    // it waits for step 5 as loadScene does.
     void loadSceneNow(const std::string& name);
 
     // Frame
@@ -139,17 +148,26 @@ public:
     std::vector<SoundEvent> takeSounds();
     std::vector<std::string> takeSoundsForDump();
 
-    // Sequences
+    // Sequences (see Sequence.h for their lifetime)
     void startSequence(Component& owner, Sequence s);
     size_t sequenceCount() const { return m_sequences.size(); }
+
+    // Runs `callback` on the main thread right after step 1 of the next frame. Safe to call from
+    // any thread; a callback posted while the queue is being run waits for the next frame.
+    void post(std::function<void()> callback);
 
 private:
     friend class Object;
     friend class Component;
     friend struct WaitAwaiter;
-    struct SeqEntry {
-        Sequence::Handle h;
-        Component* owner;
+    friend struct Sequence::ChildAwaiter;
+    // Counts the frames, scene builds and first runs under way: while it is above zero, a scene
+    // cannot be swapped at once.
+    struct Busy {
+        int& n;
+        explicit Busy(int& c) : n(c) { ++n; }
+        Busy(const Busy&) = delete;
+        ~Busy() { --n; }
     };
     struct Pending {
         Object* obj;
@@ -161,15 +179,20 @@ private:
     void markDestroyed(Object& obj);
     void processUiInput();
     void pressObject(Object& obj, bool down, bool up);
+    void runPosted();
     void resumeSequences();
+    void resumeAndFinish(Sequence::Handle h);
+    bool startChild(Sequence::Handle parent, Sequence::Handle child);
+    static bool alive(const Sequence::promise_type& p);
+    static void endWithChildren(Sequence::Handle h);
     void endOfFrame();
     void switchScene(const std::string& name);
     void sweep();
-    void rethrowSequenceError(Sequence::Handle h);
+    void sweepSequences();
 
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Component*> m_componentOrder;
-    std::vector<SeqEntry> m_sequences;
+    std::vector<Sequence::Handle> m_sequences;
     std::vector<Pending> m_pendingDestroy;
     std::map<std::string, PrefabBuilder> m_prefabs;
     std::map<std::string, SceneBuilder> m_scenes;
@@ -185,6 +208,11 @@ private:
     int m_deferCreated = 0;
     std::vector<Component*> m_createdQueue;
     bool m_needSweep = false;
+    bool m_sequencesToSweep = false;
+    int m_busy = 0;
+    std::mutex m_postMutex;
+    std::vector<std::function<void()>> m_posted;  // guarded by m_postMutex
+    std::atomic<bool> m_anyPosted{false};
 };
 
 }  // namespace engine
