@@ -1,6 +1,7 @@
 // The headless front end driven by scripts:
 // - the dump reports scene, frame, time, ui fields, floating texts, log, sounds, sections
 // - each bad line stops the run with "script:LINE: message" and status 2
+// - a game failure while a line runs stops it with the line, its text, what failed, status 1
 // - frame counts of wait, frames, click, tap and hold
 // - tap on a button's rectangle presses it; tile taps where the tile is drawn and its
 //   collider is hit, so drawing and picking agree
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <fmt/core.h>
 
@@ -217,6 +219,29 @@ TEST(FrontHeadless, stdin_answers_each_dump_before_the_next_command) {
     ASSERT_EQ(front::runHeadless(w, opt), 0) << err.str();
     EXPECT_EQ(feed.seen, (std::vector<size_t>{0, 1, 1, 2}));
     EXPECT_EQ(json::parse(out.str().substr(out.str().find('\n') + 1))["probe"]["clicks"], 1);
+}
+
+namespace {
+
+// Fails in its frame handler of the third frame.
+struct FailsInFrameThree : engine::Component {
+    void frame() override {
+        if (world().time.frameCount == 3) throw std::runtime_error("the board has no tiles");
+    }
+};
+
+}  // namespace
+
+TEST(FrontHeadless, a_game_failure_names_the_line_and_what_failed) {
+    engine::World w;
+    w.log.setEcho(false);
+    w.create("Main Camera").add<FailsInFrameThree>();
+    ScriptRun r = runScript(w, "dump\nframes 1\n  frames 5   # fails in the third\ndump\n");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err,
+              "script:3: while running \"frames 5   # fails in the third\": frame handler of "
+              "FailsInFrameThree on \"Main Camera\" failed: the board has no tiles\n");
+    EXPECT_EQ(r.dumps().size(), 1u);
 }
 
 TEST(FrontHeadless, quit_request_ends_the_run_with_success) {

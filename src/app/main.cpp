@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -70,9 +71,7 @@ std::string checkBattle(const Catalogue& c, int level, const std::vector<int>& p
     return "";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App app{"Triad Tactics: a turn-based tactics game"};
     app.set_help_flag("-h,--help", "Show this help and exit");
     bool headless = false;
@@ -199,4 +198,16 @@ int main(int argc, char** argv) {
     opt.windowW = windowW;
     opt.windowH = windowH;
     return front::runSdl(world, opt);
+}
+
+}  // namespace
+
+// A failure inside the game (a handler, a sequence) ends it with what failed, not a bare abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "triad: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -292,6 +292,13 @@ int runHeadless(engine::World& world, const HeadlessOptions& opt) {
             err << "script:" << lineNo << ": " << e.what() << '\n';
             err.flush();
             return 2;
+        } catch (const std::exception& e) {
+            // The game itself failed while running this line.
+            out.flush();
+            err << "script:" << lineNo << ": while running \"" << trim(line) << "\": " << e.what()
+                << '\n';
+            err.flush();
+            return 1;
         }
     }
     out.flush();
