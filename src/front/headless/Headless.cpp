@@ -238,7 +238,8 @@ private:
                 m_offscreen.reset();
                 return fmt::format("cannot make an offscreen renderer: {}", SDL_GetError());
             }
-            m_renderer = std::make_unique<Renderer>(m_offscreen->renderer(), m_opt.contentDir);
+            m_renderer =
+                std::make_unique<Renderer>(m_offscreen->renderer(), m_opt.contentDir, Output::Kept);
         }
         m_renderer->draw(m_world);
         return m_renderer->savePng(path);

@@ -27,8 +27,8 @@ constexpr const char* kSystemBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVu
 constexpr uint64_t kLabelIdleFrames = 600;
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* target, std::string contentDir)
-    : m_target(target), m_contentDir(std::move(contentDir)) {
+Renderer::Renderer(SDL_Renderer* target, std::string contentDir, Output output)
+    : m_target(target), m_contentDir(std::move(contentDir)), m_output(output) {
     // Both are reference counted, so front ends and tests may each hold a renderer.
     if (TTF_Init() != 0) std::fprintf(stderr, "render: TTF_Init failed: %s\n", TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -37,6 +37,9 @@ Renderer::Renderer(SDL_Renderer* target, std::string contentDir)
 }
 
 Renderer::~Renderer() {
+    freeLayers();
+    for (auto& [key, e] : m_slices9)
+        if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [name, s] : m_sprites)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [key, e] : m_labels)
@@ -110,6 +113,7 @@ const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string
         Sprite s;
         if (SDL_Surface* surf = IMG_Load(path.c_str())) {
             s.texture = SDL_CreateTextureFromSurface(m_target, surf);
+            s.id = m_nextTextureId++;
             s.w = surf->w;
             s.h = surf->h;
             SDL_FreeSurface(surf);
@@ -123,16 +127,208 @@ const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string
     return it->second.texture ? &it->second : nullptr;
 }
 
-void Renderer::draw(engine::World& world) {
+void Renderer::setCaching(bool on) {
+    if (on == m_caching) return;
+    m_caching = on;
+    m_boardDamage.forget();
+    m_frameDamage.forget();
+}
+
+bool Renderer::prepare(engine::World& world) {
     ++m_drawCount;
+    m_stats = FrameStats{};
+    const int w = world.screenWidth, h = world.screenHeight;
     engine::Color bg{0, 0, 0, 1};
     if (auto* cam = world.mainCamera()) bg = cam->background;
-    SDL_SetRenderDrawColor(m_target, draw::byte(bg.r), draw::byte(bg.g), draw::byte(bg.b), 255);
-    SDL_RenderClear(m_target);
+    const SDL_Color fill{draw::byte(bg.r), draw::byte(bg.g), draw::byte(bg.b), 255};
+
+    m_board.clear(w, h);
+    m_frame.clear(w, h);
+    buildWorld(world);
+    buildUi(world);
+
+    m_stats.commands = int(m_board.cmds().size() + m_frame.cmds().size());
+
+    if (m_caching && ensureLayers(w, h)) {
+        m_stats.cached = true;
+        if (fill.r != m_boardFill.r || fill.g != m_boardFill.g || fill.b != m_boardFill.b ||
+            fill.a != m_boardFill.a)
+            m_boardDamage.forget();
+        m_boardFill = fill;
+        m_boardDirty.clear();
+        m_boardDamage.diff(m_board, m_boardDirty);
+        mergeRects(m_boardDirty, w, h);
+        redraw(m_boardTex, m_board, m_boardDirty, nullptr, fill);
+        // What changed on the board shows through wherever nothing above it changed.
+        m_dirty = m_boardDirty;
+        m_frameDamage.diff(m_frame, m_dirty);
+        mergeRects(m_dirty, w, h);
+        redraw(m_frameTex, m_frame, m_dirty, m_boardTex, fill);
+        m_stats.boardPixels = area(m_boardDirty);
+        m_stats.dirtyPixels = area(m_dirty);
+        m_stats.dirtyRects = int(m_dirty.size());
+        m_stats.changed = !m_dirty.empty();
+        SDL_SetRenderTarget(m_target, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(m_target, fill.r, fill.g, fill.b, 255);
+        SDL_RenderClear(m_target);
+        submit(m_board);
+        submit(m_frame);
+        m_stats.changed = true;
+    }
+    m_fill = fill;
     SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
-    drawWorld(world);
-    drawUi(world);
     evictLabels();
+    evictSlices();
+    return m_stats.changed;
+}
+
+void Renderer::compose() {
+    if (!m_stats.cached || !m_frameTex) return;  // already on the target
+    int ow = 0, oh = 0;
+    // A letterboxed window shows bars beside the frame; they take the background.
+    if (SDL_GetRendererOutputSize(m_target, &ow, &oh) == 0 && (ow != m_layerW || oh != m_layerH)) {
+        SDL_SetRenderDrawColor(m_target, m_fill.r, m_fill.g, m_fill.b, 255);
+        SDL_RenderClear(m_target);
+    }
+    SDL_RenderCopy(m_target, m_frameTex, nullptr, nullptr);
+}
+
+bool Renderer::ensureLayers(int w, int h) {
+    if (m_layersFailed) return false;
+    if (m_boardTex && m_layerW == w && m_layerH == h) return true;
+    if (m_output == Output::Kept) {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(m_target, &ow, &oh);
+        if (ow != w || oh != h) return false;  // the frame would not cover the target
+    }
+    freeLayers();
+    if (w <= 0 || h <= 0) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_target, &info);
+    if (info.flags & SDL_RENDERER_TARGETTEXTURE) {
+        m_boardTex =
+            SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (m_output == Output::Presented)
+            m_frameTex = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, w, h);
+    }
+    if (!m_boardTex || (!m_frameTex && m_output == Output::Presented)) {
+        // Without render targets every frame is drawn from nothing, as before caching.
+        std::fprintf(stderr, "render: no layer textures (%s); drawing every frame whole\n",
+                     SDL_GetError());
+        freeLayers();
+        m_layersFailed = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_boardTex, SDL_BLENDMODE_NONE);
+    if (m_frameTex) SDL_SetTextureBlendMode(m_frameTex, SDL_BLENDMODE_NONE);
+    m_layerW = w;
+    m_layerH = h;
+    m_boardDamage.forget();
+    m_frameDamage.forget();
+    return true;
+}
+
+void Renderer::freeLayers() {
+    if (m_boardTex) SDL_DestroyTexture(m_boardTex);
+    if (m_frameTex) SDL_DestroyTexture(m_frameTex);
+    m_boardTex = m_frameTex = nullptr;
+    m_layerW = m_layerH = 0;
+}
+
+void Renderer::redraw(SDL_Texture* layer, const DrawList& list, const std::vector<SDL_Rect>& rects,
+                      SDL_Texture* base, SDL_Color fill) {
+    if (rects.empty()) return;
+    SDL_SetRenderTarget(m_target, layer);
+    for (const SDL_Rect& r : rects) {
+        SDL_RenderSetClipRect(m_target, &r);
+        if (base) {
+            SDL_RenderCopy(m_target, base, &r, &r);
+        } else {
+            SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_target, fill.r, fill.g, fill.b, fill.a);
+            SDL_RenderFillRect(m_target, &r);
+        }
+        Batcher b(m_target);
+        for (const DrawCmd& c : list.cmds())
+            if (SDL_HasIntersection(&c.box, &r)) b.add(list, c);
+        b.flush();
+        m_stats.geometryCalls += b.calls();
+    }
+    SDL_RenderSetClipRect(m_target, nullptr);
+}
+
+void Renderer::submit(const DrawList& list) {
+    Batcher b(m_target);
+    for (const DrawCmd& c : list.cmds()) b.add(list, c);
+    b.flush();
+    m_stats.geometryCalls += b.calls();
+}
+
+const Renderer::SliceEntry* Renderer::slices(const Sprite& spr, int w, int h, int border) {
+    SliceKey key{&spr, w, h, border};
+    auto it = m_slices9.find(key);
+    if (it == m_slices9.end()) {
+        SliceEntry e;
+        e.texture =
+            SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (e.texture) {
+            e.id = m_nextTextureId++;
+            SDL_Texture* was = SDL_GetRenderTarget(m_target);
+            SDL_SetRenderTarget(m_target, e.texture);
+            SDL_RenderSetClipRect(m_target, nullptr);
+            SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_target, 0, 0, 0, 0);
+            SDL_RenderClear(m_target);
+            // Copied, not blended: the slices never overlap, and the picture's own alpha
+            // must survive to be blended once when the composed texture is drawn.
+            float bx = std::min(float(border), float(w) / 2);
+            float by = std::min(float(border), float(h) / 2);
+            float us = float(spr.border) / float(spr.w), vs = float(spr.border) / float(spr.h);
+            const float xs[4] = {0, bx, float(w) - bx, float(w)};
+            const float ys[4] = {0, by, float(h) - by, float(h)};
+            const float uu[4] = {0, us, 1 - us, 1}, vv[4] = {0, vs, 1 - vs, 1};
+            DrawList l;
+            l.clear(w, h);
+            l.begin(&spr, 0, spr.texture, spr.id, SDL_BLENDMODE_NONE);
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const engine::Vec2 p[4] = {{xs[i], ys[j]},
+                                               {xs[i + 1], ys[j]},
+                                               {xs[i + 1], ys[j + 1]},
+                                               {xs[i], ys[j + 1]}};
+                    const engine::Vec2 uv[4] = {{uu[i], vv[j]},
+                                                {uu[i + 1], vv[j]},
+                                                {uu[i + 1], vv[j + 1]},
+                                                {uu[i], vv[j + 1]}};
+                    l.quad(p, uv, {255, 255, 255, 255});
+                }
+            l.end();
+            Batcher bt(m_target);
+            for (const DrawCmd& c : l.cmds()) bt.add(l, c);
+            bt.flush();
+            SDL_SetTextureBlendMode(spr.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(m_target, was);
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        }
+        it = m_slices9.emplace(key, e).first;
+    }
+    it->second.lastDrawn = m_drawCount;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void Renderer::evictSlices() {
+    if (m_drawCount % 64 != 32) return;
+    for (auto it = m_slices9.begin(); it != m_slices9.end();) {
+        if (it->second.lastDrawn + kLabelIdleFrames < m_drawCount) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_slices9.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::evictLabels() {

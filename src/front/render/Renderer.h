@@ -9,6 +9,7 @@
 
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "front/render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,16 +18,47 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace front {
 
+// Whether what is drawn on the target stays there until it is drawn over. A window's pixels
+// are not kept after a present, so the frame is composed in a texture and copied out whole;
+// an offscreen surface keeps them, so only what changed is drawn on it. Nothing else may draw
+// on a kept target between frames.
+enum class Output { Presented, Kept };
+
 class Renderer {
 public:
     // `contentDir` holds sprites/<name>.png and, optionally, fonts/*.ttf.
-    Renderer(SDL_Renderer* target, std::string contentDir);
+    Renderer(SDL_Renderer* target, std::string contentDir, Output output = Output::Presented);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     // Clears to the camera's background and draws the world, then the UI. Does not present.
-    void draw(engine::World& world);
+    // With caching on (the default) the board's flat layer and the whole frame are kept in
+    // textures and only the rectangles that changed since the last frame are drawn again;
+    // off, every frame is drawn from nothing. Both give the same picture.
+    void draw(engine::World& world) {
+        prepare(world);
+        compose();
+    }
+    // The two halves of draw: prepare brings the frame up to date and says whether it differs
+    // from the last one (a window need not present an unchanged frame); compose puts it on
+    // the target.
+    bool prepare(engine::World& world);
+    void compose();
+    void setCaching(bool on);
+    bool caching() const { return m_caching; }
+
+    // What the last draw did.
+    struct FrameStats {
+        int commands = 0;       // things drawn, each a picture, a label or a set of particles
+        int geometryCalls = 0;  // SDL_RenderGeometry calls, commands of one texture joined
+        int dirtyRects = 0;     // rectangles drawn again (caching on)
+        int64_t dirtyPixels = 0;
+        int64_t boardPixels = 0;  // of which the board's flat layer
+        bool cached = false;      // drawn through the layers
+        bool changed = false;     // differs from the frame before
+    };
+    const FrameStats& lastFrame() const { return m_stats; }
 
     // Labels turned into pixels since this renderer was made. Unchanged labels add nothing.
     uint64_t rasterizations() const { return m_rasterizations; }
@@ -51,6 +83,7 @@ public:
 private:
     struct Sprite {
         SDL_Texture* texture = nullptr;
+        uint64_t id = 0;
         int w = 0, h = 0;
         // Frames and buttons keep this many pixels at each edge unstretched (nine slices);
         // content/sprites/slices.json names them.
@@ -72,14 +105,32 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t lastDrawn = 0;
+        uint64_t id = 0;
+    };
+    // A nine-slice picture composed once at a size, so a frame, bar or panel is one quad.
+    struct SliceKey {
+        const Sprite* sprite;
+        int w, h, border;
+        auto operator<=>(const SliceKey&) const = default;
+    };
+    struct SliceEntry {
+        SDL_Texture* texture = nullptr;
+        uint64_t id = 0;
+        uint64_t lastDrawn = 0;
     };
 
     const Sprite* sprite(engine::World& world, const std::string& name);
     TTF_Font* font(int pixelSize, bool bold);
     void loadFontPaths();
 
-    void drawWorld(engine::World& world);
-    void drawUi(engine::World& world);
+    void buildWorld(engine::World& world);
+    void buildUi(engine::World& world);
+    bool ensureLayers(int w, int h);
+    void freeLayers();
+    void redraw(SDL_Texture* layer, const DrawList& list, const std::vector<SDL_Rect>& rects,
+                SDL_Texture* base, SDL_Color fill);
+    void submit(const DrawList& list);
+    const SliceEntry* slices(const Sprite& spr, int w, int h, int border);
     void drawUiObject(engine::World& world, engine::Object& obj, const Xf& xf, float canvasScale,
                       float uiScale);
     void loadSlices(engine::World& world);
@@ -93,6 +144,7 @@ private:
     const LabelEntry& labelTexture(const void* owner, const LabelKey& key);
     SDL_Surface* rasterize(const LabelKey& key);
     void evictLabels();
+    void evictSlices();
 
     SDL_Renderer* m_target;
     std::string m_contentDir;
@@ -102,8 +154,23 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
     std::string m_fontPath, m_boldFontPath;
     std::map<const void*, LabelEntry> m_labels;
+    std::map<SliceKey, SliceEntry> m_slices9;
     uint64_t m_rasterizations = 0;
     uint64_t m_drawCount = 0;
+    uint64_t m_nextTextureId = 1;
+
+    Output m_output;
+    bool m_caching = true;
+    DrawList m_board, m_frame;  // the flat layer; models, particles and the canvases
+    Damage m_boardDamage, m_frameDamage;
+    SDL_Texture* m_boardTex = nullptr;
+    SDL_Texture* m_frameTex = nullptr;
+    int m_layerW = 0, m_layerH = 0;
+    bool m_layersFailed = false;
+    SDL_Color m_boardFill{0, 0, 0, 0};
+    SDL_Color m_fill{0, 0, 0, 255};
+    std::vector<SDL_Rect> m_dirty, m_boardDirty;
+    FrameStats m_stats;
 };
 
 // A software renderer on a surface: screenshots and benchmarks, with no video driver at all.

@@ -15,7 +15,7 @@ const Renderer::LabelEntry& Renderer::labelTexture(const void* owner, const Labe
     e.lastDrawn = m_drawCount;
     if (e.key == key && (e.texture || e.w == 0)) return e;
     if (e.texture) SDL_DestroyTexture(e.texture);
-    e = LabelEntry{key, nullptr, 0, 0, m_drawCount};
+    e = LabelEntry{key, nullptr, 0, 0, m_drawCount, m_nextTextureId++};
     if (SDL_Surface* s = rasterize(key)) {
         ++m_rasterizations;
         e.texture = SDL_CreateTextureFromSurface(m_target, s);

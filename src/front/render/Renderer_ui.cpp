@@ -51,7 +51,7 @@ Renderer::Xf windowMotion(const std::string& state, float t, const engine::Scree
     return xf;
 }
 
-void Renderer::drawUi(engine::World& world) {
+void Renderer::buildUi(engine::World& world) {
     std::vector<engine::Canvas*> roots;
     for (auto* cv : world.findComponents<engine::Canvas>()) {
         if (!cv->enabled || !cv->object().activeInHierarchy() || hasCanvasAncestor(cv->object()))
@@ -107,6 +107,7 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
             const Sprite* spr = ps->sprite.empty() ? nullptr : sprite(world, ps->sprite);
             Vec2 origin = xf.apply(obj.screenPosition());
             float px = canvasScale * uiScale * xf.sy;
+            m_frame.begin(ps, 0, spr ? spr->texture : nullptr, spr ? spr->id : 0);
             draw::forEachParticle(*ps, [&](float a, float k, uint64_t h) {
                 float az = draw::unit(h) * 2 * kPi;
                 Vec2 p =
@@ -114,9 +115,9 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
                 float size = std::max(1.0f, ps->size * (1 - 0.5f * k) * px);
                 Color col = ps->color;
                 col.a *= 1 - k;
-                SDL_FRect rr{p.x - size / 2, p.y - size / 2, size, size};
-                draw::tinted(m_target, spr ? spr->texture : nullptr, rr, draw::sdlColor(col));
+                m_frame.rect({p.x - size / 2, p.y - size / 2, size, size}, draw::sdlColor(col));
             });
+            m_frame.end();
         }
     }
     for (auto* ch : obj.children()) drawUiObject(world, *ch, xf, canvasScale, uiScale);
@@ -137,6 +138,7 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img,
         d.y = r.y + (r.h - d.h) / 2;
     }
     SDL_Texture* tex = spr ? spr->texture : nullptr;
+    const uint64_t texId = spr ? spr->id : 0;
     SDL_Color sc = draw::sdlColor(c);
     float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (img.fillMethod == engine::FillMethod::None) f = 1;
@@ -157,25 +159,44 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img,
             v.push_back(draw::vertex(at(u, vv), sc, {u, vv}));
             if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
         }
-        SDL_RenderGeometry(m_target, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        m_frame.begin(&img, 0, tex, texId);
+        m_frame.triangles(v.data(), int(v.size()), idx.data(), int(idx.size()));
+        m_frame.end();
         return;
     }
     if (spr && spr->border > 0 && f >= 1 && !img.preserveAspect) {
         // Nine slices: the edges keep 1.5 canvas units per picture pixel (the size the frames
         // were drawn for), the middle stretches.
         float b = float(spr->border) * 1.5f * pixelScale;
+        if (m_caching && xf.sx == 1 && xf.sy == 1) {
+            // Composed once per size. A window in motion draws its slices themselves, as
+            // stretching the composed picture would round its edges differently.
+            int pw = int(std::lround(d.w)), ph = int(std::lround(d.h));
+            const SliceEntry* e =
+                pw > 0 && ph > 0 ? slices(*spr, pw, ph, int(std::lround(b))) : nullptr;
+            if (e) {
+                const Vec2 pts[4] = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
+                const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                m_frame.begin(&img, 0, e->texture, e->id);
+                m_frame.quad(pts, uv, sc);
+                m_frame.end();
+                return;
+            }
+        }
         float bx = std::min(b, d.w / 2), by = std::min(b, d.h / 2);
         float us = float(spr->border) / float(spr->w), vs = float(spr->border) / float(spr->h);
         const float xs[4] = {0, bx / d.w, 1 - bx / d.w, 1}, ys[4] = {0, by / d.h, 1 - by / d.h, 1};
         const float uu[4] = {0, us, 1 - us, 1}, vv[4] = {0, vs, 1 - vs, 1};
+        m_frame.begin(&img, 0, tex, texId);
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 const Vec2 pts[4] = {at(xs[i], ys[j]), at(xs[i + 1], ys[j]),
                                      at(xs[i + 1], ys[j + 1]), at(xs[i], ys[j + 1])};
                 const Vec2 uv[4] = {
                     {uu[i], vv[j]}, {uu[i + 1], vv[j]}, {uu[i + 1], vv[j + 1]}, {uu[i], vv[j + 1]}};
-                draw::quad(m_target, tex, pts, uv, sc);
+                m_frame.quad(pts, uv, sc);
             }
+        m_frame.end();
         return;
     }
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
@@ -185,7 +206,9 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img,
         v0 = 1 - f;  // and from the bottom
     const Vec2 pts[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
     const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    draw::quad(m_target, tex, pts, uv, sc);
+    m_frame.begin(&img, 0, tex, texId);
+    m_frame.quad(pts, uv, sc);
+    m_frame.end();
 }
 
 void Renderer::drawLabel(const engine::Label& label, const engine::ScreenRect& r, const Xf& xf,
@@ -214,9 +237,10 @@ void Renderer::drawText(const void* owner, const std::string& text, Color color,
     if (!e.texture) return;
     float col = float(a % 3) * 0.5f, row = float(a / 3) * 0.5f;
     Vec2 tl = xf.apply({r.x + (r.w - float(e.w)) * col, r.y + (r.h - float(e.h)) * row});
-    SDL_FRect dst{tl.x, tl.y, float(e.w) * xf.sx, float(e.h) * xf.sy};
-    SDL_SetTextureAlphaMod(e.texture, draw::byte(color.a));
-    SDL_RenderCopyF(m_target, e.texture, nullptr, &dst);
+    m_frame.begin(owner, 0, e.texture, e.id);
+    m_frame.rect({tl.x, tl.y, float(e.w) * xf.sx, float(e.h) * xf.sy},
+                 {255, 255, 255, draw::byte(color.a)});
+    m_frame.end();
 }
 
 }  // namespace front

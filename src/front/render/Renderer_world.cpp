@@ -59,10 +59,20 @@ ModelPose modelPose(const std::string& state, float t) {
     return p;
 }
 
-void Renderer::drawWorld(engine::World& world) {
+void Renderer::buildWorld(engine::World& world) {
     engine::Camera* cam = world.mainCamera();
     if (!cam) return;
     const float nearZ = cam->nearClip;
+    // The camera's own projection with its matrices made once, not once per point.
+    const float sw = float(world.screenWidth), sh = float(world.screenHeight);
+    const engine::Mat4 view = cam->view(), proj = cam->projection(sh > 0 ? sw / sh : 1.0f);
+    auto project = [&](const Vec3& p) {
+        engine::Vec4 v = view * engine::Vec4(p, 1);
+        engine::Vec4 c = proj * v;
+        if (c.w == 0) c.w = 1e-6f;
+        Vec3 ndc = Vec3(c) / c.w;
+        return Vec3((ndc.x + 1) * 0.5f * sw, (1 - ndc.y) * 0.5f * sh, v.z);
+    };
 
     struct Flat {
         const engine::SpriteRenderer* sr;
@@ -72,7 +82,7 @@ void Renderer::drawWorld(engine::World& world) {
     for (auto* sr : world.findComponents<engine::SpriteRenderer>()) {
         const engine::Object& o = sr->object();
         if (!sr->enabled || !o.activeInHierarchy() || sr->color.a <= 0) continue;
-        float depth = cam->worldToScreenPoint(o.position()).z;
+        float depth = project(o.position()).z;
         flats.push_back({sr, depth});
     }
     // Flat sprites lie on the board: their order layers them (tile, shadow, mark), and within a
@@ -101,7 +111,7 @@ void Renderer::drawWorld(engine::World& world) {
             for (int i = 0; i <= kGrid; ++i) {
                 float u = float(i) / kGrid, v = float(j) / kGrid;
                 Vec3 local((u - 0.5f) * sr.size.x, (0.5f - v) * sr.size.y, 0);
-                Vec3 s = cam->worldToScreenPoint(Vec3(m * engine::Vec4(local, 1)));
+                Vec3 s = project(Vec3(m * engine::Vec4(local, 1)));
                 if (!cam->orthographic && s.z < nearZ) {
                     behind = true;  // no near-plane clipping: a sprite through it is left out
                     break;
@@ -115,8 +125,9 @@ void Renderer::drawWorld(engine::World& world) {
                 int a = j * (kGrid + 1) + i, b = a + 1, d = a + kGrid + 1, e = d + 1;
                 idx.insert(idx.end(), {a, b, e, a, e, d});
             }
-        SDL_RenderGeometry(m_target, spr ? spr->texture : nullptr, verts.data(), int(verts.size()),
-                           idx.data(), int(idx.size()));
+        m_board.begin(&sr, 0, spr ? spr->texture : nullptr, spr ? spr->id : 0);
+        m_board.triangles(verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+        m_board.end();
     }
 
     // Models and particles stand up from the board; draw them far to near.
@@ -128,12 +139,12 @@ void Renderer::drawWorld(engine::World& world) {
     for (auto* b : world.findComponents<engine::Billboard>()) {
         const engine::Object& o = b->object();
         if (!b->enabled || !o.activeInHierarchy()) continue;
-        ups.push_back({b, cam->worldToScreenPoint(o.position()).z});
+        ups.push_back({b, project(o.position()).z});
     }
     for (auto* p : world.findComponents<engine::ParticleSystem>()) {
         const engine::Object& o = p->object();
         if (!p->enabled || !p->isPlaying() || !o.activeInHierarchy() || underCanvas(o)) continue;
-        ups.push_back({p, cam->worldToScreenPoint(o.position()).z});
+        ups.push_back({p, project(o.position()).z});
     }
     std::stable_sort(ups.begin(), ups.end(),
                      [](const Upright& a, const Upright& b) { return a.depth > b.depth; });
@@ -164,22 +175,24 @@ void Renderer::drawWorld(engine::World& world) {
             for (int i = 0; i < 4; ++i) {
                 float x = local[i].x * cs + local[i].y * sn + pose.shift * h;
                 float y = -local[i].x * sn + local[i].y * cs + pose.lift * h;
-                Vec3 s = cam->worldToScreenPoint(feet + right * x + up * y);
-                pts[i] = {s.x, s.y};
+                Vec3 s = project(feet + right * x + up * y);
+                pts[i] = {std::round(s.x), std::round(s.y)};
             }
             float u0 = b->flipX ? 1.0f : 0.0f, u1 = 1 - u0;
             const Vec2 uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
-            draw::quad(m_target, spr ? spr->texture : nullptr, pts, uv, draw::sdlColor(c));
+            m_frame.begin(b, 0, spr ? spr->texture : nullptr, spr ? spr->id : 0);
+            m_frame.quad(pts, uv, draw::sdlColor(c));
+            m_frame.end();
             if (spr && pose.glow > 0) {
-                SDL_SetTextureBlendMode(spr->texture, SDL_BLENDMODE_ADD);
-                draw::quad(m_target, spr->texture, pts, uv,
-                           draw::sdlColor({1, 0.95f, 0.6f, pose.glow}));
-                SDL_SetTextureBlendMode(spr->texture, SDL_BLENDMODE_BLEND);
+                m_frame.begin(b, 1, spr->texture, spr->id, SDL_BLENDMODE_ADD);
+                m_frame.quad(pts, uv, draw::sdlColor({1, 0.95f, 0.6f, pose.glow}));
+                m_frame.end();
             }
         } else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(u.c)) {
             const engine::Object& o = ps->object();
             const Sprite* spr = ps->sprite.empty() ? nullptr : sprite(world, ps->sprite);
             Vec3 origin = o.position();
+            m_frame.begin(ps, 0, spr ? spr->texture : nullptr, spr ? spr->id : 0);
             draw::forEachParticle(*ps, [&](float a, float k, uint64_t h) {
                 // A direction in the upper hemisphere, biased upwards.
                 float az = draw::unit(h) * 2 * kPi, el = 0.35f + 0.65f * draw::unit(draw::mix(h));
@@ -187,15 +200,15 @@ void Renderer::drawWorld(engine::World& world) {
                          std::sin(az) * std::sqrt(1 - el * el));
                 Vec3 p = origin + dir * (ps->speed * a);
                 float size = ps->size * (1 - 0.5f * k);
-                Vec3 s = cam->worldToScreenPoint(p);
+                Vec3 s = project(p);
                 if (!cam->orthographic && s.z < nearZ) return;
-                Vec3 s2 = cam->worldToScreenPoint(p + camUp * size);
+                Vec3 s2 = project(p + camUp * size);
                 float px = std::max(1.0f, glm::length(Vec2(s2) - Vec2(s)));
                 Color c = ps->color;
                 c.a *= 1 - k;
-                SDL_FRect r{s.x - px / 2, s.y - px / 2, px, px};
-                draw::tinted(m_target, spr ? spr->texture : nullptr, r, draw::sdlColor(c));
+                m_frame.rect({s.x - px / 2, s.y - px / 2, px, px}, draw::sdlColor(c));
             });
+            m_frame.end();
         }
     }
 }

@@ -1,0 +1,226 @@
+// The battle, drawn and not, with the floor it is measured against in the same run.
+// - BattleLogicFrame: one World::step of level 3's battle (3 heroes, its enemies, the HUD
+//   refresh) waiting for the player's move; no drawing. Median over repetitions (goal 10 us).
+// - BattleFrame/<renderer>/<W>x<H>: the same battle stepped and drawn and presented, against a
+//   bare clear-and-present of the same size on the same renderer, timed in the same loop (wall
+//   clock; the OpenGL frames end in glFinish so queued work is counted). Counters: bareUs,
+//   frameUs, ratio (goal at most 1.5 at 540x960, 2 at 1080x1920), rasterizationsPerFrame (0;
+//   the clock's label changes once a second), dirtyPercent (of the screen drawn again),
+//   presentedPercent (frames that changed and were presented, as the window does).
+//   "software" is the offscreen surface renderer the screenshots use, which keeps its pixels,
+//   so the bare frames go to a second one of the same size; "opengl" needs SDL's offscreen
+//   video driver with EGL (Mesa's llvmpipe here) and is skipped without it. Its bare frames
+//   share the game's window.
+// - BattleScreenshot/<W>x<H>: the headless `screenshot` command on a running battle: a frame
+//   stepped, drawn, read back and written as a PNG (goal at most 15 ms at 1080x1920).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include "engine/World.h"
+#include "front/render/Renderer.h"
+#include "scenes/BattleScene.h"
+#include "scenes/Scenes.h"
+#include "state/catalogue/Catalogue.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+double now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string tempFolder(const char* what) {
+    auto dir =
+        std::filesystem::temp_directory_path() / fmt::format("triad_bench_{}_{}", what, getpid());
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+// Level 3's battle with the party 1, 2, 3, two seconds in: the splash fade is over and the
+// first hero waits for the player.
+struct BattleWorld {
+    Catalogue catalogue = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    engine::World world;
+    std::string data = tempFolder("battle");
+    BattleWorld(int w, int h) {
+        world.log.setEcho(false);
+        world.platform.dataFolder = data;
+        world.screenWidth = w;
+        world.screenHeight = h;
+        scenes::registerScenes(world, catalogue);
+        world.loadSceneNow("MENU");
+        for (int i = 0; i < 10; ++i) world.step({}, kFrame);
+        scenes::prepareBattle(world, 3, {1, 2, 3});
+        world.loadSceneNow("MAIN");
+        for (int i = 0; i < 120; ++i) world.step({}, kFrame);
+    }
+    ~BattleWorld() {
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+};
+
+void BattleLogicFrame(benchmark::State& state) {
+    BattleWorld b(540, 960);
+    const engine::Input input;
+    for (auto _ : state) b.world.step(input, kFrame);
+    state.SetLabel(b.world.activeScene());
+}
+BENCHMARK(BattleLogicFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A renderer of the given kind on an offscreen target of w x h pixels.
+class Target {
+public:
+    Target(bool gl, int w, int h) {
+        if (!gl) {
+            m_off = std::make_unique<front::Offscreen>(w, h);
+            m_bareOff = std::make_unique<front::Offscreen>(w, h);
+            m_renderer = m_off->renderer();
+            m_bare = m_bareOff->renderer();
+            if (!m_renderer || !m_bare) m_why = SDL_GetError();
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            m_why = fmt::format("no offscreen video: {}", SDL_GetError());
+            return;
+        }
+        m_video = true;
+        m_window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!m_window) {
+            m_why = fmt::format("no OpenGL window: {}", SDL_GetError());
+            return;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!m_renderer) {
+            m_why = fmt::format("no OpenGL renderer: {}", SDL_GetError());
+            return;
+        }
+        m_bare = m_renderer;
+        m_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
+    ~Target() {
+        if (m_window) {
+            if (m_renderer) SDL_DestroyRenderer(m_renderer);
+            SDL_DestroyWindow(m_window);
+        }
+        if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_Renderer* renderer() const { return m_renderer; }
+    SDL_Renderer* bare() const { return m_bare; }
+    front::Output output() const { return m_off ? front::Output::Kept : front::Output::Presented; }
+    const std::string& why() const { return m_why; }
+    void present(SDL_Renderer* r) {
+        SDL_RenderPresent(r);
+        if (m_finish) m_finish();
+    }
+
+private:
+    std::unique_ptr<front::Offscreen> m_off, m_bareOff;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Renderer* m_bare = nullptr;
+    void (*m_finish)() = nullptr;
+    bool m_video = false;
+    std::string m_why;
+};
+
+void BattleFrame(benchmark::State& state) {
+    const bool gl = state.range(0) != 0;
+    const int w = int(state.range(1)), h = int(state.range(2));
+    Target target(gl, w, h);
+    if (!target.renderer()) {
+        state.SkipWithError(target.why().c_str());
+        return;
+    }
+    BattleWorld b(w, h);
+    front::Renderer renderer(target.renderer(), TRIAD_SOURCE_CONTENT, target.output());
+    SDL_Renderer* r = target.renderer();
+    SDL_Renderer* bareR = target.bare();
+    renderer.draw(b.world);
+    target.present(r);
+    const uint64_t first = renderer.rasterizations();
+
+    const engine::Input input;
+    double bare = 0, drawn = 0;
+    int64_t frames = 0, dirty = 0, calls = 0, presented = 0;
+    for (auto _ : state) {
+        double t0 = now();
+        SDL_SetRenderDrawColor(bareR, 0, 0, 0, 255);
+        SDL_RenderClear(bareR);
+        target.present(bareR);
+        double t1 = now();
+        b.world.step(input, kFrame);
+        double t2 = now();
+        // As the window does: an unchanged frame is not presented again.
+        if (renderer.prepare(b.world)) {
+            renderer.compose();
+            target.present(r);
+        }
+        double t3 = now();
+        bare += t1 - t0;
+        drawn += t3 - t2;
+        ++frames;
+        dirty += renderer.lastFrame().dirtyPixels;
+        calls += renderer.lastFrame().geometryCalls;
+        presented += renderer.lastFrame().changed;
+    }
+    state.SetLabel(fmt::format("{} {}x{}", gl ? "opengl" : "software", w, h));
+    state.counters["bareUs"] = bare / double(frames) * 1e6;
+    state.counters["frameUs"] = drawn / double(frames) * 1e6;
+    state.counters["ratio"] = bare > 0 ? drawn / bare : 0;
+    state.counters["dirtyPercent"] = 100.0 * double(dirty) / double(frames) / double(w * h);
+    state.counters["presentedPercent"] = 100.0 * double(presented) / double(frames);
+    state.counters["geometryCalls"] = double(calls) / double(frames);
+    state.counters["commands"] = renderer.lastFrame().commands;
+    state.counters["rasterizationsPerFrame"] =
+        double(renderer.rasterizations() - first) / double(frames);
+}
+BENCHMARK(BattleFrame)
+    ->ArgNames({"gl", "w", "h"})
+    ->Args({0, 540, 960})
+    ->Args({0, 1080, 1920})
+    ->Args({1, 540, 960})
+    ->Args({1, 1080, 1920})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void BattleScreenshot(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    BattleWorld b(w, h);
+    front::Offscreen off(w, h);
+    front::Renderer renderer(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+    const std::string path = b.data + "/shot.png";
+    const engine::Input input;
+    renderer.draw(b.world);
+    for (auto _ : state) {
+        b.world.step(input, kFrame);
+        renderer.draw(b.world);
+        std::string why = renderer.savePng(path);
+        if (!why.empty()) state.SkipWithError(why.c_str());
+    }
+    state.SetLabel(fmt::format("{}x{}, {} KiB", w, h, std::filesystem::file_size(path) / 1024));
+}
+BENCHMARK(BattleScreenshot)
+    ->ArgNames({"w", "h"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "front/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace front {
+
+namespace {
+
+uint64_t mixWord(uint64_t h, uint64_t w) {
+    h ^= w;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+uint64_t hashBytes(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (n >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = mixWord(h, w);
+        p += 8;
+        n -= 8;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    return mixWord(h, tail ^ (uint64_t(n) << 56));
+}
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t rectArea(const SDL_Rect& r) {
+    return int64_t(r.w) * int64_t(r.h);
+}
+
+}  // namespace
+
+void DrawList::clear(int screenW, int screenH) {
+    m_w = screenW;
+    m_h = screenH;
+    m_cmds.clear();
+    m_vertices.clear();
+    m_indices.clear();
+    m_open = false;
+}
+
+void DrawList::begin(const void* owner, uint32_t part, SDL_Texture* texture, uint64_t textureId,
+                     SDL_BlendMode blend) {
+    m_cur = DrawCmd{};
+    m_cur.owner = owner;
+    m_cur.part = part;
+    m_cur.texture = texture;
+    m_cur.textureId = texture ? textureId : 0;
+    m_cur.blend = blend;
+    m_cur.firstVertex = uint32_t(m_vertices.size());
+    m_cur.firstIndex = uint32_t(m_indices.size());
+    m_open = true;
+}
+
+void DrawList::quad(const engine::Vec2 p[4], const engine::Vec2 uv[4], SDL_Color c) {
+    int base = int(m_vertices.size() - m_cur.firstVertex);
+    for (int i = 0; i < 4; ++i) m_vertices.push_back({{p[i].x, p[i].y}, c, {uv[i].x, uv[i].y}});
+    for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + k);
+}
+
+void DrawList::rect(const SDL_FRect& r, SDL_Color c) {
+    const engine::Vec2 p[4] = {
+        {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    quad(p, uv, c);
+}
+
+void DrawList::triangles(const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    int base = int(m_vertices.size() - m_cur.firstVertex);
+    m_vertices.insert(m_vertices.end(), v, v + nv);
+    for (int i = 0; i < ni; ++i) m_indices.push_back(base + idx[i]);
+}
+
+void DrawList::end() {
+    if (!m_open) return;
+    m_open = false;
+    DrawCmd& c = m_cur;
+    c.vertexCount = uint32_t(m_vertices.size()) - c.firstVertex;
+    c.indexCount = uint32_t(m_indices.size()) - c.firstIndex;
+    if (c.indexCount == 0) {
+        m_vertices.resize(c.firstVertex);
+        m_indices.resize(c.firstIndex);
+        return;
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const SDL_Vertex* v = m_vertices.data() + c.firstVertex;
+    for (uint32_t i = 0; i < c.vertexCount; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        x1 = std::max(x1, v[i].position.x);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    // A pixel more on each side covers rounding in every rasterizer.
+    int ix0 = int(std::max(0.0f, std::floor(std::max(x0, -1e6f)) - 1));
+    int iy0 = int(std::max(0.0f, std::floor(std::max(y0, -1e6f)) - 1));
+    int ix1 = int(std::min(float(m_w), std::ceil(std::min(x1, 1e6f)) + 1));
+    int iy1 = int(std::min(float(m_h), std::ceil(std::min(y1, 1e6f)) + 1));
+    c.box = {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+    uint64_t h = mixWord(c.textureId + 1, uint64_t(c.blend));
+    h = hashBytes(h, v, sizeof(SDL_Vertex) * c.vertexCount);
+    h = hashBytes(h, m_indices.data() + c.firstIndex, sizeof(int) * c.indexCount);
+    c.sig = h;
+    m_cmds.push_back(c);
+}
+
+void Batcher::add(const DrawList& list, const DrawCmd& c) {
+    if (!m_i.empty() && (c.texture != m_tex || c.blend != m_blend)) flush();
+    m_tex = c.texture;
+    m_blend = c.blend;
+    int base = int(m_v.size());
+    const SDL_Vertex* v = list.vertices().data() + c.firstVertex;
+    m_v.insert(m_v.end(), v, v + c.vertexCount);
+    const int* idx = list.indices().data() + c.firstIndex;
+    for (uint32_t i = 0; i < c.indexCount; ++i) m_i.push_back(base + idx[i]);
+}
+
+void Batcher::flush() {
+    if (m_i.empty()) return;
+    if (m_tex)
+        SDL_SetTextureBlendMode(m_tex, m_blend);
+    else
+        SDL_SetRenderDrawBlendMode(m_r, m_blend);
+    SDL_RenderGeometry(m_r, m_tex, m_v.data(), int(m_v.size()), m_i.data(), int(m_i.size()));
+    ++m_calls;
+    m_v.clear();
+    m_i.clear();
+}
+
+void Damage::diff(const DrawList& now, std::vector<SDL_Rect>& dirty) {
+    const SDL_Rect all{0, 0, now.width(), now.height()};
+    bool whole = !m_valid || m_w != now.width() || m_h != now.height();
+    m_next.clear();
+    uint32_t lastIndex = 0;
+    bool first = true;
+    const auto& cmds = now.cmds();
+    for (uint32_t i = 0; i < cmds.size() && !whole; ++i) {
+        const DrawCmd& c = cmds[i];
+        Key k{c.owner, c.part};
+        if (!m_next.emplace(k, Entry{c.sig, c.box, i, false}).second) {
+            whole = true;  // two commands under one name: their order cannot be followed
+            break;
+        }
+        auto it = m_prev.find(k);
+        if (it == m_prev.end()) {
+            dirty.push_back(c.box);
+            continue;
+        }
+        Entry& old = it->second;
+        old.seen = true;
+        // Unchanged commands must keep their order, or what overlaps them would be drawn
+        // in a different sequence.
+        if (!first && old.index < lastIndex) whole = true;
+        lastIndex = old.index;
+        first = false;
+        if (old.sig != c.sig) {
+            dirty.push_back(old.box);
+            dirty.push_back(c.box);
+        }
+    }
+    if (!whole)
+        for (auto& [k, e] : m_prev)
+            if (!e.seen) dirty.push_back(e.box);
+    if (whole) {
+        dirty.push_back(all);
+        m_next.clear();
+        for (uint32_t i = 0; i < cmds.size(); ++i)
+            m_next[Key{cmds[i].owner, cmds[i].part}] = Entry{cmds[i].sig, cmds[i].box, i, false};
+    }
+    std::swap(m_prev, m_next);
+    m_w = now.width();
+    m_h = now.height();
+    m_valid = true;
+}
+
+void mergeRects(std::vector<SDL_Rect>& rects, int screenW, int screenH) {
+    const SDL_Rect screen{0, 0, screenW, screenH};
+    std::vector<SDL_Rect> in;
+    in.swap(rects);
+    for (SDL_Rect r : in) {
+        SDL_Rect c;
+        if (SDL_IntersectRect(&r, &screen, &c) && c.w > 0 && c.h > 0) rects.push_back(c);
+    }
+    // Two rectangles become one when they overlap or when their union wastes little.
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect u = unite(rects[i], rects[j]);
+                if (overlaps(rects[i], rects[j]) ||
+                    rectArea(u) <= (rectArea(rects[i]) + rectArea(rects[j])) * 5 / 4 + 1024) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + long(j));
+                    merged = true;
+                    break;
+                }
+            }
+    }
+    // Many passes cost more than one large one.
+    if (rects.size() > 16 || area(rects) > int64_t(screenW) * screenH * 2 / 3) {
+        SDL_Rect u = rects.empty() ? SDL_Rect{0, 0, 0, 0} : rects[0];
+        for (const SDL_Rect& r : rects) u = unite(u, r);
+        rects.assign(1, u);
+        if (rectArea(u) == 0) rects.clear();
+    }
+}
+
+int64_t area(const std::vector<SDL_Rect>& rects) {
+    int64_t a = 0;
+    for (const SDL_Rect& r : rects) a += rectArea(r);
+    return a;
+}
+
+}  // namespace front

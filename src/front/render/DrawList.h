@@ -1,0 +1,109 @@
+#pragma once
+// A frame as a list of geometry commands, built before anything is drawn. Each command names
+// what drew it (owner and part), its texture, its blend mode, its triangles, the pixels it may
+// touch and a signature of all of that. Comparing two frames' lists gives the rectangles that
+// changed; drawing a list sends runs of commands that share a texture as one geometry call.
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace front {
+
+struct DrawCmd {
+    const void* owner = nullptr;
+    uint32_t part = 0;
+    SDL_Texture* texture = nullptr;
+    uint64_t textureId = 0;  // never reused, unlike a freed texture's address
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    uint32_t firstVertex = 0, vertexCount = 0;
+    uint32_t firstIndex = 0, indexCount = 0;  // indices count from firstVertex
+    SDL_Rect box{0, 0, 0, 0};                 // pixels it may touch, clamped to the screen
+    uint64_t sig = 0;
+};
+
+class DrawList {
+public:
+    void clear(int screenW, int screenH);
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+
+    // A command is begun, given triangles, then ended; an empty one is dropped.
+    void begin(const void* owner, uint32_t part, SDL_Texture* texture, uint64_t textureId,
+               SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    // Corners in order: top left, top right, bottom right, bottom left.
+    void quad(const engine::Vec2 p[4], const engine::Vec2 uv[4], SDL_Color c);
+    void rect(const SDL_FRect& r, SDL_Color c);  // the whole texture (or a plain square)
+    // Raw triangles; `idx` counts from the first of `v`.
+    void triangles(const SDL_Vertex* v, int nv, const int* idx, int ni);
+    void end();
+
+    const std::vector<DrawCmd>& cmds() const { return m_cmds; }
+    const std::vector<SDL_Vertex>& vertices() const { return m_vertices; }
+    const std::vector<int>& indices() const { return m_indices; }
+
+private:
+    int m_w = 0, m_h = 0;
+    bool m_open = false;
+    DrawCmd m_cur;
+    std::vector<DrawCmd> m_cmds;
+    std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices;
+};
+
+// Sends commands to a renderer, joining neighbours that share a texture and blend mode into
+// one SDL_RenderGeometry call.
+class Batcher {
+public:
+    explicit Batcher(SDL_Renderer* r) : m_r(r) {}
+    void add(const DrawList& list, const DrawCmd& c);
+    void flush();
+    int calls() const { return m_calls; }
+
+private:
+    SDL_Renderer* m_r;
+    SDL_Texture* m_tex = nullptr;
+    SDL_BlendMode m_blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> m_v;
+    std::vector<int> m_i;
+    int m_calls = 0;
+};
+
+// What a layer drew last time, to find what differs in the next list.
+class Damage {
+public:
+    // Adds to `dirty` the rectangles where `now` draws differently from the previous list,
+    // then remembers `now`. The first call, a change of order or of size, marks everything.
+    void diff(const DrawList& now, std::vector<SDL_Rect>& dirty);
+    void forget() { m_valid = false; }
+
+private:
+    struct Key {
+        const void* owner;
+        uint32_t part;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.owner) ^ (size_t(k.part) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    struct Entry {
+        uint64_t sig;
+        SDL_Rect box;
+        uint32_t index;
+        bool seen;
+    };
+    std::unordered_map<Key, Entry, KeyHash> m_prev, m_next;
+    int m_w = 0, m_h = 0;
+    bool m_valid = false;
+};
+
+// Joins overlapping or nearby rectangles so each pixel is drawn once and few passes are made.
+void mergeRects(std::vector<SDL_Rect>& rects, int screenW, int screenH);
+int64_t area(const std::vector<SDL_Rect>& rects);
+
+}  // namespace front

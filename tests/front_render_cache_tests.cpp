@@ -1,0 +1,196 @@
+// Drawing only what changed [render]:
+// - a battle played for a few seconds (models breathing, a tile touched, the attack mode,
+//   turns passed to the enemies, spells and hit numbers, the pause window opening and
+//   closing) looks the same drawn through the caches, on a target that keeps its pixels and
+//   on one that does not, as drawn from nothing each frame
+// - a frame in which nothing changed draws no pixel; a changed label draws about its own
+//   rectangle; a board tile that changes colour redraws the board layer there only
+// - pictures of one texture go out as one geometry call
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "front/render/Renderer.h"
+#include "front_fixture.h"
+#include "scenes/BattleScene.h"
+#include "scenes/Scenes.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+struct Diff {
+    int64_t pixels = 0;  // differing by more than a rounding step in some channel
+    int worst = 0;
+};
+
+Diff compare(const front::Renderer& a, const front::Renderer& b) {
+    SDL_Surface* x = a.readPixels();
+    SDL_Surface* y = b.readPixels();
+    Diff d;
+    EXPECT_TRUE(x && y && x->w == y->w && x->h == y->h);
+    if (x && y && x->w == y->w && x->h == y->h)
+        for (int r = 0; r < x->h; ++r) {
+            auto* p = static_cast<const uint8_t*>(x->pixels) + r * x->pitch;
+            auto* q = static_cast<const uint8_t*>(y->pixels) + r * y->pitch;
+            for (int i = 0; i < x->w * 3; i += 3) {
+                int m = 0;
+                for (int k = 0; k < 3; ++k)
+                    m = std::max(m, std::abs(int(p[i + k]) - int(q[i + k])));
+                d.worst = std::max(d.worst, m);
+                d.pixels += m > 2;
+            }
+        }
+    SDL_FreeSurface(x);
+    SDL_FreeSurface(y);
+    return d;
+}
+
+struct CachedBattle {
+    static constexpr int W = 540, H = 960;
+    Catalogue c = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    testing_support::TestWorld t;
+    front::Offscreen keptOff{W, H}, presentedOff{W, H}, wholeOff{W, H};
+    front::Renderer kept{keptOff.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept};
+    front::Renderer presented{presentedOff.renderer(), TRIAD_SOURCE_CONTENT};
+    front::Renderer whole{wholeOff.renderer(), TRIAD_SOURCE_CONTENT};
+    int checks = 0;
+    CachedBattle() {
+        t.world.screenWidth = W;
+        t.world.screenHeight = H;
+        whole.setCaching(false);
+        scenes::registerScenes(t.world, c);
+        t.world.loadSceneNow("MENU");
+        t.frames(10);
+        EXPECT_EQ(scenes::prepareBattle(t.world, 3, {1, 2, 3}), "");
+        t.world.loadSceneNow("MAIN");
+    }
+    void frame(engine::Input in = {}) {
+        t.world.step(in, 1.0f / 60.0f);
+        kept.draw(t.world);
+        presented.draw(t.world);
+    }
+    // Every frame is drawn by the cached renderers; every few the picture is checked.
+    void run(int frames, int every = 7) {
+        for (int i = 0; i < frames; ++i) {
+            frame();
+            if (i % every == every - 1) check();
+        }
+    }
+    void check() {
+        whole.draw(t.world);
+        ++checks;
+        for (auto* r : {&kept, &presented}) {
+            Diff d = compare(*r, whole);
+            // Nine-slice pictures composed once per size may round an edge a pixel apart.
+            EXPECT_LE(d.pixels, W * H / 2000)
+                << (r == &kept ? "kept" : "presented") << " at frame " << t.world.time.frameCount
+                << ", worst channel difference " << d.worst;
+        }
+    }
+    void click(const std::string& name) {
+        ASSERT_EQ(t.world.click(name), "") << name;
+        frame();
+    }
+    void tile(int col, int row) {
+        engine::Object* o = t.world.find("Tile_" + std::to_string(col) + std::to_string(row));
+        ASSERT_NE(o, nullptr);
+        engine::Vec3 s = t.world.mainCamera()->worldToScreenPoint(o->position());
+        engine::Input down;
+        down.pointerDown = down.pointerHeld = true;
+        down.pointer = {s.x, s.y};
+        frame(down);
+        engine::Input up;
+        up.pointerUp = true;
+        up.pointer = {s.x, s.y};
+        frame(up);
+    }
+};
+
+}  // namespace
+
+TEST(FrontRenderCache, battle_looks_the_same_drawn_through_the_caches) {
+    CachedBattle b;
+    b.run(70);  // the fade in, the first hero's turn
+    b.tile(2, 1);
+    b.check();
+    b.click("setCast");
+    b.tile(5, 3);
+    b.check();
+    for (int i = 0; i < 3; ++i) {
+        b.click("PASS");
+        b.run(20, 5);
+    }
+    b.run(120, 9);  // the enemies' turns: walks, throws, hit numbers
+    b.click("openPause");
+    b.run(15, 3);
+    b.click("closePause");
+    b.run(20, 4);
+    EXPECT_GT(b.checks, 40);
+    EXPECT_TRUE(b.kept.lastFrame().cached);
+    EXPECT_TRUE(b.presented.lastFrame().cached);
+}
+
+TEST(FrontRenderCache, only_what_changed_is_drawn) {
+    engine::World w;
+    front_test::loadScene(w);
+    w.screenWidth = 270;
+    w.screenHeight = 480;
+    w.find("panel")->setActive(false);  // its opening animation would move every frame
+    front::Offscreen off(270, 480);
+    front::Renderer r(off.renderer(), "", front::Output::Kept);
+    r.draw(w);
+    EXPECT_EQ(r.lastFrame().dirtyPixels, 270 * 480);
+    w.step({}, 1.0f / 60);
+    r.draw(w);
+    EXPECT_FALSE(r.lastFrame().changed);
+    EXPECT_EQ(r.lastFrame().dirtyPixels, 0);
+    EXPECT_EQ(r.lastFrame().geometryCalls, 0);
+
+    engine::Object* title = w.find("title");
+    title->get<engine::Label>()->text = "Goodbye";
+    r.draw(w);
+    engine::ScreenRect tr = title->screenRect();
+    EXPECT_TRUE(r.lastFrame().changed);
+    EXPECT_GT(r.lastFrame().dirtyPixels, 0);
+    EXPECT_LE(r.lastFrame().dirtyPixels, int64_t((tr.w + 4) * (tr.h + 4)));
+    EXPECT_EQ(r.lastFrame().boardPixels, 0);
+
+    w.find("Tile_10")->get<engine::SpriteRenderer>()->color = {1, 0, 0, 1};
+    r.draw(w);
+    EXPECT_GT(r.lastFrame().boardPixels, 0);
+    EXPECT_LT(r.lastFrame().boardPixels, 270 * 480 / 4);
+    front::Offscreen wholeOff(270, 480);
+    front::Renderer whole(wholeOff.renderer(), "");
+    whole.setCaching(false);
+    whole.draw(w);
+    Diff d = compare(r, whole);
+    EXPECT_EQ(d.pixels, 0) << "worst channel difference " << d.worst;
+}
+
+TEST(FrontRenderCache, pictures_of_one_texture_are_one_geometry_call) {
+    engine::World w;
+    w.log.setEcho(false);
+    w.screenWidth = w.screenHeight = 200;
+    engine::Object& root = w.create("Canvas");
+    root.add<engine::Canvas>().referenceResolution = {200, 200};
+    for (int i = 0; i < 50; ++i) {
+        engine::Object& o = w.create("dot_" + std::to_string(i), &root);
+        o.rect.sizeDelta = {10, 10};
+        o.setLocalPosition({float(i % 10) * 18 - 80, float(i / 10) * 18 - 40, 0});
+        o.add<engine::Image>().color = {0.2f, 0.6f, float(i) / 50, 1};
+    }
+    for (bool caching : {false, true}) {
+        front::Offscreen off(200, 200);
+        front::Renderer r(off.renderer(), "");
+        r.setCaching(caching);
+        r.draw(w);
+        EXPECT_EQ(r.lastFrame().commands, 50);
+        EXPECT_EQ(r.lastFrame().geometryCalls, 1) << (caching ? "cached" : "whole");
+    }
+}
