@@ -6,6 +6,8 @@
 // - a flat tile is drawn where the camera projects it
 // - a window animation scales the drawing, not the object
 // - a picture named in sprites/slices.json keeps its edges unstretched; a broken file is logged
+// - a screenshot's PNG, written in bands at once, holds exactly the frame's pixels; a folder
+//   that is not there is an error naming the file
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -215,4 +217,38 @@ TEST(FrontRender, broken_slices_file_is_logged_and_pictures_stretch_whole) {
         logged =
             logged || l.find("slices.json: \"frame\" wants a whole number") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST(FrontRender, screenshot_png_holds_the_frames_pixels) {
+    testing_support::TempDir dir;
+    // An odd height splits into bands of unequal rows; the noise defeats any lucky match.
+    front::Offscreen off(173, 301);
+    SDL_Surface* s = off.surface();
+    uint32_t seed = 7;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            uint32_t v = y % 5 == 0 ? static_cast<uint32_t*>(s->pixels)[x] : seed >> 8;
+            if (y > 0 && y % 5 == 0) v = static_cast<uint32_t*>(s->pixels)[(y - 1) * s->w + x];
+            static_cast<uint32_t*>(s->pixels)[y * s->w + x] = 0xFF000000u | v;
+        }
+    front::Renderer r(off.renderer(), "");
+    ASSERT_EQ(r.savePng(dir.file("shot.png")), "");
+    SDL_Surface* back = IMG_Load(dir.file("shot.png").c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_EQ(rgb->w, 173);
+    ASSERT_EQ(rgb->h, 301);
+    int wrong = 0;
+    for (int y = 0; y < rgb->h; ++y)
+        for (int x = 0; x < rgb->w; ++x)
+            wrong += static_cast<uint32_t*>(rgb->pixels)[y * rgb->pitch / 4 + x] !=
+                     static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(back);
+
+    std::string why = r.savePng(dir.file("no/such/folder/shot.png"));
+    EXPECT_NE(why.find("cannot write " + dir.file("no/such/folder/shot.png")), std::string::npos)
+        << why;
 }

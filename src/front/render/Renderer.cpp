@@ -16,6 +16,7 @@
 
 #include "engine/Camera.h"
 #include "front/render/Draw.h"
+#include "front/render/Png.h"
 
 namespace front {
 
@@ -356,12 +357,20 @@ SDL_Surface* Renderer::readPixels() const {
 }
 
 std::string Renderer::savePng(const std::string& path) const {
-    SDL_Surface* s = readPixels();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_target, &w, &h) != 0 || w <= 0 || h <= 0)
+        return fmt::format("cannot read the frame's pixels: {}", SDL_GetError());
+    // Read in the layers' own format, which costs a copy and no conversion.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return fmt::format("cannot read the frame's pixels: {}", SDL_GetError());
-    int rc = IMG_SavePNG(s, path.c_str());
+    if (SDL_RenderReadPixels(m_target, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) !=
+        0) {
+        SDL_FreeSurface(s);
+        return fmt::format("cannot read the frame's pixels: {}", SDL_GetError());
+    }
+    std::string why = writePng(path, s);
     SDL_FreeSurface(s);
-    if (rc != 0) return fmt::format("cannot write {}: {}", path, IMG_GetError());
-    return "";
+    return why;
 }
 
 Offscreen::Offscreen(int w, int h) : m_w(w), m_h(h) {
