@@ -2,6 +2,10 @@
 // - a mouse press and release over a button clicks it once, in logical pixels
 // - F12 saves a screenshot into the data folder
 // - the loop ends when the game asks to quit
+// - a hidden window draws nothing and presents again when shown; an unchanged frame is not
+//   presented
+// - the frame rate: the game's rate at most, lowered by the player's cap and the display;
+//   vsync paces alone only when nothing lower is wanted
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,6 +15,7 @@
 
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "front/sdl/FramePacer.h"
 #include "front/sdl/SdlFront.h"
 #include "support/TestWorld.h"
 
@@ -66,4 +71,75 @@ TEST(FrontSdl, WindowTakesClicksAndScreenshotsAndQuits) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(t.world.screenWidth, 200);
     EXPECT_TRUE(std::filesystem::exists(t.data.file("screenshot-1.png")));
+}
+
+namespace {
+
+// Hides the window for a few frames, then shows it and quits.
+class Hider : public engine::Component {
+public:
+    void frame() override {
+        ++frames;
+        SDL_Window* w = SDL_GetWindowFromID(1);
+        if (frames == 3 && w) {
+            presentedBeforeHiding = stats->presented;
+            SDL_HideWindow(w);
+        }
+        if (frames == 7 && w) {
+            presentedWhileHidden = stats->presented - presentedBeforeHiding;
+            SDL_ShowWindow(w);
+        }
+        if (frames == 12) world().platform.quitRequested = true;
+    }
+    front::SdlStats* stats = nullptr;
+    int frames = 0;
+    long presentedBeforeHiding = -1, presentedWhileHidden = -1;
+};
+
+}  // namespace
+
+TEST(FrontSdl, HiddenWindowDrawsNothingAndUnchangedFramesAreNotPresented) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing_support::TestWorld t;
+    engine::Object& ui = t.world.create("Canvas");
+    ui.add<engine::Canvas>().referenceResolution = {200, 300};
+    t.world.create("still", &ui).add<engine::Image>();
+    auto& hider = t.world.create("hider").add<Hider>();
+    front::SdlOptions opt;
+    opt.contentDir = TRIAD_SOURCE_CONTENT;
+    opt.windowW = 200;
+    opt.windowH = 300;
+    front::SdlStats stats;
+    hider.stats = &stats;
+    ASSERT_EQ(front::runSdl(t.world, opt, &stats), 0);
+    EXPECT_EQ(stats.frames, 12);
+    // Frames 3 to 6 are hidden (the hide takes effect before frame 3 draws).
+    EXPECT_EQ(stats.drawn, 8);
+    EXPECT_GE(hider.presentedBeforeHiding, 1);
+    EXPECT_EQ(hider.presentedWhileHidden, 0);
+    EXPECT_GT(stats.presented, hider.presentedBeforeHiding);  // shown again, drawn again
+    // The picture never changes: after the window's own events, nothing is presented.
+    EXPECT_LE(stats.presented, hider.presentedBeforeHiding + 2);
+}
+
+TEST(FrontSdl, FrameRateBounds) {
+    struct Case {
+        int game, cap, refresh, fps;
+        bool vsync, vsyncPaces;
+    } cases[] = {
+        {300, 0, 60, 60, true, true},    // the battle's 300 is held to the display
+        {300, 0, 144, 144, true, true},  //
+        {300, 30, 60, 30, true, false},  // the player's cap: vsync alone would give 60
+        {60, 60, 120, 60, true, false},  //
+        {300, 0, 0, 60, true, false},    // no refresh reported: 60, paced by sleeping
+        {0, 0, 75, 60, false, false},    // a game that asks for nothing gets 60
+        {24, 60, 60, 24, true, false},   // the game's own lower rate stands
+    };
+    for (const Case& c : cases) {
+        int fps = front::paceFps(c.game, c.cap, c.refresh);
+        EXPECT_EQ(fps, c.fps) << c.game << " " << c.cap << " " << c.refresh;
+        EXPECT_EQ(front::vsyncPaces(c.vsync, fps, c.refresh), c.vsyncPaces)
+            << c.game << " " << c.cap << " " << c.refresh;
+    }
 }

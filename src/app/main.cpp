@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Platform.h"
 #include "engine/World.h"
 #include "front/headless/Headless.h"
 #include "front/sdl/SdlFront.h"
 #include "scenes/Scenes.h"
+#include "state/PlayerSettings.h"
 #include "state/catalogue/Catalogue.h"
 #include "state/save/SaveTool.h"
 
@@ -197,6 +199,15 @@ int run(int argc, char** argv) {
     opt.contentDir = contentDir;
     opt.windowW = windowW;
     opt.windowH = windowH;
+    std::vector<std::string> warnings;
+    PlayerSettings settings = loadPlayerSettings(dataDir, &warnings);
+    for (const auto& w : warnings) world.log.write(w);
+    // The first window run writes the defaults, so a player finds the file to change.
+    if (!engine::fileExists(playerSettingsPath(dataDir)) && engine::makeFolders(dataDir)) {
+        std::string error;
+        if (!savePlayerSettings(dataDir, settings, &error)) world.log.write("settings: " + error);
+    }
+    opt.frameCap = settings.frameCap;
     return front::runSdl(world, opt);
 }
 

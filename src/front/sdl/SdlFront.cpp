@@ -9,6 +9,7 @@
 
 #include "engine/Platform.h"
 #include "front/render/Renderer.h"
+#include "front/sdl/FramePacer.h"
 #include "front/sdl/SdlSound.h"
 
 namespace front {
@@ -36,7 +37,9 @@ struct Pointer {
 
 }  // namespace
 
-int runSdl(engine::World& world, const SdlOptions& opt) {
+int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
+    SdlStats local;
+    SdlStats& st = stats ? *stats : local;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "sdl: cannot start video: %s\n", SDL_GetError());
         return 1;
@@ -51,7 +54,9 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_Renderer* sdlRenderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer) {
         std::fprintf(stderr, "sdl: cannot make a renderer: %s\n", SDL_GetError());
@@ -66,8 +71,21 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
     world.screenHeight = opt.windowH;
     world.platform.openURL = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
 
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer, &info);
+    st.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    auto displayRefresh = [window] {
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(window);
+        return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate
+                                                                              : 0;
+    };
+
     {
         Renderer renderer(sdlRenderer, opt.contentDir);
+        FramePacer pacer;
+        int refresh = displayRefresh();
+        bool mustPresent = true;  // the window's pixels were lost or never drawn
         SdlSound sound(opt.contentDir);
         Pointer ptr;
         bool textInput = false;
@@ -77,7 +95,6 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
         bool running = true;
 
         while (running && !world.platform.quitRequested) {
-            uint64_t frameStart = SDL_GetPerformanceCounter();
             engine::Input in;
             bool screenshot = false;
             ptr.down = ptr.up = false;
@@ -154,6 +171,22 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
                     case SDL_TEXTINPUT:
                         in.textTyped += ev.text.text;
                         break;
+                    case SDL_WINDOWEVENT:
+                        switch (ev.window.event) {
+                            case SDL_WINDOWEVENT_EXPOSED:
+                            case SDL_WINDOWEVENT_SHOWN:
+                            case SDL_WINDOWEVENT_RESTORED:
+                            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                                mustPresent = true;
+                                break;
+                            case SDL_WINDOWEVENT_MOVED:
+                            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                                refresh = displayRefresh();
+                                break;
+                            default:
+                                break;
+                        }
+                        break;
                     default:
                         break;
                 }
@@ -180,23 +213,35 @@ int runSdl(engine::World& world, const SdlOptions& opt) {
                     SDL_StopTextInput();
             }
 
-            renderer.draw(world);
-            if (screenshot) {
-                // Read the whole output, letterbox bars included, before it is presented.
-                SDL_RenderSetLogicalSize(sdlRenderer, 0, 0);
-                std::string path = nextScreenshotPath(world);
-                std::string why = renderer.savePng(path);
-                SDL_RenderSetLogicalSize(sdlRenderer, opt.windowW, opt.windowH);
-                world.log.write(why.empty() ? "screenshot: " + path : "screenshot: " + why);
+            ++st.frames;
+            // A window nobody can see draws nothing; the game goes on.
+            const bool visible =
+                (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+            bool presented = false;
+            if (visible) {
+                ++st.drawn;
+                bool changed = renderer.prepare(world);
+                if (changed || mustPresent || screenshot) {
+                    renderer.compose();
+                    if (screenshot) {
+                        // Read the whole output, letterbox bars included, before it is
+                        // presented.
+                        SDL_RenderSetLogicalSize(sdlRenderer, 0, 0);
+                        std::string path = nextScreenshotPath(world);
+                        std::string why = renderer.savePng(path);
+                        SDL_RenderSetLogicalSize(sdlRenderer, opt.windowW, opt.windowH);
+                        world.log.write(why.empty() ? "screenshot: " + path : "screenshot: " + why);
+                    }
+                    SDL_RenderPresent(sdlRenderer);
+                    ++st.presented;
+                    presented = true;
+                    mustPresent = false;
+                }
+            } else {
+                mustPresent = true;
             }
-            SDL_RenderPresent(sdlRenderer);
-
-            int fps = world.time.targetFrameRate > 0
-                          ? std::clamp(world.time.targetFrameRate, 30, 300)
-                          : 60;
-            double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
-            double left = 1.0 / fps - spent;
-            if (left > 0.001) SDL_Delay(uint32_t(left * 1000));
+            const int fps = paceFps(world.time.targetFrameRate, opt.frameCap, refresh);
+            pacer.wait(fps, presented && vsyncPaces(st.vsync, fps, refresh));
         }
         if (textInput) SDL_StopTextInput();
     }

@@ -1,6 +1,9 @@
 #pragma once
 // The window front end: a resizable, letterboxed portrait window, pointer and keys, sound
-// through SDL2_mixer, frames capped at the game's target frame rate.
+// through SDL2_mixer. Frames are paced by vsync when the display offers it and by a precise
+// sleep otherwise, at the game's target frame rate at most (lowered by the player's cap and the
+// display's refresh). An unchanged frame is not presented; a hidden or minimised window draws
+// nothing.
 #include <string>
 
 #include "engine/World.h"
@@ -10,10 +13,19 @@ namespace front {
 struct SdlOptions {
     std::string contentDir;
     int windowW = 540, windowH = 960;  // also the logical screen size the game lays out for
+    int frameCap = 0;                  // the player's cap (30 or 60); 0: none
+};
+
+// What a run did, for tests.
+struct SdlStats {
+    long frames = 0;     // steps of the world
+    long drawn = 0;      // frames brought up to date
+    long presented = 0;  // frames put on the screen
+    bool vsync = false;
 };
 
 // Runs until the window closes or the game asks to quit. Returns 0, or 1 when SDL cannot
 // make a window (the reason goes to stderr).
-int runSdl(engine::World& world, const SdlOptions& opt);
+int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats = nullptr);
 
 }  // namespace front

@@ -1,0 +1,71 @@
+#include "state/PlayerSettings.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "state/save/SaveFile.h"
+
+namespace {
+
+constexpr const char* kFrameCap = "frameCap";
+
+}  // namespace
+
+std::string playerSettingsPath(const std::string& dataFolder) {
+    return (dataFolder.empty() ? std::string(".") : dataFolder) + "/settings.json";
+}
+
+PlayerSettings loadPlayerSettings(const std::string& dataFolder,
+                                  std::vector<std::string>* warnings) {
+    PlayerSettings s;
+    const std::string path = playerSettingsPath(dataFolder);
+    auto warn = [&](std::string line) {
+        if (warnings) warnings->push_back(std::move(line));
+    };
+    std::vector<uint8_t> bytes;
+    std::string error;
+    switch (readSaveBytes(path, bytes, error)) {
+        case ReadResult::NoFile:
+            return s;
+        case ReadResult::Failed:
+            warn(fmt::format("settings: {}; using the defaults", error));
+            return s;
+        case ReadResult::Read:
+            break;
+    }
+    nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        const std::string aside = path + ".damaged";
+        std::string why = j.is_discarded() ? "is not JSON" : "is not a JSON object";
+        if (std::rename(path.c_str(), aside.c_str()) == 0)
+            warn(fmt::format("settings: {} {}; set aside as {}, using the defaults", path, why,
+                             aside));
+        else
+            warn(fmt::format("settings: {} {}; using the defaults", path, why));
+        return s;
+    }
+    for (auto& [key, value] : j.items()) {
+        if (key == kFrameCap) {
+            if (value.is_number_integer() &&
+                (value.get<int64_t>() == 0 || value.get<int64_t>() == 30 ||
+                 value.get<int64_t>() == 60))
+                s.frameCap = value.get<int>();
+            else
+                warn(fmt::format("settings: {}: {} must be 0, 30 or 60, not {}; using {}", path,
+                                 key, value.dump(), s.frameCap));
+        } else {
+            s.unknown[key] = value;
+        }
+    }
+    return s;
+}
+
+bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& s,
+                        std::string* error) {
+    nlohmann::json j = s.unknown.is_object() ? s.unknown : nlohmann::json::object();
+    j[kFrameCap] = s.frameCap;
+    std::string text = j.dump(2) + "\n";
+    return writeSaveAtomically(playerSettingsPath(dataFolder),
+                               std::vector<uint8_t>(text.begin(), text.end()), error);
+}

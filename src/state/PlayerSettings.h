@@ -1,0 +1,33 @@
+#pragma once
+// The player's own options, in settings.json beside the save (never in the save file, whose
+// layout is fixed). Each option has its default here and is read and written in
+// PlayerSettings.cpp next to each other; an option the file does not name keeps its default.
+//
+// Bad input loses nothing: a file that is not a JSON object is set aside as
+// settings.json.damaged and every option takes its default; a known option with a wrong value
+// takes its default and is named in the warning; options this build does not know are kept
+// and written back as they were.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct PlayerSettings {
+    // Frames per second at most, for battery: 30 or 60; 0 leaves the game's own rate (and the
+    // display's refresh) as the only bounds.
+    int frameCap = 0;
+
+    nlohmann::json unknown = nlohmann::json::object();  // options of other builds, kept
+};
+
+// Where the settings live in a data folder ("" is the working folder).
+std::string playerSettingsPath(const std::string& dataFolder);
+
+// Reads the settings; a missing file gives the defaults. Every problem found is one line in
+// *warnings, naming the file and what was wrong.
+PlayerSettings loadPlayerSettings(const std::string& dataFolder,
+                                  std::vector<std::string>* warnings);
+
+// Writes them as the save is written (a temporary file, flushed, renamed over the old one).
+bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& settings,
+                        std::string* error);

@@ -1,0 +1,63 @@
+// The player's settings file beside the save [settings]:
+// - no file gives the defaults; what is written is read back, options of other builds kept
+// - a file that is not a JSON object is set aside as settings.json.damaged, with a warning
+// - a wrong value takes the default and the warning names the option and the value
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "state/PlayerSettings.h"
+#include "support/TestWorld.h"
+
+TEST(PlayerSettings, missing_file_gives_defaults_and_a_written_file_reads_back) {
+    testing_support::TempDir dir;
+    std::vector<std::string> warnings;
+    PlayerSettings s = loadPlayerSettings(dir.path(), &warnings);
+    EXPECT_EQ(s.frameCap, 0);
+    EXPECT_TRUE(warnings.empty());
+
+    std::ofstream(dir.file("settings.json")) << R"({"frameCap": 60, "musicVolume": 0.5})";
+    s = loadPlayerSettings(dir.path(), &warnings);
+    EXPECT_EQ(s.frameCap, 60);
+    s.frameCap = 30;
+    std::string error;
+    ASSERT_TRUE(savePlayerSettings(dir.path(), s, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp")));
+    PlayerSettings back = loadPlayerSettings(dir.path(), &warnings);
+    EXPECT_EQ(back.frameCap, 30);
+    EXPECT_EQ(back.unknown["musicVolume"], 0.5);  // an option this build does not know
+    EXPECT_TRUE(warnings.empty());
+
+    EXPECT_FALSE(savePlayerSettings(dir.file("no/such/folder"), s, &error));
+    EXPECT_NE(error.find("no/such/folder/settings.json"), std::string::npos) << error;
+}
+
+TEST(PlayerSettings, bad_files_and_values_are_named_and_lose_nothing) {
+    struct Case {
+        const char* text;
+        bool setAside;
+        const char* warning;
+        int frameCap;
+    } cases[] = {
+        {"{\"frameCap\": 60", true, "settings.json is not JSON; set aside as", 0},
+        {"[60]", true, "settings.json is not a JSON object; set aside as", 0},
+        {R"({"frameCap": 45, "x": 1})", false, "frameCap must be 0, 30 or 60, not 45; using 0", 0},
+        {R"({"frameCap": "60"})", false, "frameCap must be 0, 30 or 60, not \"60\"", 0},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        std::ofstream(dir.file("settings.json")) << c.text;
+        std::vector<std::string> warnings;
+        PlayerSettings s = loadPlayerSettings(dir.path(), &warnings);
+        EXPECT_EQ(s.frameCap, c.frameCap) << c.text;
+        ASSERT_EQ(warnings.size(), 1u) << c.text;
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        EXPECT_EQ(std::filesystem::exists(dir.file("settings.json.damaged")), c.setAside) << c.text;
+        if (c.setAside) {
+            std::ifstream in(dir.file("settings.json.damaged"));
+            std::string kept((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(kept, c.text);
+        }
+    }
+}
