@@ -26,6 +26,11 @@ public:
     int aroundPlayerExistHero(int indexTurn) const;
     void randomEnemySelector(int indexTurn);
 
+    template <class Check>
+    void wiring(Check& c) const {
+        c("battle", battle);
+    }
+
     engine::Sequence passTurn();
     engine::Sequence delayMove(int indexTurn);
     engine::Sequence castSpellPhysical(int indexTurn);

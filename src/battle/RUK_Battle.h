@@ -153,6 +153,25 @@ public:
     const int32_t* cell(engine::Vec2 pos) const;
     int32_t* cell(engine::Vec2 pos);
 
+    // The fields the scene wires, for its check once it is built (gameMaster is found later).
+    template <class Check>
+    void wiring(Check& c) const {
+        c("sourceMain", sourceMain);
+        c("clicClip", clicClip);
+        c("cursor", cursor, 4);
+        c("myCam", myCam);
+        c("colorComabat", colorComabat, 4);
+        c.prefab("textCombat", textCombat);
+        c("levelManager", levelManager);
+        c("uiBattle", uiBattle);
+        c.prefab("tileObj", tileObj);
+        c("parentBoard", parentBoard);
+        c("tileColor", tileColor, 2);
+        c("enableSpellColor", enableSpellColor, 2);
+        c("aiHelper", aiHelper);
+        c.prefab("textFlotatingObject", textFlotatingObject);
+    }
+
     const char* dumpSection() const override { return "battle"; }
     void dumpFields(nlohmann::json& out) const override;
 

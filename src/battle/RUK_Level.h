@@ -50,6 +50,16 @@ public:
     engine::Sequence loadLevelWin();
     engine::Sequence enableCristals(int crystals);
 
+    // The fields the scene wires, for its check once it is built (ads are found later).
+    template <class Check>
+    void wiring(Check& c) const {
+        c("battle", battle);
+        c("sourceMusic", sourceMusic);
+        c("winClip", winClip);
+        c("loseClip", loseClip);
+        c("crystalClip", crystalClip);
+    }
+
     const char* dumpSection() const override { return "level"; }
     void dumpFields(nlohmann::json& out) const override;
 

@@ -101,4 +101,78 @@ public:
     std::vector<engine::Image*> artifactImage;
     std::string empty;
     engine::Label* textNameLevel = nullptr;
+
+    // Every field above, for the check the scene makes once it is built; a new field goes here
+    // too. Lists give the number of entries the battle indexes.
+    template <class Check>
+    void wiring(Check& c) const {
+        c("parentTextCombat", parentTextCombat);
+        c("myCam", myCam);
+        c("canvasHUD", canvasHUD);
+        c("framesBattle", framesBattle, 3);
+        c("buttonWalk", buttonWalk);
+        c("imageAnimatorSelectorMotion", imageAnimatorSelectorMotion);
+        c("textActionMove", textActionMove);
+        c("textActionAttack", textActionAttack);
+        c("textActionUse", textActionUse);
+        c("textActionPass", textActionPass);
+        c("textMoveInfo", textMoveInfo);
+        c("textSpellInfo", textSpellInfo);
+        c("spellImageIcon", spellImageIcon, 3);
+        c("spellTextName", spellTextName, 3);
+        c("spellTextMana", spellTextMana, 3);
+        c("spellTextType", spellTextType, 3);
+        c("charTimerText", charTimerText);
+        c("charImageAvatar", charImageAvatar, 3);
+        c("charImageBuff", charImageBuff, 3);
+        c("emptyBuff", emptyBuff);
+        c("charTextAvatar", charTextAvatar, 3);
+        c("charTextHealth", charTextHealth, 3);
+        c("charTextMana", charTextMana, 3);
+        c("charImageBarHealth", charImageBarHealth, 3);
+        c("charImageBarMana", charImageBarMana, 3);
+        c("epicityColor", epicityColor, 4);
+        c("farmeStats", farmeStats);
+        c("imageHealthStats", imageHealthStats);
+        c("textHealthStats", textHealthStats);
+        c("textNameStats", textNameStats);
+        c("imageCursorSelector", imageCursorSelector);
+        c("tileNormal", tileNormal);
+        c("tileSelected", tileSelected);
+        c("pauseAnimFrame", pauseAnimFrame);
+        c("pauseFrame", pauseFrame);
+        c("textPauseInfo", textPauseInfo);
+        c("textPauseContinue", textPauseContinue);
+        c("textPauseExit", textPauseExit);
+        c("wonContinueButton", wonContinueButton);
+        c("wonGemImage", wonGemImage);
+        c("wonTimerText", wonTimerText);
+        c("wonAnimFrame", wonAnimFrame);
+        c("wonFrame", wonFrame);
+        c("wonTextCoins", wonTextCoins);
+        c("wonTextExp", wonTextExp);
+        c("failedAnimFrame", failedAnimFrame);
+        c("failedFrame", failedFrame);
+        c("imageLootIcon", imageLootIcon);
+        c("textLootName", textLootName);
+        c("textWinInfo", textWinInfo);
+        c("textWinLoot", textWinLoot);
+        c("textWinButton", textWinButton);
+        c("textFailedInfo", textFailedInfo);
+        c("textFailedButton", textFailedButton);
+        c("frameReward", frameReward);
+        c("textRewardCoin", textRewardCoin);
+        c("textRewardExp", textRewardExp);
+        c("textRewardInfo", textRewardInfo);
+        c("textRewardYes", textRewardYes);
+        c("epicityColorInventory", epicityColorInventory, 3);
+        c("inventoryTextName", inventoryTextName);
+        c("inventoryTextDescription", inventoryTextDescription);
+        c("inventorySelector", inventorySelector);
+        c("inventoryImageItems", inventoryImageItems, 15);
+        c("emptyInventorySlot", emptyInventorySlot);
+        c("artifactImage", artifactImage, 3);
+        c("empty", empty);
+        c("textNameLevel", textNameLevel);
+    }
 };

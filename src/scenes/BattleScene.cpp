@@ -3,6 +3,7 @@
 
 #include "battle/RUK_AI.h"
 #include "battle/RUK_Level.h"
+#include "scenes/Wiring.h"
 #include "scenes/battle/BattleBuild.h"
 
 namespace scenes {
@@ -34,6 +35,11 @@ void buildBattle(engine::World& w, const Catalogue& c) {
 
     buildTurnGuide(w, s, b, board);
     setUpBattle(b, s, ui, level, ai, board);
+
+    checkWiring("RUK_Battle", b, &w);
+    checkWiring("RUK_AI", ai);
+    checkWiring("RUK_Level", level);
+    checkWiring("RUK_UIBattle", ui);
 }
 
 }  // namespace
