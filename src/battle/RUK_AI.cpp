@@ -195,8 +195,8 @@ engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
         board->target = &target.object();
         board->textCombat = b.textCombat;
         board->myCam = b.myCam;
-        if (b.colorComabat.size() > 2) board->colorText = b.colorComabat[2];
-        board->parent = b.uiBattle ? b.uiBattle->parentTextCombat : nullptr;
+        board->colorText = b.colorComabat[2];
+        board->parent = b.uiBattle->parentTextCombat;
         board->type = spell->spellType;
     } else {
         // A spell with nothing that flies (a blow, a shield or a heal in a caster's book) still

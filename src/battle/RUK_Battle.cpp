@@ -46,11 +46,11 @@ void RUK_Battle::start() {
             engine::Object& t = world().instantiate(tileObj, {c * distance, 0, r * distance},
                                                     engine::eulerToQuat({90, 0, 0}));
             t.name = tileName(c, r);
-            if (parentBoard) t.setParent(parentBoard, engine::Object::Keep::World);
+            t.setParent(parentBoard, engine::Object::Keep::World);
             boardPositions.push_back(&t);
         }
     }
-    if (parentBoard) parentBoard->setPosition(posBoard);
+    parentBoard->setPosition(posBoard);
     placeCharacters();
     screenADJ();
     updateInventory();
@@ -75,16 +75,16 @@ void RUK_Battle::generateRandomPos() {
 
 void RUK_Battle::placeCharacters() {
     RUK_GameMaster& gm = *gameMaster;
-    RUK_UIBattle* ui = uiBattle;
+    RUK_UIBattle& ui = *uiBattle;
 
     // The equipped artifacts: their pictures in the HUD, and the same bonuses for every hero of
     // the party (enemies get none).
-    for (size_t j = 0; ui && j < gm.artifacts.size() && j < ui->artifactImage.size(); ++j) {
-        engine::Image* picture = ui->artifactImage[j];
+    for (size_t j = 0; j < gm.artifacts.size() && j < ui.artifactImage.size(); ++j) {
+        engine::Image* picture = ui.artifactImage[j];
         const int a = gm.artifacts[j];
         if (!picture) continue;
         if (a < 1) {
-            picture->sprite = ui->empty;
+            picture->sprite = ui.empty;
             continue;
         }
         // A slot naming no item keeps its picture.
@@ -121,10 +121,8 @@ void RUK_Battle::placeCharacters() {
         C.health = float(rules::maxHealth(S.level, S.stamina));
         C.mana = float(rules::maxMana(S.level, S.intellect));
 
-        if (ui && i < ui->charImageAvatar.size()) ui->charImageAvatar[i]->sprite = R.heroIcon;
-        if (ui && i < ui->charTextAvatar.size())
-            ui->charTextAvatar[i]->text =
-                fmt::format("{} - <size=180>{} </size>", R.heroName, S.level);
+        ui.charImageAvatar[i]->sprite = R.heroIcon;
+        ui.charTextAvatar[i]->text = fmt::format("{} - <size=180>{} </size>", R.heroName, S.level);
 
         charBoardList.push_back(&C);
         if (int32_t* c = cell(C.myPos)) *c = h;
@@ -179,8 +177,7 @@ void RUK_Battle::placeCharacters() {
 void RUK_Battle::screenADJ() {
     world().time.targetFrameRate = 300;
     int q = world().screenWidth > 0 ? world().screenHeight / world().screenWidth : 0;
-    engine::Camera* cam = uiBattle ? uiBattle->myCam : nullptr;
-    if (!cam) return;
+    engine::Camera* cam = uiBattle->myCam;
     float z = -12;
     if (q >= 2) {
         cam->fieldOfView = 75;
@@ -205,11 +202,11 @@ void RUK_Battle::clearBoard() {
         for (int r = 0; r < int(size.y); ++r)
             if (engine::Object* t = tile(c, r))
                 if (auto* sr = t->get<engine::SpriteRenderer>()) {
-                    if (uiBattle) sr->sprite = uiBattle->tileNormal;
-                    if (!tileColor.empty()) sr->color = tileColor[0];
+                    sr->sprite = uiBattle->tileNormal;
+                    sr->color = tileColor[0];
                 }
     actualPosTarget = {-1, -1};
-    if (uiBattle && uiBattle->farmeStats) uiBattle->farmeStats->setActive(false);
+    uiBattle->farmeStats->setActive(false);
 }
 
 int RUK_Battle::getTransformByVector2(engine::Vec2 pos) const {

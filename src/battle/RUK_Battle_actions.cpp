@@ -9,7 +9,7 @@
 #include "state/RUK_GameMaster.h"
 
 void RUK_Battle::updateInventory() {
-    if (!uiBattle || !gameMaster) return;
+    if (!gameMaster) return;
     RUK_UIBattle& ui = *uiBattle;
     for (size_t i = 0; i < ui.inventoryImageItems.size(); ++i) {
         int id = i < gameMaster->inventory.size() ? gameMaster->inventory[i] : 0;
@@ -20,34 +20,30 @@ void RUK_Battle::updateInventory() {
 }
 
 void RUK_Battle::inventorySlector(int index) {
-    if (!gameMaster || !uiBattle) return;
+    if (!gameMaster) return;
     rules::ItemChoice choice =
         rules::inventorySlector(gameMaster->inventory, index, indexInventory);
     if (!choice.show) return cleanInventory();
     RUK_UIBattle& ui = *uiBattle;
     int k = gameMaster->getPositionInventoryListByID(gameMaster->inventory[size_t(index)]);
-    if (ui.inventorySelector && size_t(index) < ui.inventoryImageItems.size())
+    if (size_t(index) < ui.inventoryImageItems.size())
         ui.inventorySelector->object().setPosition(
             ui.inventoryImageItems[size_t(index)]->object().position());
     if (k >= 0) {
         const RUK_Item& item = gameMaster->itemList[size_t(k)];
         size_t e = size_t(item.itemEpicity);
-        if (ui.inventoryTextName) {
-            if (e < ui.epicityColorInventory.size())
-                ui.inventoryTextName->color = ui.epicityColorInventory[e];
-            ui.inventoryTextName->text = word(item.itemName);
-        }
-        if (ui.inventoryTextDescription) ui.inventoryTextDescription->text = word(item.description);
+        if (e < ui.epicityColorInventory.size())
+            ui.inventoryTextName->color = ui.epicityColorInventory[e];
+        ui.inventoryTextName->text = word(item.itemName);
+        ui.inventoryTextDescription->text = word(item.description);
     }
     indexInventory = choice.indexInventory;
 }
 
 void RUK_Battle::cleanInventory() {
-    if (!uiBattle) return;
-    if (uiBattle->inventorySelector)
-        uiBattle->inventorySelector->object().setLocalPosition({2000, 0, 0});
-    if (uiBattle->inventoryTextDescription) uiBattle->inventoryTextDescription->text.clear();
-    if (uiBattle->inventoryTextName) uiBattle->inventoryTextName->text.clear();
+    uiBattle->inventorySelector->object().setLocalPosition({2000, 0, 0});
+    uiBattle->inventoryTextDescription->text.clear();
+    uiBattle->inventoryTextName->text.clear();
 }
 
 void RUK_Battle::useItem() {
@@ -78,7 +74,7 @@ void RUK_Battle::useItem() {
     }
     if (use.endsTurn) startSequence(C->timerNextTurnMove(0.5f));
     if (use.effect != rules::ItemUse::Effect::None) cleanInventory();
-    if (use.playClip && item && sourceMain) sourceMain->playOneShot(item->clip);
+    if (use.playClip && item) sourceMain->playOneShot(item->clip);
     if (use.emptySlot) inventory[size_t(indexInventory)] = 0;
     indexInventory = -1;
     updateInventory();

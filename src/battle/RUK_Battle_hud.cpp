@@ -22,11 +22,6 @@ float fill(float value, float max) {
     return max != 0 ? value / max : 0;
 }
 
-template <class T>
-T* at(const std::vector<T*>& v, size_t i) {
-    return i < v.size() ? v[i] : nullptr;
-}
-
 }  // namespace
 
 std::string RUK_Battle::word(const std::string& key) const {
@@ -34,20 +29,17 @@ std::string RUK_Battle::word(const std::string& key) const {
 }
 
 void RUK_Battle::tintSpellIcons(const engine::Color& color) {
-    if (!uiBattle) return;
-    for (auto* icon : uiBattle->spellImageIcon)
-        if (icon) icon->color = color;
+    for (auto* icon : uiBattle->spellImageIcon) icon->color = color;
 }
 
 void RUK_Battle::updateUIChar() {
-    if (!uiBattle) return;
     RUK_UIBattle& ui = *uiBattle;
     for (size_t i = 0; i < 3 && i < charBoardList.size(); ++i) {
         const RUK_HeroBoard& c = *charBoardList[i];
-        if (auto* l = at(ui.charTextHealth, i)) l->text = valueText("HP", c.health, c.maxHealth);
-        if (auto* l = at(ui.charTextMana, i)) l->text = valueText("MP", c.mana, c.maxMana);
-        if (auto* b = at(ui.charImageBarHealth, i)) b->fillAmount = fill(c.health, c.maxHealth);
-        if (auto* b = at(ui.charImageBarMana, i)) b->fillAmount = fill(c.mana, c.maxMana);
+        ui.charTextHealth[i]->text = valueText("HP", c.health, c.maxHealth);
+        ui.charTextMana[i]->text = valueText("MP", c.mana, c.maxMana);
+        ui.charImageBarHealth[i]->fillAmount = fill(c.health, c.maxHealth);
+        ui.charImageBarMana[i]->fillAmount = fill(c.mana, c.maxMana);
     }
     if (const RUK_HeroBoard* t = charBoardTarget.empty() ? nullptr : charBoardTarget[0].get();
         t && isEnemy(t->id))
@@ -58,10 +50,10 @@ void RUK_Battle::updateUIChar() {
 
 void RUK_Battle::showStats(const RUK_HeroBoard& c) {
     RUK_UIBattle& ui = *uiBattle;
-    if (ui.textHealthStats) ui.textHealthStats->text = valueText("HP", c.health, c.maxHealth);
-    if (ui.imageHealthStats) ui.imageHealthStats->fillAmount = fill(c.health, c.maxHealth);
+    ui.textHealthStats->text = valueText("HP", c.health, c.maxHealth);
+    ui.imageHealthStats->fillAmount = fill(c.health, c.maxHealth);
     int ri = gameMaster ? gameMaster->getPositionEnemyCharListByID(c.id) : -1;
-    if (ri < 0 || !ui.textNameStats) return;
+    if (ri < 0) return;
     const RUK_Hero& rec = gameMaster->charEnemyList[size_t(ri)];
     ui.textNameStats->text =
         fmt::format("{} {} - <size=180>{}</size>", word(rec.heroName), word("L6"), rec.level);
@@ -71,26 +63,23 @@ void RUK_Battle::showStats(const RUK_HeroBoard& c) {
 
 void RUK_Battle::loadSpellCharSelected() {
     RUK_HeroBoard* C = acting();
-    if (!C || !uiBattle) return;
+    if (!C) return;
+    RUK_UIBattle& ui = *uiBattle;
     for (size_t i = 0; i < 3; ++i) {
         const RUK_Spell* s = casterSpell(int(i));
         if (!s) continue;
-        if (auto* img = at(uiBattle->spellImageIcon, i)) img->sprite = s->spellIcon;
-        if (auto* l = at(uiBattle->spellTextName, i)) l->text = word(s->spellName);
-        if (auto* l = at(uiBattle->spellTextMana, i))
-            l->text = fmt::format("Mana: <size=180>{}</size>",
-                                  rules::spellManaCost(s->manaCost, C->level));
-        if (auto* l = at(uiBattle->spellTextType, i))
-            l->text = std::string("Type:") + rules::spellTypeName(s->spellType);
+        ui.spellImageIcon[i]->sprite = s->spellIcon;
+        ui.spellTextName[i]->text = word(s->spellName);
+        ui.spellTextMana[i]->text =
+            fmt::format("Mana: <size=180>{}</size>", rules::spellManaCost(s->manaCost, C->level));
+        ui.spellTextType[i]->text = std::string("Type:") + rules::spellTypeName(s->spellType);
     }
 }
 
 void RUK_Battle::setLanguage() {
-    if (!uiBattle || !gameMaster) return;
+    if (!gameMaster) return;
     RUK_UIBattle& ui = *uiBattle;
-    auto put = [&](engine::Label* l, const std::string& key) {
-        if (l) l->text = word(key);
-    };
+    auto put = [&](engine::Label* l, const std::string& key) { l->text = word(key); };
     size_t section = size_t(gameMaster->indexLevelBloque);
     if (section < gameMaster->levelInfo.size())
         put(ui.textNameLevel, gameMaster->levelInfo[section].nameLevel);
@@ -113,11 +102,9 @@ void RUK_Battle::setLanguage() {
 }
 
 void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color) {
-    if (textFlotatingObject.empty() || !world().hasPrefab(textFlotatingObject)) return;
     engine::Object& o =
         world().instantiate(textFlotatingObject, textFlotatingPos, engine::Quat(1, 0, 0, 0));
-    if (uiBattle && uiBattle->canvasHUD)
-        o.setParent(uiBattle->canvasHUD, engine::Object::Keep::Local);
+    o.setParent(uiBattle->canvasHUD, engine::Object::Keep::Local);
     if (auto* t = o.get<RUK_Text>()) {
         t->text = text;
         t->colorText = color;
@@ -128,25 +115,24 @@ void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color)
 }
 
 void RUK_Battle::openPause() {
-    if (!uiBattle) return;
-    if (uiBattle->pauseFrame) uiBattle->pauseFrame->setActive(true);
-    if (uiBattle->pauseAnimFrame) uiBattle->pauseAnimFrame->crossFade("OPEN", 0);
-    if (sourceMain) sourceMain->playOneShot(clicClip);
+    uiBattle->pauseFrame->setActive(true);
+    uiBattle->pauseAnimFrame->crossFade("OPEN", 0);
+    sourceMain->playOneShot(clicClip);
 }
 
 void RUK_Battle::closePause() {
-    if (sourceMain) sourceMain->playOneShot(clicClip);
+    sourceMain->playOneShot(clicClip);
     startSequence(closePauseAnim());
 }
 
 engine::Sequence RUK_Battle::closePauseAnim() {
-    if (uiBattle && uiBattle->pauseAnimFrame) uiBattle->pauseAnimFrame->crossFade("CLOSE", 0);
+    uiBattle->pauseAnimFrame->crossFade("CLOSE", 0);
     co_await engine::wait(0.22f);
-    if (uiBattle && uiBattle->pauseFrame) uiBattle->pauseFrame->setActive(false);
+    uiBattle->pauseFrame->setActive(false);
 }
 
 void RUK_Battle::exit() {
-    if (levelManager) levelManager->addRewards(levelManager->multiplierReward);
+    levelManager->addRewards(levelManager->multiplierReward);
     if (gameMaster)
         for (size_t i = 0; i < 3 && i < gameMaster->heroSelected.size(); ++i)
             gameMaster->heroSelected[i] = 0;

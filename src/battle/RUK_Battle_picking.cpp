@@ -26,13 +26,10 @@ void RUK_Battle::hitTile() {
         engine::Object* t = tile(c, r);
         auto* sr = t ? t->get<engine::SpriteRenderer>() : nullptr;
         if (!sr) return;
-        if (uiBattle) sr->sprite = uiBattle->tileSelected;
-        size_t tint = l == Look::Valid ? 0 : 1;
-        if (tint < tileColor.size()) sr->color = tileColor[tint];
+        sr->sprite = uiBattle->tileSelected;
+        sr->color = tileColor[l == Look::Valid ? 0 : 1];
     };
-    auto showStatsFrame = [&](bool shown) {
-        if (uiBattle && uiBattle->farmeStats) uiBattle->farmeStats->setActive(shown);
-    };
+    auto showStatsFrame = [&](bool shown) { uiBattle->farmeStats->setActive(shown); };
 
     for (int c = 0; float(c) < size.x; ++c) {
         for (int r = 0; float(r) < size.y; ++r) {
@@ -76,9 +73,7 @@ void RUK_Battle::hitTile() {
                     const RUK_Spell* spell = casterSpell(int(i));
                     const bool castable = spell && rules::isSpellCastable(spell->spellType, target);
                     if (i < enableSpell.size()) enableSpell[i] = castable;
-                    if (uiBattle && i < uiBattle->spellImageIcon.size() &&
-                        enableSpellColor.size() > 1)
-                        uiBattle->spellImageIcon[i]->color = enableSpellColor[castable ? 0 : 1];
+                    uiBattle->spellImageIcon[i]->color = enableSpellColor[castable ? 0 : 1];
                 }
             }
             // In Item mode the board does not matter while the potion frame is open.
@@ -101,7 +96,6 @@ bool RUK_Battle::isSpellArea() const {
 }
 
 void RUK_Battle::setTarget(engine::Vec2 target) {
-    if (!uiBattle) return;
     for (auto* k : charBoardList) {
         if (k->myPos != target) continue;
         int i = getTransformByVector2(target);

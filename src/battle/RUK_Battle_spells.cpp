@@ -40,13 +40,11 @@ void RUK_Battle::SPELL(int index) {
                                                    spell->manaCost, C->level, C->isMotion, enabled);
     if (refusal == "Q6") return showFlotatingText(word("Q6"), engine::kWhite);
     if (refusal == "Q4") {
-        engine::Color c = uiBattle && uiBattle->epicityColor.size() > 1 ? uiBattle->epicityColor[1]
-                                                                        : engine::kWhite;
-        return showFlotatingText(word("Q4"), c);
+        return showFlotatingText(word("Q4"), uiBattle->epicityColor[1]);
     }
     if (!refusal.empty()) return showFlotatingText(word(refusal), kRed);
 
-    if (sourceMain) sourceMain->playOneShot(clicClip);
+    sourceMain->playOneShot(clicClip);
     switch (rules::castStart(spell->spellType, isAction)) {
         case rules::CastStart::Throw:
             startSequence(spellDelayThrow(index));
@@ -106,8 +104,8 @@ engine::Sequence RUK_Battle::spellDelayThrow(int index) {
         board->target = &T.object();
         board->textCombat = textCombat;
         board->myCam = myCam;
-        if (!colorComabat.empty()) board->colorText = colorComabat[0];
-        board->parent = uiBattle ? uiBattle->parentTextCombat : nullptr;
+        board->colorText = colorComabat[0];
+        board->parent = uiBattle->parentTextCombat;
         board->type = spell.spellType;
     }
     startSequence(C.timerNextTurnCast());
@@ -157,7 +155,7 @@ engine::Sequence RUK_Battle::spellDelayShield(int index) {
         ward->setParent(&T.object(), engine::Object::Keep::World);
     }
     size_t slot = size_t(getPosCharPosById(T.id));
-    if (uiBattle && slot < uiBattle->charImageBuff.size())
+    if (slot < uiBattle->charImageBuff.size())
         uiBattle->charImageBuff[slot]->sprite = spell.spellIcon;
     removeManaBySpell(index);
     // A second shield replaces the first: the old one goes now rather than float on unseen.
@@ -228,14 +226,10 @@ void RUK_Battle::showDamageData(const RUK_HeroBoard& over, float damage, int col
 }
 
 void RUK_Battle::combatText(const std::string& text, engine::Vec3 over, int color) {
-    if (textCombat.empty() || !world().hasPrefab(textCombat)) return;
     engine::Object& o = world().instantiate(textCombat, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
-    if (uiBattle && uiBattle->parentTextCombat)
-        o.setParent(uiBattle->parentTextCombat, engine::Object::Keep::Local);
-    if (myCam) {
-        engine::Vec3 s = myCam->worldToScreenPoint(over);
-        o.setScreenPosition({s.x, s.y});
-    }
+    o.setParent(uiBattle->parentTextCombat, engine::Object::Keep::Local);
+    engine::Vec3 s = myCam->worldToScreenPoint(over);
+    o.setScreenPosition({s.x, s.y});
     if (auto* t = o.get<RUK_Text>()) {
         t->text = text;
         if (size_t(color) < colorComabat.size()) t->colorText = colorComabat[size_t(color)];

@@ -10,9 +10,8 @@
 namespace {
 
 void showOnly(RUK_UIBattle* ui, int shown) {
-    if (!ui) return;
     for (size_t i = 0; i < ui->framesBattle.size(); ++i)
-        if (ui->framesBattle[i]) ui->framesBattle[i]->setActive(int(i) == shown);
+        ui->framesBattle[i]->setActive(int(i) == shown);
 }
 
 }  // namespace
@@ -34,24 +33,22 @@ void RUK_Battle::turnHelper() {
             isPlayable = true;
             clearBoard();
             showOnly(uiBattle, 0);
-            if (uiBattle && uiBattle->farmeStats) uiBattle->farmeStats->setActive(false);
+            uiBattle->farmeStats->setActive(false);
             battleState = BattleState::Move;
-            if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
-                uiBattle->imageAnimatorSelectorMotion->crossFade("MOVE", 0.3f);
-            if (uiBattle && uiBattle->buttonWalk) uiBattle->buttonWalk->interactable = true;
+            uiBattle->imageAnimatorSelectorMotion->crossFade("MOVE", 0.3f);
+            uiBattle->buttonWalk->interactable = true;
             actualPosChar = C.myPos;
             isTurn = true;
             charBoardTarget.clear();
-            if (enableSpellColor.size() > 1) tintSpellIcons(enableSpellColor[1]);
+            tintSpellIcons(enableSpellColor[1]);
         } else {
-            if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
-                uiBattle->imageAnimatorSelectorMotion->crossFade("OUT", 0);
+            uiBattle->imageAnimatorSelectorMotion->crossFade("OUT", 0);
             isTurn = true;
             isPlayable = false;
             clearBoard();
             showOnly(uiBattle, -1);
-            if (uiBattle && uiBattle->farmeStats) uiBattle->farmeStats->setActive(true);
-            if (aiHelper) aiHelper->Action(C.id, indexTurn);
+            uiBattle->farmeStats->setActive(true);
+            aiHelper->Action(C.id, indexTurn);
         }
     }
     if (RUK_HeroBoard* C = acting()) {
@@ -61,13 +58,10 @@ void RUK_Battle::turnHelper() {
 }
 
 void RUK_Battle::setCursor(int index) {
-    if (index < 0 || size_t(index) >= charBoardList.size() || !uiBattle) return;
+    if (index < 0 || size_t(index) >= charBoardList.size()) return;
     engine::Image* img = uiBattle->imageCursorSelector;
-    if (!img) return;
     const RUK_HeroBoard& C = *charBoardList[size_t(index)];
-    auto picture = [&](size_t i) {
-        if (i < cursor.size()) img->sprite = cursor[i];
-    };
+    auto picture = [&](size_t i) { img->sprite = cursor[i]; };
     engine::Vec3 anchor = C.object().position();
     if (isEnemy(C.id)) {
         picture(0);
@@ -90,10 +84,8 @@ void RUK_Battle::setCursor(int index) {
         }
         anchor += engine::Vec3(0.35f, 4, 0);
     }
-    if (engine::Camera* cam = uiBattle->myCam) {
-        engine::Vec3 s = cam->worldToScreenPoint(anchor);
-        img->object().setScreenPosition({s.x, s.y});
-    }
+    engine::Vec3 s = uiBattle->myCam->worldToScreenPoint(anchor);
+    img->object().setScreenPosition({s.x, s.y});
 }
 
 void RUK_Battle::setMove() {
@@ -101,11 +93,10 @@ void RUK_Battle::setMove() {
         showFlotatingText(word("Q3"), engine::kWhite);
         return;
     }
-    if (sourceMain) sourceMain->playOneShot(clicClip);
+    sourceMain->playOneShot(clicClip);
     charBoardTarget.clear();
     battleState = BattleState::Move;
-    if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
-        uiBattle->imageAnimatorSelectorMotion->crossFade("MOVE", 0.3f);
+    uiBattle->imageAnimatorSelectorMotion->crossFade("MOVE", 0.3f);
     showOnly(uiBattle, 0);
     clearBoard();
 }
@@ -115,12 +106,11 @@ void RUK_Battle::setCast() {
         showFlotatingText(word("Q3"), engine::kWhite);
         return;
     }
-    if (sourceMain) sourceMain->playOneShot(clicClip);
+    sourceMain->playOneShot(clicClip);
     charBoardTarget.clear();
     loadSpellCharSelected();
     battleState = BattleState::Cast;
-    if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
-        uiBattle->imageAnimatorSelectorMotion->crossFade("CAST", 0.3f);
+    uiBattle->imageAnimatorSelectorMotion->crossFade("CAST", 0.3f);
     showOnly(uiBattle, 1);
     clearBoard();
 }
@@ -131,11 +121,10 @@ void RUK_Battle::setItem() {
         showFlotatingText(word("Q3"), engine::kWhite);
         return;
     }
-    if (sourceMain) sourceMain->playOneShot(clicClip);
+    sourceMain->playOneShot(clicClip);
     charBoardTarget.clear();
     battleState = BattleState::Item;
-    if (uiBattle && uiBattle->imageAnimatorSelectorMotion)
-        uiBattle->imageAnimatorSelectorMotion->crossFade("ITEM", 0.3f);
+    uiBattle->imageAnimatorSelectorMotion->crossFade("ITEM", 0.3f);
     showOnly(uiBattle, 2);
     clearBoard();
 }
@@ -146,7 +135,7 @@ void RUK_Battle::PASS() {
         showFlotatingText(word("Q3"), engine::kWhite);
         return;
     }
-    if (sourceMain) sourceMain->playOneShot(clicClip);
+    sourceMain->playOneShot(clicClip);
     isTurn = false;
 }
 
@@ -156,14 +145,14 @@ void RUK_Battle::MOVE() {
         showFlotatingText(word("Q10"), engine::kWhite);
         return;
     }
-    if (sourceMain) sourceMain->playOneShot(clicClip);
+    sourceMain->playOneShot(clicClip);
     C->moveTo(*boardPositions[size_t(getTransformByVector2(actualPosTarget))]);
     *cell(actualPosTarget) = C->id;
     if (int32_t* from = cell(actualPosChar)) *from = 0;
     startSequence(C->timerNextTurnMove(getDistanceToTimer(C->myPos, actualPosTarget)));
     C->myPos = actualPosTarget;
     C->isMotion = true;
-    if (uiBattle && uiBattle->buttonWalk) uiBattle->buttonWalk->interactable = false;
+    uiBattle->buttonWalk->interactable = false;
 }
 
 float RUK_Battle::getDistanceToTimer(engine::Vec2 myPos, engine::Vec2 targetPos) const {

@@ -29,7 +29,7 @@ void RUK_HeroBoard::frame() {
     if (shieldDamage <= 0 && shield && !isShield) {
         world().destroy(*shield);
         shield = nullptr;
-        if (battle && battle->uiBattle) {
+        if (battle) {
             size_t slot = size_t(battle->getPosCharPosById(id));
             if (slot < battle->uiBattle->charImageBuff.size())
                 battle->uiBattle->charImageBuff[slot]->sprite = battle->uiBattle->emptyBuff;

@@ -69,17 +69,16 @@ void RUK_Level::timerUpdater() {
     rules::Clock c = rules::clockText(timer);
     minutes = c.minutes;
     seconds = c.seconds;
-    if (battle->uiBattle && battle->uiBattle->charTimerText)
-        battle->uiBattle->charTimerText->text = c.text;
+    battle->uiBattle->charTimerText->text = c.text;
 }
 
 void RUK_Level::openFailed() {
     isChrono = false;
-    RUK_UIBattle* ui = battle->uiBattle;
-    if (ui && ui->failedFrame) ui->failedFrame->setActive(true);
-    if (ui && ui->failedAnimFrame) ui->failedAnimFrame->crossFade("OPEN", 0);
-    if (battle->sourceMain) battle->sourceMain->playOneShot(loseClip);
-    if (sourceMusic) sourceMusic->stop();
+    RUK_UIBattle& ui = *battle->uiBattle;
+    ui.failedFrame->setActive(true);
+    ui.failedAnimFrame->crossFade("OPEN", 0);
+    battle->sourceMain->playOneShot(loseClip);
+    sourceMusic->stop();
     ++battle->gameMaster->levelsFailed;
 }
 
@@ -89,51 +88,44 @@ engine::Sequence RUK_Level::loadLevelWin() {
 
     RUK_UIBattle& ui = *battle->uiBattle;
     const RUK_GameMaster& gm = *battle->gameMaster;
-    if (ui.wonFrame) ui.wonFrame->setActive(true);
-    if (ui.wonAnimFrame) ui.wonAnimFrame->crossFade("OPEN", 0);
-    if (battle->sourceMain) {
-        battle->sourceMain->playOneShot(winClip);
-        battle->sourceMain->volume = 1;
-    }
-    if (sourceMusic) sourceMusic->stop();
-    if (ui.wonTextCoins) ui.wonTextCoins->text = rules::coinsText(coins, gm.getWord("N5"));
-    if (ui.wonTextExp)
-        ui.wonTextExp->text = rules::expText(int64_t(exp) * heroAliveCounter, gm.getWord("L7"));
+    ui.wonFrame->setActive(true);
+    ui.wonAnimFrame->crossFade("OPEN", 0);
+    battle->sourceMain->playOneShot(winClip);
+    battle->sourceMain->volume = 1;
+    sourceMusic->stop();
+    ui.wonTextCoins->text = rules::coinsText(coins, gm.getWord("N5"));
+    ui.wonTextExp->text = rules::expText(int64_t(exp) * heroAliveCounter, gm.getWord("L7"));
     int k = gm.getPositionInventoryListByID(idLoot);
     if (k >= 0) {
         const RUK_Item& item = gm.itemList[size_t(k)];
-        if (ui.imageLootIcon) ui.imageLootIcon->sprite = item.itemIcon;
-        if (ui.textLootName) {
-            ui.textLootName->text = gm.getWord(item.itemName);
-            size_t e = size_t(item.itemEpicity);
-            if (e < ui.epicityColor.size()) ui.textLootName->color = ui.epicityColor[e];
-        }
+        ui.imageLootIcon->sprite = item.itemIcon;
+        ui.textLootName->text = gm.getWord(item.itemName);
+        size_t e = size_t(item.itemEpicity);
+        if (e < ui.epicityColor.size()) ui.textLootName->color = ui.epicityColor[e];
     }
     startSequence(enableCristals(heroAliveCounter));
-    if (ui.wonTimerText) ui.wonTimerText->text = clockText();
+    ui.wonTimerText->text = clockText();
 }
 
 engine::Sequence RUK_Level::enableCristals(int crystals) {
     RUK_UIBattle& ui = *battle->uiBattle;
-    if (ui.wonGemImage) ui.wonGemImage->fillAmount = 0;
-    if (ui.wonContinueButton) ui.wonContinueButton->interactable = false;
+    ui.wonGemImage->fillAmount = 0;
+    ui.wonContinueButton->interactable = false;
     co_await engine::wait(1);
     co_await engine::wait(0.5f);
     for (float fill : rules::crystalFills(crystals)) {
-        if (ui.wonGemImage) ui.wonGemImage->fillAmount = fill;
-        if (battle->sourceMain) battle->sourceMain->playOneShot(crystalClip);
+        ui.wonGemImage->fillAmount = fill;
+        battle->sourceMain->playOneShot(crystalClip);
         co_await engine::wait(0.5f);
     }
-    if (ads && ads->adIsReady() && ui.frameReward) {
+    if (ads && ads->adIsReady()) {
         const RUK_GameMaster& gm = *battle->gameMaster;
         ui.frameReward->setActive(true);
-        if (ui.textRewardCoin)
-            ui.textRewardCoin->text = rules::coinsText(int64_t(coins) * 2, gm.getWord("N5"));
-        if (ui.textRewardExp)
-            ui.textRewardExp->text =
-                rules::expText(int64_t(exp) * heroAliveCounter * 2, gm.getWord("L7"));
+        ui.textRewardCoin->text = rules::coinsText(int64_t(coins) * 2, gm.getWord("N5"));
+        ui.textRewardExp->text =
+            rules::expText(int64_t(exp) * heroAliveCounter * 2, gm.getWord("L7"));
     }
-    if (ui.wonContinueButton) ui.wonContinueButton->interactable = true;
+    ui.wonContinueButton->interactable = true;
 }
 
 void RUK_Level::yesAddReward() {
