@@ -55,7 +55,7 @@ public:
     engine::Vec2 actualPosTarget{-1, -1};
     engine::Vec2 actualPosChar{-1, -1};
     std::vector<engine::Ref<RUK_HeroBoard>> charBoardTarget;
-    std::vector<RUK_HeroBoard*> charBoardList;
+    std::vector<engine::Ref<RUK_HeroBoard>> charBoardList;
     std::vector<engine::Object*> posLevels;
     std::vector<bool> enableSpell{false, false, false};
     std::vector<engine::Color> enableSpellColor;

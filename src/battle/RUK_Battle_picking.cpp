@@ -60,7 +60,7 @@ void RUK_Battle::hitTile() {
                     look(c, r, Look::Invalid);
                     showStatsFrame(false);
                 }
-                for (auto* k : charBoardList)
+                for (RUK_HeroBoard* k : charBoardList)
                     if (k->myPos == here) charBoardTarget.push_back(k);
                 const RUK_HeroBoard* t0 =
                     v >= 1 && !charBoardTarget.empty() ? charBoardTarget[0] : nullptr;
@@ -96,7 +96,7 @@ bool RUK_Battle::isSpellArea() const {
 }
 
 void RUK_Battle::setTarget(engine::Vec2 target) {
-    for (auto* k : charBoardList) {
+    for (const RUK_HeroBoard* k : charBoardList) {
         if (k->myPos != target) continue;
         int i = getTransformByVector2(target);
         if (i < 0) continue;

@@ -166,13 +166,15 @@ int RUK_Battle::getPosCharPosById(int id) const {
 }
 
 bool RUK_Battle::isEnemy(int id) const {
-    return std::any_of(charBoardList.begin(), charBoardList.end(),
-                       [&](auto* c) { return c->id == id && c->type == HeroType::Enemy; });
+    return std::any_of(charBoardList.begin(), charBoardList.end(), [&](const RUK_HeroBoard* c) {
+        return c->id == id && c->type == HeroType::Enemy;
+    });
 }
 
 bool RUK_Battle::isHero(int id) const {
-    return std::any_of(charBoardList.begin(), charBoardList.end(),
-                       [&](auto* c) { return c->id == id && c->type == HeroType::Hero; });
+    return std::any_of(charBoardList.begin(), charBoardList.end(), [&](const RUK_HeroBoard* c) {
+        return c->id == id && c->type == HeroType::Hero;
+    });
 }
 
 int RUK_Battle::getHerosDisponible() const {
