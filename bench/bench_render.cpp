@@ -13,6 +13,10 @@
 //   share the game's window.
 // - BattleScreenshot/<W>x<H>: the headless `screenshot` command on a running battle: a frame
 //   stepped, drawn, read back and written as a PNG (goal at most 15 ms at 1080x1920).
+// - SaveAndLeaveBattleFrame: the main thread's part of the frame in which a won battle is
+//   left: the progress saved (turned into bytes and handed to the save worker, which writes
+//   and flushes it off the frame) and the menu built in its place (goal at most 2 ms). The
+//   save's own wall time, fsync included, is bench_save's BM_GuardarToFile.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -29,6 +33,7 @@
 #include "front/render/Renderer.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
+#include "state/RUK_GameMaster.h"
 #include "state/catalogue/Catalogue.h"
 
 namespace {
@@ -222,5 +227,29 @@ BENCHMARK(BattleScreenshot)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+void SaveAndLeaveBattleFrame(benchmark::State& state) {
+    BattleWorld b(540, 960);
+    auto* gm = b.world.findAny("Game_Master")->get<RUK_GameMaster>();
+    const engine::Input input;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gm->flushSaves();
+        scenes::prepareBattle(b.world, 3, {1, 2, 3});
+        b.world.loadSceneNow("MAIN");
+        for (int i = 0; i < 5; ++i) b.world.step(input, kFrame);
+        state.ResumeTiming();
+        gm->Guardar();
+        b.world.loadScene("MENU");
+        b.world.step(input, kFrame);
+    }
+    gm->flushSaves();
+    state.SetLabel(b.world.activeScene());
+}
+BENCHMARK(SaveAndLeaveBattleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

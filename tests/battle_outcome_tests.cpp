@@ -113,6 +113,7 @@ TEST(BattleOutcome, LeavingAWonBattlePaysAndSaves) {
 
         DatosAGuardar saved;
         std::string reason;
+        gm.flushSaves();
         loadSaveFile(gm.pathReference, saved, reason);
         EXPECT_EQ(saved.gold, gm.coins) << reason;
         EXPECT_EQ(saved.inventory, gm.inventory);

@@ -152,6 +152,7 @@ TEST(GameMaster, SaveAndLoadRestoreEveryField) {
         gm.languageSelection = 1;
         gm.languageSaved = true;
         gm.Guardar();
+        gm.flushSaves();
         EXPECT_TRUE(t.world.log.contains("Saved."));
         saved = readDatosAGuardar(fileBytes(gm.pathReference));
     }
@@ -209,6 +210,7 @@ TEST(GameMaster, AGrownCatalogueGainsHeroesAndLevelsAndSavesAtOnce) {
         .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     t.start();
     RUK_GameMaster& gm = t.gm();
+    gm.flushSaves();
     ASSERT_EQ(gm.charData.size(), 6u);
     EXPECT_EQ(gm.charData[0].level, 3);
     EXPECT_EQ(gm.charData[4], CharaterSave(t.catalogue.charList[4]));
@@ -253,8 +255,15 @@ TEST(GameMaster, AnUnwritableFolderKeepsProgressInMemory) {
     t.seconds(0.2f);
     t.gm().coins = 50;
     t.gm().Guardar();
+    t.gm().flushSaves();
     EXPECT_EQ(t.gm().coins, 50);
     EXPECT_FALSE(t.world.log.contains("Saved."));
+    bool explained = false;
+    for (auto& l : t.world.log.lines())
+        explained =
+            explained ||
+            l.find("Could not save progress to /proc/triad-cannot-write-here/data.dat: ") == 0;
+    EXPECT_TRUE(explained);
 }
 
 TEST(GameMaster, SlotArraysOfOtherLengthsAreFitted) {

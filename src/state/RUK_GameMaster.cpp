@@ -9,6 +9,7 @@
 #include "state/save/Nrbf.h"
 #include "state/save/SaveFile.h"
 #include "state/save/SaveTool.h"
+#include "state/save/SaveWorker.h"
 
 RUK_GameMaster* RUK_GameMaster::gameMaster = nullptr;
 
@@ -154,14 +155,21 @@ void RUK_GameMaster::Guardar() {
     d.isDisponible = isDisponible;
     d.languageSelection = languageSelection;
     d.languageSaved = languageSaved;
-    std::string error;
     engine::makeFolders(world().platform.dataFolder);
-    if (!writeSaveAtomically(pathReference, writeDatosAGuardar(d), &error)) {
-        // The game goes on; the progress stays in memory until a save succeeds.
-        world().log.write("Could not save progress to " + pathReference + ": " + error);
-        return;
-    }
-    world().log.write("Saved.");
+    if (!m_saver) m_saver = std::make_unique<SaveWorker>(world());
+    engine::World* w = &world();
+    m_saver->write(pathReference, writeDatosAGuardar(d),
+                   [w, path = pathReference](const std::string& error) {
+                       // The game goes on; the progress stays in memory until a save succeeds.
+                       if (!error.empty())
+                           w->log.write("Could not save progress to " + path + ": " + error);
+                       else
+                           w->log.write("Saved.");
+                   });
+}
+
+void RUK_GameMaster::flushSaves() {
+    if (m_saver) m_saver->flush();
 }
 
 void RUK_GameMaster::dumpFields(nlohmann::json& out) const {

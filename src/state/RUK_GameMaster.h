@@ -7,11 +7,13 @@
 //              a later copy destroys its whole object at once and does nothing more
 //   start()    isDisponible and inventory built, Cargar(), language, experience table
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
 #include "state/Records.h"
+#include "state/save/SaveWorker.h"
 
 class RUK_GameMaster : public engine::Component {
 public:
@@ -66,8 +68,15 @@ public:
 
     void Cargar();
     engine::Sequence loadDefaultData();
+    // Turns the progress into the save's bytes here and hands them to a worker that writes
+    // them off the frame; "Saved." (or why not) is logged when the file is on disk.
     void Guardar();
+    // Waits until every save asked for is on disk and logs their outcomes now.
+    void flushSaves();
 
     const char* dumpSection() const override { return "gameMaster"; }
     void dumpFields(nlohmann::json& out) const override;
+
+private:
+    std::unique_ptr<SaveWorker> m_saver;  // made by the first save
 };
