@@ -207,12 +207,18 @@ bool Renderer::ensureLayers(int w, int h) {
     if (w <= 0 || h <= 0) return false;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_target, &info);
+    // Layers in the window's own format copy to it without converting every pixel.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* win = SDL_RenderGetWindow(m_target)) {
+        Uint32 f = SDL_GetWindowPixelFormat(win);
+        if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888 ||
+            f == SDL_PIXELFORMAT_BGR888 || f == SDL_PIXELFORMAT_ABGR8888)
+            format = f;
+    }
     if (info.flags & SDL_RENDERER_TARGETTEXTURE) {
-        m_boardTex =
-            SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        m_boardTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (m_output == Output::Presented)
-            m_frameTex = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_TARGET, w, h);
+            m_frameTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
     }
     if (!m_boardTex || (!m_frameTex && m_output == Output::Presented)) {
         // Without render targets every frame is drawn from nothing, as before caching.
