@@ -5,7 +5,8 @@
 // - one instance across two scenes that both carry "Game_Master"
 // - first start: default progress after 0.1 s, no file until the first save
 // - saves: round trip through the file, saveData false, a grown catalogue, a damaged file,
-//   an unwritable folder, slot arrays of other lengths
+//   an unwritable folder, slot arrays of other lengths; saves off the frame, the last one on
+//   disk when the game ends
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "scenes/Scenes.h"
 #include "state/RUK_GameMaster.h"
 #include "state/save/Nrbf.h"
+#include "state/save/SaveFile.h"
 #include "support/TestWorld.h"
 
 using testing_support::smallCatalogue;
@@ -283,4 +285,25 @@ TEST(GameMaster, SlotArraysOfOtherLengthsAreFitted) {
     inv[2] = 3;
     EXPECT_EQ(t.gm().inventory, inv);
     EXPECT_EQ(t.gm().artifacts, (std::vector<int32_t>{4, 5, 6}));
+}
+
+TEST(GameMaster, SavesAreOffTheFrameAndTheLastIsOnDiskWhenTheGameEnds) {
+    testing_support::TempDir kept;  // outlives the world
+    std::string path;
+    {
+        GameMasterWorld t;
+        t.world.platform.dataFolder = kept.path();
+        t.start();
+        t.seconds(0.2f);
+        for (int c = 1; c <= 20; ++c) {
+            t.gm().coins = c;
+            t.gm().Guardar();
+        }
+        EXPECT_FALSE(t.world.log.contains("Saved.")) << "logged once on disk, in a later frame";
+        path = t.gm().pathReference;
+    }  // the world ends, as when the game quits
+    DatosAGuardar d;
+    std::string reason;
+    ASSERT_EQ(loadSaveFile(path, d, reason), LoadResult::Loaded) << reason;
+    EXPECT_EQ(d.gold, 20);
 }
