@@ -6,7 +6,7 @@
 //   clock; the OpenGL frames end in glFinish so queued work is counted). Counters: bareUs,
 //   frameUs, ratio (goal at most 1.5 at 540x960, 2 at 1080x1920), rasterizationsPerFrame (0;
 //   the clock's label changes once a second), dirtyPercent (of the screen drawn again),
-//   presentedPercent (frames that changed and were presented, as the window does).
+//   presentedPercent (frames that changed and were presented, as the window does), slowestUs.
 //   "software" is the offscreen surface renderer the screenshots use, which keeps its pixels,
 //   so the bare frames go to a second one of the same size; "opengl" needs SDL's offscreen
 //   video driver with EGL (Mesa's llvmpipe here) and is skipped without it. Its bare frames
@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -162,7 +163,7 @@ void BattleFrame(benchmark::State& state) {
     const uint64_t first = renderer.rasterizations();
 
     const engine::Input input;
-    double bare = 0, drawn = 0;
+    double bare = 0, drawn = 0, slowest = 0;
     int64_t frames = 0, dirty = 0, calls = 0, presented = 0;
     for (auto _ : state) {
         double t0 = now();
@@ -180,6 +181,7 @@ void BattleFrame(benchmark::State& state) {
         double t3 = now();
         bare += t1 - t0;
         drawn += t3 - t2;
+        slowest = std::max(slowest, t3 - t2);
         ++frames;
         dirty += renderer.lastFrame().dirtyPixels;
         calls += renderer.lastFrame().geometryCalls;
@@ -189,6 +191,7 @@ void BattleFrame(benchmark::State& state) {
     state.counters["bareUs"] = bare / double(frames) * 1e6;
     state.counters["frameUs"] = drawn / double(frames) * 1e6;
     state.counters["ratio"] = bare > 0 ? drawn / bare : 0;
+    state.counters["slowestUs"] = slowest * 1e6;
     state.counters["dirtyPercent"] = 100.0 * double(dirty) / double(frames) / double(w * h);
     state.counters["presentedPercent"] = 100.0 * double(presented) / double(frames);
     state.counters["geometryCalls"] = double(calls) / double(frames);

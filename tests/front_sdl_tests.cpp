@@ -1,6 +1,6 @@
 // The window front end, on SDL's dummy video driver:
 // - a mouse press and release over a button clicks it once, in logical pixels
-// - F12 saves a screenshot into the data folder
+// - F12 saves a screenshot of what the window shows into the data folder
 // - the loop ends when the game asks to quit
 // - a hidden window draws nothing and presents again when shown; an unchanged frame is not
 //   presented
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +71,16 @@ TEST(FrontSdl, WindowTakesClicksAndScreenshotsAndQuits) {
     EXPECT_EQ(player.frames, 8);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(t.world.screenWidth, 200);
-    EXPECT_TRUE(std::filesystem::exists(t.data.file("screenshot-1.png")));
+    ASSERT_TRUE(std::filesystem::exists(t.data.file("screenshot-1.png")));
+    // What the window showed: the white button over the whole canvas.
+    SDL_Surface* shot = IMG_Load(t.data.file("screenshot-1.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    EXPECT_EQ(argb->w, 200);
+    EXPECT_EQ(static_cast<uint32_t*>(argb->pixels)[150 * argb->pitch / 4 + 100] & 0xFFFFFFu,
+              0xFFFFFFu);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(shot);
 }
 
 namespace {
