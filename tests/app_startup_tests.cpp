@@ -5,6 +5,8 @@
 // - save show / save check on a good and a bad file
 // - --battle enters a level with a party straight from the command line
 // - wrong flags, sizes, levels and parties are refused with a clear message and exit status 2
+// - the first window run writes the player's settings with their defaults; a damaged settings
+//   file is set aside with a message
 #include <gtest/gtest.h>
 
 #include <array>
@@ -152,5 +154,29 @@ TEST(App, BadCommandLinesAreRefused) {
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     }
+}
+TEST(App, WindowRunWritesDefaultSettingsAndSetsADamagedFileAside) {
+    testing_support::TempDir dir;
+    auto window = [&] {
+        // The window runs until SDL turns the TERM signal into a quit.
+        std::string cmd =
+            std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM 1 '") +
+            TRIAD_BIN + "' --data-dir '" + dir.path() + "' --window 180x320 2>'" +
+            dir.file("stderr.txt") + "'";
+        EXPECT_NE(std::system(cmd.c_str()), -1);
+        std::ifstream f(dir.file("stderr.txt"));
+        return std::string((std::istreambuf_iterator<char>(f)), {});
+    };
+    window();
+    std::ifstream f(dir.file("settings.json"));
+    nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j["frameCap"], 0);
+
+    std::ofstream(dir.file("settings.json")) << "{broken";
+    std::string err = window();
+    EXPECT_NE(err.find("settings.json is not JSON; set aside as"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json.damaged")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json")));  // the defaults again
 }
 #endif
