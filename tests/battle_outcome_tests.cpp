@@ -78,8 +78,10 @@ TEST(BattleOutcome, VictoryWindowAndGauge) {
         EXPECT_FALSE(ui.wonContinueButton->interactable);
         runUntil(t, usable + 0.05);
         EXPECT_TRUE(ui.wonContinueButton->interactable);
+        // The advertising controller is there, with no video loaded: no offer to double.
         EXPECT_FALSE(ui.frameReward->activeSelf());
-        EXPECT_EQ(level(t).ads, nullptr);
+        ASSERT_NE(level(t).ads, nullptr);
+        EXPECT_FALSE(level(t).ads->adIsReady);
     }
 }
 

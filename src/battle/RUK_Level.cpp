@@ -15,9 +15,7 @@ void RUK_Level::start() {
     const Levels& level = gm.levelsData.at(size_t(gm.indexLevel));
     exp = level.expReward;
     coins = level.coins;
-    // Until the advertising layer puts its controller there, none is found and the offer to
-    // double the reward never shows.
-    if (engine::Object* o = world().findAny("Game_Master")) ads = o->get<RewardedVideo>();
+    if (engine::Object* o = world().findAny("Game_Master")) ads = o->get<AdsController>();
 }
 
 void RUK_Level::frame() {
@@ -118,7 +116,7 @@ engine::Sequence RUK_Level::enableCristals(int crystals) {
         battle->sourceMain->playOneShot(crystalClip);
         co_await engine::wait(0.5f);
     }
-    if (ads && ads->adIsReady()) {
+    if (ads && ads->adIsReady) {
         const RUK_GameMaster& gm = *battle->gameMaster;
         ui.frameReward->setActive(true);
         ui.textRewardCoin->text = rules::coinsText(int64_t(coins) * 2, gm.getWord("N5"));

@@ -16,7 +16,7 @@ class RUK_Battle;
 
 class RUK_Level : public engine::Component {
 public:
-    RewardedVideo* ads = nullptr;
+    AdsController* ads = nullptr;
     int multiplierReward = 1;
     RUK_Battle* battle = nullptr;
     bool levelFinalized = false;

@@ -2,7 +2,10 @@
 
 #include "engine/Camera.h"
 #include "scenes/BattleScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/UiBuild.h"
+#include "services/GamesClient.h"
+#include "services/RUK_Admob.h"
 #include "startup/RUK_Fade.h"
 #include "startup/RUK_Logo.h"
 #include "state/RUK_GameMaster.h"
@@ -120,6 +123,14 @@ engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
     gm.saveData = s.saveData;
     gm.heroSelected = s.heroSelected;
     gm.enemySelected = s.enemySelected;
+    // The advertising controller and the games-service client live as long as the game master.
+    const AdsSettings& ads = c.settings.ads;
+    auto& admob = o.add<RUK_Admob>();
+    admob.timer = ads.timer;
+    admob.adAppId = ads.adAppId;
+    admob.interstitialAdUnitId = ads.interstitialAdUnitId;
+    admob.rewardedAdUnitId = ads.rewardedAdUnitId;
+    o.add<GamesServiceLink>();
     return o;
 }
 
@@ -127,13 +138,7 @@ void registerScenes(engine::World& world, const Catalogue& catalogue) {
     const Catalogue* c = &catalogue;
     world.registerScene("SPLASH", [c](engine::World& w) { buildSplash(w, *c); });
     registerBattleScene(world, catalogue);
-    world.registerScene("MENU", [c](engine::World& w) {
-        buildGameMaster(w, *c);
-        camera(w, {0.08f, 0.07f, 0.12f, 1});
-        engine::Object& ui = canvas(w, "Canvas_Menu", 0);
-        image(w, "background", &ui, fill(), "", {0.08f, 0.07f, 0.12f, 1});
-        image(w, "title", &ui, centred({0, 600}, {800, 400}), "title_logo").preserveAspect = true;
-    });
+    registerMenuScene(world, catalogue);
     world.registerScene("GALLERY", [c](engine::World& w) { buildGallery(w, *c); });
 }
 

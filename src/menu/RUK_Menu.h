@@ -1,0 +1,155 @@
+#pragma once
+// The menu controller: the menu's own state and every operation of its windows, the roster,
+// the party, the hero sheet, the level select and the options.
+//
+// Lifecycle:
+//   created()  stops the three arrival effects; gameMaster and admob from "Game_Master"
+//   start()    screenADJ, then the sequence onLoad (roster at 0.1 s, progress at 0.6 s)
+//   frame()    coin and gem labels, isFullInventory, updateADS, in that order
+//
+// Sources: RUK_Menu.cpp (start-up, start window, window pattern, floating texts),
+// RUK_Menu_roster.cpp (roster and party), RUK_Menu_sheet.cpp (hero sheet),
+// RUK_Menu_levels.cpp (level select and loading), RUK_Menu_options.cpp (language, rate
+// prompt, info and rewarded-video windows, score, account window), RUK_Menu_items.cpp (the
+// item-won window and the inventory test the frame needs).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Particles.h"
+#include "engine/Sound.h"
+#include "engine/World.h"
+#include "menu/AccountService.h"
+#include "state/Records.h"
+#include "state/Services.h"
+
+class RUK_GameMaster;
+class RUK_UIMenu;
+
+class RUK_Menu : public engine::Component {
+public:
+    int32_t indexCharButtonSelected = -1;
+    int32_t indexCharSelected = -1;
+    int32_t indexInventory = -1;
+    int32_t indexShopItemSelected = -1;
+    bool isFullInventory = false;
+    RUK_GameMaster* gameMaster = nullptr;
+    RUK_UIMenu* uiMenu = nullptr;
+    std::vector<RUK_Item> itemListSHOP;
+    std::vector<RUK_Hero> charListHerosMaster;
+    std::vector<RUK_Hero> charListHerosCommon;
+    std::vector<RUK_Hero> charListHerosRare;
+    std::vector<RUK_Hero> charListHerosEpic;
+    std::vector<RUK_Hero> charListHerosLegendary;
+    std::string charSelectClip;
+    std::string shopClip;
+    std::string clicClip;
+    std::string clicClipDenegate;
+    std::string startClip;
+    std::string coinsClip;
+    std::string itemClip;
+    std::string artifactClip;
+    engine::SoundSource* sourceMenu = nullptr;
+    int32_t indexRemove = -1;
+    std::vector<engine::Object*> transformSpawn;
+    std::vector<engine::ParticleSystem*> appearsParticle;
+    std::vector<std::string> tips;
+    std::string textFlotatingObject;
+    engine::Vec3 textFlotatingPos{0, 0, 0};
+    AdsController* admob = nullptr;
+    AccountService* googleAccount = nullptr;
+
+    // Named colours of the floating texts.
+    static constexpr engine::Color red{1, 0, 0, 1};
+    static constexpr engine::Color green{0, 1, 0, 1};
+    static constexpr engine::Color blue{0, 0, 1, 1};
+    static constexpr engine::Color white{1, 1, 1, 1};
+    static constexpr engine::Color yellow{1, 0.92156863f, 0.015686275f, 1};
+
+    void created() override;
+    void start() override;
+    void frame() override;
+
+    // Start-up and window frame
+    void screenADJ();
+    engine::Sequence onLoad();
+    void closeStartHUD();
+    engine::Sequence closeStartWindow();
+    engine::Sequence closeStartWindowPause();
+    void showFlotatingText(const std::string& text, engine::Color color, int parent);
+    void exitApp();
+
+    // Roster and party
+    void sortCharByEpicity();
+    void loadCharToMenu();
+    void loadLockedChar();
+    int getPositionByID(int id) const;
+    bool isHeroeLocked() const;
+    void openChar(int index);
+    void closeChar();
+    engine::Sequence closeCharWindow();
+    void buyChar();
+    void allCharBuyed();
+    void addCharToList();
+    engine::Sequence particleAnimationInstantiateChar(int index);
+    void selectCharToRemove(int index);
+    void removeCharToList();
+
+    // Hero sheet
+    void updateSkillsMarker();
+    void updateSkillsChar(int index);
+    void addSkillPoints(int index);
+    void openSpell(int index);
+    void closeSpell();
+
+    // Inventory, as the start-up and the frame need it
+    bool inventoryDisponible() const;
+    void closeItem();
+    engine::Sequence closeItemWonAnimator();
+
+    // Level select and loading
+    void fight();
+    void loadLevelsToMenu();
+    void levelPosition(int index);
+    void playGameLevel(int index);
+    void openLevelFrame();
+    void closeLevelFrame();
+    engine::Sequence closeLevel();
+    engine::Sequence AsynchronousLoad(std::string scene);
+
+    // Options
+    void setLanguageButton(int data);
+    void setLanguage();
+    void rateYES();
+    void rateNo();
+    void openInfo();
+    void closeInfo();
+    engine::Sequence closeInfoAnimator();
+    void updateADS();
+    void ShowRewardedAd();
+    void openADS();
+    void closeADS();
+    engine::Sequence closeADSWindow();
+    int getScore() const;
+
+    // Account window
+    void openAccount();
+    void closeAccount();
+    engine::Sequence closeAccountAnimator();
+
+    // Settings the options read (storePageAddress, bonusCode).
+    std::string storePageAddress;
+    std::string bonusCode = "QX71";
+
+    const char* dumpSection() const override { return "menu"; }
+    void dumpFields(nlohmann::json& out) const override;
+
+private:
+    void play(const std::string& clip);
+    void report(int achievement);
+    std::string word(const std::string& key) const;
+    const RUK_Hero* catalogueHero(int id) const;
+    // The last fill the loading bar showed, for the dump.
+    float m_loadProgress = 0;
+};

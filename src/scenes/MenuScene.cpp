@@ -1,0 +1,158 @@
+#include "scenes/MenuScene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Render.h"
+#include "scenes/Scenes.h"
+#include "scenes/menu/MenuBuild.h"
+#include "state/RUK_Text.h"
+
+namespace scenes {
+
+using engine::Object;
+
+namespace {
+
+const char* kFloatingPrefab = "Text_Flotating_Menu";
+
+// A floating text rises slowly and fades out in its last second; a dark copy under it keeps
+// it readable over any window.
+class FloatRise : public engine::Component {
+public:
+    engine::Label* face = nullptr;
+    engine::Label* shade = nullptr;
+    engine::Image* plate = nullptr;
+    float age = 0;
+    void frame() override {
+        float dt = world().time.deltaTime;
+        age += dt;
+        engine::Vec3 p = object().localPosition();
+        object().setLocalPosition({p.x, p.y + 40 * dt, p.z});
+        float a = age > 3 ? std::max(0.0f, 4 - age) : 1;
+        face->color.a = a;
+        shade->text = face->text;
+        shade->color.a = 0.85f * a;
+        plate->color.a = 0.8f * a;
+    }
+};
+
+void registerMenuPrefabs(engine::World& world, const Catalogue& c) {
+    for (const auto& [name, look] : c.prefabs) {
+        if (look.kind != PrefabLook::Kind::menuModel) continue;
+        PrefabLook l = look;
+        std::string prefab = name;
+        world.registerPrefab(prefab, [l, prefab](engine::World& w) -> Object& {
+            Object& o = w.create(prefab);
+            auto& bb = o.add<engine::Billboard>();
+            bb.sprite = l.sprite;
+            bb.height = 1.6f * l.scale;
+            bb.color = {l.tint[0], l.tint[1], l.tint[2], l.tint[3]};
+            return o;
+        });
+    }
+    world.registerPrefab(kFloatingPrefab, [](engine::World& w) -> Object& {
+        Object& o = w.create(kFloatingPrefab);
+        o.rect.sizeDelta = {1000, 110};
+        auto& plate = o.add<engine::Image>();
+        plate.sprite = "panel";
+        plate.color = {0.05f, 0.04f, 0.08f, 0.8f};
+        plate.raycastTarget = false;
+        auto& shade = o.add<engine::Label>();
+        shade.fontSize = 50;
+        shade.bold = true;
+        shade.color = {0.03f, 0.02f, 0.06f, 0.85f};
+        Object& faceObj = w.create("face", &o);
+        faceObj.rect.sizeDelta = {1000, 110};
+        faceObj.setLocalPosition({-3, 3, 0});
+        auto& face = faceObj.add<engine::Label>();
+        face.fontSize = 50;
+        face.bold = true;
+        auto& anim = o.add<engine::Animator>(std::vector<std::string>{"RISE"}, "");
+        auto& t = o.add<RUK_Text>();
+        t.meshText = &face;
+        t.myAnim = &anim;
+        t.anims = {"RISE"};
+        t.indexAnim = engine::Animator::stringToHash("RISE");
+        auto& rise = o.add<FloatRise>();
+        rise.face = &face;
+        rise.shade = &shade;
+        rise.plate = &plate;
+        return o;
+    });
+}
+
+void buildMenu(engine::World& w, const Catalogue& c) {
+    buildGameMaster(w, c);
+    const ::MenuSettings& s = c.settings.menu;
+    const ServicesSettings& services = c.settings.services;
+    const menu::MenuLayout layout;
+
+    Object& menuObj = w.create("Menu");
+    auto& menu = menuObj.add<RUK_Menu>();
+    auto& ui = menuObj.add<RUK_UIMenu>();
+    auto& words = menuObj.add<menu::MenuCaptions>();
+    Object& accountObj = w.create("GoogleAccount");
+    auto& account = accountObj.add<RUK_GoogleAccount>();
+    menu::MenuBuild b{w, c, s, layout, menu, ui, account, words};
+
+    menu.uiMenu = &ui;
+    menu.googleAccount = &account;
+    menu.charSelectClip = s.charSelectClip;
+    menu.shopClip = s.shopClip;
+    menu.clicClip = s.clicClip;
+    menu.clicClipDenegate = s.clicClipDenegate;
+    menu.startClip = s.startClip;
+    menu.coinsClip = s.coinsClip;
+    menu.itemClip = s.itemClip;
+    menu.artifactClip = s.artifactClip;
+    menu.tips = s.tips;
+    menu.textFlotatingObject = kFloatingPrefab;
+    menu.textFlotatingPos = layout.textFlotatingPos;
+    menu.storePageAddress = services.storePageAddress;
+    menu.bonusCode = services.bonusCode;
+    account.menu = &menu;
+    account.empty = layout.avatarEmpty;
+    account.logButton = layout.logButton;
+    account.logOutButton = layout.logOutButton;
+    account.leaderboardId = services.leaderboardId;
+    account.achievementIds = services.achievementId;
+    ui.rollImages = s.rollImages;
+    ui.epicityColor = s.epicityColor;
+    ui.epicityColorStronght = s.epicityColorStronght;
+    ui.levelsEpicityColor = s.levelsEpicityColor;
+
+    menu::buildMainScreen(b);
+    menu::buildCharWindow(b);
+    menu::buildShopWindow(b);
+    menu::buildInventoryWindow(b);
+    Object& frames = canvas(w, "canvasFrames", 20);
+    ui.canvasFrames = frames.get<engine::Canvas>();
+    menu::buildLevelWindow(b);
+    menu::buildArtifactWindow(b);
+    menu::buildInfoWindow(b);
+    menu::buildAdsWindow(b);
+    menu::buildAccountWindow(b);
+    menu::buildItemWonWindow(b);
+    menu::buildRateWindow(b);
+    menu::buildStartWindow(b);
+    menu::buildLanguageWindow(b);
+    menu::buildLoadingPanel(b);
+
+    std::vector<std::string> missing = menu::missingWiring(menu, ui);
+    if (!missing.empty()) {
+        std::string names;
+        for (const auto& n : missing) names += (names.empty() ? "" : ", ") + n;
+        throw std::logic_error("MENU scene: not wired: " + names);
+    }
+}
+
+}  // namespace
+
+void registerMenuScene(engine::World& world, const Catalogue& catalogue) {
+    const Catalogue* c = &catalogue;
+    registerMenuPrefabs(world, catalogue);
+    world.registerScene("MENU", [c](engine::World& w) { buildMenu(w, *c); });
+}
+
+}  // namespace scenes

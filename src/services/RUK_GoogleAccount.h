@@ -1,0 +1,54 @@
+#pragma once
+// The menu's link to the games service: sign-in and sign-out, the player's name, avatar and
+// leaderboard score, achievements, and the service's own screens. The client it talks to lives
+// on "Game_Master" (GamesServiceLink), so its state outlives the menu scene.
+//
+// Lifecycle:
+//   created()  the client from "Game_Master"
+//   start()    textButtonAccount shows the sign-in word "K4"
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/Object.h"
+#include "menu/AccountService.h"
+#include "services/GamesClient.h"
+
+class RUK_Menu;
+
+class RUK_GoogleAccount : public engine::Component, public AccountService {
+public:
+    RUK_Menu* menu = nullptr;
+    std::string userName;
+    int score = 0;
+    std::string empty;
+    std::string logButton;
+    std::string logOutButton;
+
+    std::string leaderboardId;
+    std::array<std::string, 11> achievementIds;  // achievementId1 to achievementId11
+
+    void created() override;
+    void start() override;
+
+    void Signin() override;
+    void Signout();
+    void signSystem();
+    void getScores();
+    void setNewScore(int newScore) override;
+    void reportAchievement(const std::string& code) override;
+    void showLadderboard();
+    void showAchieves();
+    engine::Sequence getImage();
+    std::string achievementId(int n) const override;
+
+    GamesServiceClient& client() const { return *m_client; }
+
+    const char* dumpSection() const override { return "account"; }
+    void dumpFields(nlohmann::json& out) const override;
+
+private:
+    void signinResult(bool success);
+    GamesServiceClient* m_client = nullptr;
+    RecordingGamesClient m_offline;  // when no "Game_Master" carries a client (tests)
+};
