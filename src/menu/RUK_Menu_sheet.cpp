@@ -6,32 +6,7 @@
 #include "menu/RUK_Menu.h"
 #include "menu/RUK_UIMenu.h"
 #include "state/RUK_GameMaster.h"
-
-namespace {
-
-// FIXME: the battle keeps its own copy of these two; both should call one rule in src/state.
-int32_t maxHealth(const CharaterSave& r) {
-    return CONTS::HEALTH_BASE * r.level + CONTS::HEALTH_BASE * r.stamina;
-}
-int32_t maxMana(const CharaterSave& r) {
-    return CONTS::MANA_BASE * (r.level + r.intellect);
-}
-
-const char* spellTypeName(SpellType t) {
-    switch (t) {
-        case SpellType::Throw:
-            return "Throw";
-        case SpellType::Physical:
-            return "Physical";
-        case SpellType::Shield:
-            return "Shield";
-        case SpellType::Heal:
-            return "Heal";
-    }
-    return "";
-}
-
-}  // namespace
+#include "state/rules/Hero.h"
 
 void RUK_Menu::updateSkillsMarker() {
     for (const auto& r : gameMaster->charData) {
@@ -55,8 +30,8 @@ void RUK_Menu::updateSkillsChar(int index) {
         // A level the experience table does not reach (a damaged or edited save): the
         // experience alone, rather than a read past the table.
         ui.statsTextExpChar->text = std::to_string(R.exp);
-    ui.statsTextHealthChar->text = std::to_string(maxHealth(R));
-    ui.statsTextManaChar->text = std::to_string(maxMana(R));
+    ui.statsTextHealthChar->text = std::to_string(rules::maxHealth(R.level, R.stamina));
+    ui.statsTextManaChar->text = std::to_string(rules::maxMana(R.level, R.intellect));
     ui.statsTextCriticalChar->text = std::to_string(R.critical);
     ui.statsTextHitChar->text = std::to_string(R.hit);
     ui.statsTextArmorChar->text = std::to_string(R.armor);
@@ -104,8 +79,9 @@ void RUK_Menu::openSpell(int index) {
             {ui.canvasSpellPos[size_t(index)].x, ui.canvasSpellPos[size_t(index)].y, 0});
     ui.spellTextName->text = word(S.spellName);
     ui.spellImageIcon->sprite = S.spellIcon;
-    ui.spellTextMana->text = fmt::format("Mana: <size=180>{}</size>", S.manaCost * L);
-    ui.spellTextType->text = std::string("Type: ") + spellTypeName(S.spellType);
+    ui.spellTextMana->text =
+        fmt::format("Mana: <size=180>{}</size>", rules::spellManaCost(S.manaCost, L));
+    ui.spellTextType->text = std::string("Type: ") + rules::spellTypeName(S.spellType);
     float V = std::ceil(S.value) * float(L);
     ui.spellTextDescription->text =
         fmt::format("{} <size=180>{}</size>{}", word(S.descriptionBefore), int64_t(V),
