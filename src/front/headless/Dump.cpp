@@ -22,7 +22,11 @@ json uiEntry(const engine::Object& o) {
         e["text"] = l->text;
     else if (auto* f = o.get<engine::InputField>())
         e["text"] = f->text;
-    if (auto* g = o.get<engine::Graphic>()) e["color"] = g->color.hex();
+    if (auto* g = o.get<engine::Graphic>()) {
+        e["color"] = g->color.hex();
+        // A label or image switched off draws nothing while its object stays shown.
+        if (!g->enabled) e["enabled"] = false;
+    }
     if (auto* img = o.get<engine::Image>()) {
         e["sprite"] = img->sprite;
         e["fill"] = img->fillAmount;
