@@ -46,6 +46,8 @@ void buildAdsWindow(MenuBuild& b) {
         "button_green");
     ui.adsButton = &play;
     ui.adsCoinsButton = &b.text("adsCoinsButton", &play.object(), fill(), 46);
+    // No video loaded yet: the button is locked.
+    b.markWhenDisabled(play);
 }
 
 void buildAccountWindow(MenuBuild& b) {

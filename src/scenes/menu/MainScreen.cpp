@@ -179,6 +179,7 @@ void buildMainScreen(MenuBuild& b) {
         img.raycastTarget = false;
         b.caption(std::string(icons[i].op) + "_caption", &btn.object(),
                   centred({0, -44}, {200, 56}), icons[i].key, 28);
+        b.markWhenDisabled(btn);
     }
     auto& leave = b.action(
         "exitApp", &foot, centred({-370, -80}, {300, 110}), [&m] { m.exitApp(); }, "button_red");

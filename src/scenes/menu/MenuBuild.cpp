@@ -1,5 +1,7 @@
 #include "scenes/menu/MenuBuild.h"
 
+#include <algorithm>
+
 #include "state/RUK_GameMaster.h"
 
 namespace scenes::menu {
@@ -58,6 +60,18 @@ Window MenuBuild::window(const std::string& name, Object* parent, engine::Vec2 s
              .object();
     win.root->setActive(false);
     return win;
+}
+
+void MenuBuild::markWhenDisabled(engine::Button& btn) {
+    Object& o = btn.object();
+    float side = std::min(o.rect.sizeDelta.x, o.rect.sizeDelta.y) * 0.42f;
+    auto& mark = image(w, o.name + "_lock", &o,
+                       {{1, 1}, {1, 1}, {-side * 0.45f, -side * 0.45f}, {side, side}}, "lock");
+    mark.raycastTarget = false;
+    mark.enabled = !btn.interactable;
+    auto& d = o.add<DisabledMark>();
+    d.button = &btn;
+    d.mark = &mark;
 }
 
 engine::Button& MenuBuild::closeButton(const std::string& name, Object* panel,

@@ -41,6 +41,15 @@ struct MenuLayout {
     std::string avatarEmpty = "slot_empty";
 };
 
+// A button that cannot be pressed shows a lock over its corner, so the state is not told by its
+// greyed colour alone.
+class DisabledMark : public engine::Component {
+public:
+    engine::Button* button = nullptr;
+    engine::Image* mark = nullptr;
+    void frame() override { mark->enabled = !button->interactable; }
+};
+
 struct Window {
     engine::Object* root = nullptr;   // the field's object: shown and hidden
     engine::Object* panel = nullptr;  // the visible frame inside it
@@ -79,6 +88,8 @@ struct MenuBuild {
     Window window(const std::string& name, engine::Object* parent, engine::Vec2 size,
                   engine::Vec2 position, engine::Animator** anim,
                   std::vector<std::string> extra = {});
+    // Adds the lock that shows while `b` cannot be pressed.
+    void markWhenDisabled(engine::Button& b);
     // The round close button at a window's top right corner.
     engine::Button& closeButton(const std::string& name, engine::Object* panel,
                                 std::function<void()> f);

@@ -1,0 +1,172 @@
+// Every menu window drawn through the headless front end with the shipped content, at 1080x1920
+// and 540x960, in English and Spanish [menu]. A few pixels are probed: the fight button is
+// green, a locked level shows its golden lock and an open one none, the loading bar's fill is
+// lit and its empty part dark. With TRIAD_SHOT_DIR set the pictures are kept there for a person
+// to look at.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "fixtures/menu/MenuWorld.h"
+#include "front/headless/Headless.h"
+
+using menu_tests::MenuWorld;
+
+namespace {
+
+struct Picture {
+    SDL_Surface* s = nullptr;
+    explicit Picture(const std::string& path) {
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        if (raw) s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(raw);
+    }
+    ~Picture() { SDL_FreeSurface(s); }
+    // Red, green and blue at a pixel.
+    std::array<int, 3> at(float x, float y) const {
+        auto* p = static_cast<uint8_t*>(s->pixels) + int(y) * s->pitch + int(x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+struct Shots : MenuWorld {
+    std::string dir, tag;
+    Shots(int w, int h, int language)
+        : MenuWorld(loadCatalogue(TRIAD_SOURCE_CONTENT)),
+          tag(fmt::format("{}x{}-{}", w, h, language ? "es" : "en")) {
+        const char* keep = std::getenv("TRIAD_SHOT_DIR");
+        dir = keep ? keep : data.path();
+        world.screenWidth = w;
+        world.screenHeight = h;
+    }
+    std::string shot(const std::string& name) {
+        std::string path = fmt::format("{}/menu-{}-{}.png", dir, name, tag);
+        std::istringstream script("screenshot " + path + "\n");
+        std::ostringstream out, err;
+        front::HeadlessOptions opt;
+        opt.contentDir = TRIAD_SOURCE_CONTENT;
+        opt.scriptPath = "-";
+        opt.in = &script;
+        opt.out = &out;
+        opt.err = &err;
+        opt.screenW = world.screenWidth;
+        opt.screenH = world.screenHeight;
+        EXPECT_EQ(front::runHeadless(world, opt), 0) << err.str();
+        return path;
+    }
+    engine::ScreenRect rect(const std::string& name) const {
+        return world.findAny(name)->screenRect();
+    }
+};
+
+}  // namespace
+
+TEST(MenuScreenshot, EveryWindowAtBothSizesInBothLanguages) {
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}})
+        for (int language : {0, 1}) {
+            Shots t(w, h, language);
+            t.enter({}, [](RUK_GameMaster& gm) { gm.isDisponible[3] = true; });
+            t.shot("language");
+            t.click("setLanguageButton_" + std::to_string(language));
+            t.shot("start");
+            t.click("closeStartHUD");
+            t.seconds(1.2f);
+            {
+                Picture p(t.shot("main"));
+                ASSERT_NE(p.s, nullptr) << IMG_GetError();
+                engine::ScreenRect f = t.rect("fight");
+                auto c = p.at(f.x + f.w * 0.1f, f.y + f.h * 0.5f);
+                EXPECT_GT(c[1], c[0] + 40) << t.tag << ": the fight button is green";
+            }
+            t.seconds(4);  // the sign-in text gone
+            t.click("openChar_3");
+            t.seconds(0.3f);
+            t.shot("sheet-locked");
+            t.click("buyChar");
+            t.shot("sheet-refusal");
+            t.click("closeChar");
+            t.seconds(0.3f);
+            t.click("openChar_0");
+            t.click("openSpell_0");
+            t.seconds(0.3f);
+            t.shot("sheet-spell");
+            t.click("closeSpell");
+            t.click("addCharToList");
+            for (const char* hero : {"openChar_1", "openChar_2"}) {
+                t.seconds(0.3f);
+                t.click(hero);
+                t.click("addCharToList");
+            }
+            t.seconds(1);
+            t.click("selectCharToRemove_1");
+            t.shot("party-remove");
+            t.click("noRemoveButton");
+            t.click("fight");
+            t.seconds(0.3f);
+            {
+                Picture p(t.shot("levels"));
+                // The golden body of the lock, left of its keyhole; level 3 is open.
+                engine::ScreenRect locked = t.rect("levelsImageLocked_5");
+                engine::ScreenRect open = t.rect("levelsImageLocked_3");
+                auto l = p.at(locked.x + locked.w * 0.3f, locked.y + locked.h * 0.7f);
+                auto o = p.at(open.x + open.w * 0.3f, open.y + open.h * 0.7f);
+                EXPECT_TRUE(l[0] > 180 && l[1] > 140 && l[2] < 120) << t.tag;
+                EXPECT_FALSE(o[0] > 180 && o[1] > 140 && o[2] < 120) << t.tag;
+            }
+            t.click("closeLevelFrame");
+            t.seconds(0.3f);
+
+            RUK_UIMenu& ui = t.ui();
+            RUK_Menu& m = t.menu();
+            m.openInfo();
+            t.seconds(0.3f);
+            t.shot("info");
+            m.closeInfo();
+            m.openADS();
+            t.seconds(0.3f);
+            t.shot("ads");
+            m.closeADS();
+            m.openAccount();
+            t.seconds(0.3f);
+            t.shot("account");
+            m.closeAccount();
+            t.seconds(0.3f);
+            ui.frameRateApp->setActive(true);
+            t.shot("rate");
+            ui.frameRateApp->setActive(false);
+            ui.frameItemWon->setActive(true);
+            ui.animItemWon->crossFade("OPEN", 0);
+            ui.imageItemWon->sprite = "item_leather_charm";
+            ui.textItemWon->text = t.gm().getWord("T9") + " " + t.gm().getWord("ITEM_12_NAME");
+            t.seconds(0.3f);
+            t.shot("item-won");
+            ui.frameItemWon->setActive(false);
+            // Laid out now, filled by the shop and inventory operations.
+            ui.canvasShop->enabled = true;
+            t.shot("shop");
+            ui.canvasShop->enabled = false;
+            ui.canvasInventory->enabled = true;
+            t.shot("inventory");
+            ui.canvasInventory->enabled = false;
+            ui.artifactFrame->setActive(true);
+            t.shot("artifacts");
+            ui.artifactFrame->setActive(false);
+
+            t.click("fight");
+            t.click("playGameLevel_0");
+            t.frames(2);
+            {
+                Picture p(t.shot("loading"));
+                engine::ScreenRect bar = t.rect("loadingBar");
+                auto lit = p.at(bar.x + bar.w * 0.1f, bar.y + bar.h * 0.5f);
+                auto dark = p.at(bar.x + bar.w * 0.9f, bar.y + bar.h * 0.5f);
+                EXPECT_GT(lit[0] + lit[1], dark[0] + dark[1] + 150) << t.tag;
+            }
+        }
+}
