@@ -20,14 +20,13 @@
 #include "engine/Particles.h"
 #include "engine/Sound.h"
 #include "engine/World.h"
-#include "menu/AccountService.h"
 #include "state/Records.h"
 #include "state/Services.h"
 
 class RUK_GameMaster;
 class RUK_UIMenu;
 
-class RUK_Menu : public engine::Component {
+class RUK_Menu : public engine::Component, public AccountMenu {
 public:
     int32_t indexCharButtonSelected = -1;
     int32_t indexCharSelected = -1;
@@ -60,13 +59,6 @@ public:
     AdsController* admob = nullptr;
     AccountService* googleAccount = nullptr;
 
-    // Named colours of the floating texts.
-    static constexpr engine::Color red{1, 0, 0, 1};
-    static constexpr engine::Color green{0, 1, 0, 1};
-    static constexpr engine::Color blue{0, 0, 1, 1};
-    static constexpr engine::Color white{1, 1, 1, 1};
-    static constexpr engine::Color yellow{1, 0.92156863f, 0.015686275f, 1};
-
     void created() override;
     void start() override;
     void frame() override;
@@ -77,7 +69,7 @@ public:
     void closeStartHUD();
     engine::Sequence closeStartWindow();
     engine::Sequence closeStartWindowPause();
-    void showFlotatingText(const std::string& text, engine::Color color, int parent);
+    void showFlotatingText(const std::string& text, engine::Color color, int parent) override;
     void exitApp();
 
     // Roster and party
@@ -134,13 +126,19 @@ public:
     int getScore() const;
 
     // Account window
-    void openAccount();
-    void closeAccount();
+    void openAccount() override;
+    void closeAccount() override;
     engine::Sequence closeAccountAnimator();
 
     // Settings the options read (storePageAddress, bonusCode).
     std::string storePageAddress;
     std::string bonusCode = "QX71";
+
+    // The account's view of the menu.
+    std::string accountWord(const std::string& key) const override;
+    engine::Image* accountButton() const override;
+    engine::Label* accountButtonText() const override;
+    engine::Image* accountAvatar() const override;
 
     const char* dumpSection() const override { return "menu"; }
     void dumpFields(nlohmann::json& out) const override;

@@ -136,3 +136,16 @@ engine::Sequence RUK_Menu::closeAccountAnimator() {
     co_await engine::wait(0.22f);
     uiMenu->accountFrame->setActive(false);
 }
+
+std::string RUK_Menu::accountWord(const std::string& key) const {
+    return word(key);
+}
+engine::Image* RUK_Menu::accountButton() const {
+    return uiMenu->buttonAccount;
+}
+engine::Label* RUK_Menu::accountButtonText() const {
+    return uiMenu->textButtonAccount;
+}
+engine::Image* RUK_Menu::accountAvatar() const {
+    return uiMenu->imageAccount;
+}

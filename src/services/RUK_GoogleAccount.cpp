@@ -1,9 +1,6 @@
 #include "services/RUK_GoogleAccount.h"
 
 #include "engine/World.h"
-#include "menu/RUK_Menu.h"
-#include "menu/RUK_UIMenu.h"
-#include "state/RUK_GameMaster.h"
 
 void RUK_GoogleAccount::created() {
     engine::Object* gm = world().find("Game_Master");
@@ -12,7 +9,7 @@ void RUK_GoogleAccount::created() {
 }
 
 void RUK_GoogleAccount::start() {
-    menu->uiMenu->textButtonAccount->text = menu->gameMaster->getWord("K4");
+    menu->accountButtonText()->text = menu->accountWord("K4");
 }
 
 void RUK_GoogleAccount::Signin() {
@@ -23,25 +20,24 @@ void RUK_GoogleAccount::Signin() {
 }
 
 void RUK_GoogleAccount::signinResult(bool success) {
-    const RUK_GameMaster& gm = *menu->gameMaster;
     if (!success) {
-        menu->showFlotatingText(gm.getWord("K7"), RUK_Menu::red, 0);
+        menu->showFlotatingText(menu->accountWord("K7"), AccountMenu::red, 0);
         return;
     }
     userName = m_client->userName();
     startSequence(getImage());
-    menu->showFlotatingText(gm.getWord("K6") + " " + userName, RUK_Menu::green, 0);
+    menu->showFlotatingText(menu->accountWord("K6") + " " + userName, AccountMenu::green, 0);
     m_client->setPopupTop();
     menu->closeAccount();
-    menu->uiMenu->buttonAccount->sprite = logOutButton;
-    menu->uiMenu->textButtonAccount->text = gm.getWord("K5");
+    menu->accountButton()->sprite = logOutButton;
+    menu->accountButtonText()->text = menu->accountWord("K5");
     getScores();
 }
 
 void RUK_GoogleAccount::getScores() {
     m_client->loadScores(leaderboardId, [this](int64_t value) {
         score = int(value);
-        menu->showFlotatingText("Score " + std::to_string(value), RUK_Menu::blue, 0);
+        menu->showFlotatingText("Score " + std::to_string(value), AccountMenu::blue, 0);
     });
 }
 
@@ -51,11 +47,11 @@ void RUK_GoogleAccount::setNewScore(int newScore) {
 
 void RUK_GoogleAccount::Signout() {
     m_client->signOut();
-    menu->uiMenu->imageAccount->sprite = empty;
+    menu->accountAvatar()->sprite = empty;
     menu->closeAccount();
-    menu->showFlotatingText(menu->gameMaster->getWord("K8") + " " + userName, RUK_Menu::green, 0);
-    menu->uiMenu->buttonAccount->sprite = logButton;
-    menu->uiMenu->textButtonAccount->text = menu->gameMaster->getWord("K4");
+    menu->showFlotatingText(menu->accountWord("K8") + " " + userName, AccountMenu::green, 0);
+    menu->accountButton()->sprite = logButton;
+    menu->accountButtonText()->text = menu->accountWord("K4");
 }
 
 void RUK_GoogleAccount::signSystem() {
@@ -85,7 +81,7 @@ void RUK_GoogleAccount::showAchieves() {
 
 engine::Sequence RUK_GoogleAccount::getImage() {
     while (m_client->avatar().empty()) co_await engine::nextFrame();
-    menu->uiMenu->imageAccount->sprite = m_client->avatar();
+    menu->accountAvatar()->sprite = m_client->avatar();
 }
 
 std::string RUK_GoogleAccount::achievementId(int n) const {

@@ -11,14 +11,12 @@
 #include <string>
 
 #include "engine/Object.h"
-#include "menu/AccountService.h"
 #include "services/GamesClient.h"
-
-class RUK_Menu;
+#include "state/Services.h"
 
 class RUK_GoogleAccount : public engine::Component, public AccountService {
 public:
-    RUK_Menu* menu = nullptr;
+    AccountMenu* menu = nullptr;
     std::string userName;
     int score = 0;
     std::string empty;
