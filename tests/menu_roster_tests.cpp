@@ -64,6 +64,7 @@ TEST(MenuRoster, PurchaseAtThePriceAndOneCoinShort) {
         t.click("buyChar");
         DatosAGuardar saved;
         std::string reason;
+        t.gm().flushSaves();
         bool file = loadSaveFile(t.data.file("data.dat"), saved, reason) == LoadResult::Loaded;
         if (coins == 400) {
             EXPECT_EQ(t.gm().coins, 0);

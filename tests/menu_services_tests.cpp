@@ -81,6 +81,7 @@ TEST(MenuServices, RewardedVideoIsSampledUntilFoundAndPaysOnce) {
     EXPECT_EQ(t.recorded().achievements, std::vector<std::string>{"A3"});
     EXPECT_EQ(t.lastFloating(), "<size=45>10</size> coins added");
     EXPECT_EQ(t.floating().back()->colorText, RUK_Menu::yellow);
+    t.gm().flushSaves();
     EXPECT_TRUE(t.world.log.contains("Saved."));
     EXPECT_FALSE(t.admob().adClosedReward);
     EXPECT_FALSE(t.admob().adClosedNoReward);

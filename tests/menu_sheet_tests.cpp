@@ -53,6 +53,7 @@ TEST(MenuSheet, SpendingPointsRaisesAStatisticAndTheLastOneSubmitsTheScore) {
     EXPECT_EQ(ui.statsTextHealthChar->text, "105");
     EXPECT_EQ(ui.statsTextStaminaChar->text, "6");
     EXPECT_EQ(ui.statsTextSkillChar->text, "1");
+    t.gm().flushSaves();
     EXPECT_TRUE(t.world.log.contains("Saved."));
     EXPECT_TRUE(t.recorded().scores.empty());
     EXPECT_TRUE(ui.menuImageSkill[0]->enabled);

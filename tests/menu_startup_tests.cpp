@@ -116,6 +116,7 @@ TEST(MenuStartup, RatePromptFromThreeWinsAndItsCountIsNotSaved) {
         EXPECT_EQ(t.ui().frameRateApp->activeSelf(), trys == 3);
         EXPECT_EQ(t.gm().appTrys, trys == 3 ? 0 : 2);
         if (trys == 3) {
+            t.gm().flushSaves();
             EXPECT_FALSE(t.world.log.contains("Saved."));
             std::string opened;
             t.world.platform.openURL = [&](const std::string& a) {
@@ -195,6 +196,7 @@ TEST(MenuStartup, SpanishIsSavedAndTheNextStartAsksNoMore) {
         EXPECT_EQ(t.world.findAny("openInventory_caption")->get<engine::Label>()->text, "es M4");
         DatosAGuardar d;
         std::string reason;
+        t.gm().flushSaves();
         ASSERT_EQ(loadSaveFile(data.file("data.dat"), d, reason), LoadResult::Loaded) << reason;
         EXPECT_EQ(d.languageSelection, 1);
         EXPECT_TRUE(d.languageSaved);
