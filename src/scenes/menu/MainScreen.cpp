@@ -54,9 +54,9 @@ void buildStage(MenuBuild& b) {
         fx.setPosition({kSlotX[i] / perUnit, 300 / perUnit, -1});
         auto& ps = fx.add<engine::ParticleSystem>();
         ps.color = {1, 0.85f, 0.35f, 1};
-        ps.rate = 60;
+        ps.rate = 80;
         ps.speed = 1.6f;
-        ps.size = 0.12f;
+        ps.size = 0.2f;
         b.menu.appearsParticle.push_back(&ps);
     }
 }
