@@ -108,6 +108,10 @@ bool warm(Rgb c) {
 bool cool(Rgb c) {
     return c.b > c.r;
 }
+// The plates behind banners and messages.
+bool dark(Rgb c) {
+    return c.r + c.g + c.b < 90;
+}
 
 // A screenshot's pixels, read back from its PNG.
 class Picture {
@@ -188,8 +192,9 @@ TEST(BattleScreenshot, BattleInProgress) {
         EXPECT_PRED1(red, enemy.at(r.in(r.ui().imageHealthStats->object(), 0.1f, 0.5f)));
         for (const char* tab : {"setMove", "setCast", "setItem"})
             EXPECT_FALSE(green(enemy.at(r.besideTab(tab)))) << tab;
-        // No action frame: the ground shows where the frames stand.
-        EXPECT_PRED1(green, enemy.at(r.in("framesBattle_0", 0.5f, 0.5f)));
+        // No action frame: the ground shows where the frames stand, beside the dark banner.
+        EXPECT_PRED1(green, enemy.at(r.in("framesBattle_0", 0.05f, 0.5f)));
+        EXPECT_PRED1(dark, enemy.at(r.in("enemyTurnBanner", 0.03f, 0.5f)));
     }
 }
 
@@ -224,6 +229,8 @@ TEST(BattleScreenshot, CastVictoryAndDefeat) {
         b.run("wait 1\nscreenshot " + b.dir + "/battle-defeat.png\n");
         kept(b.dir, {"battle-defeat.png"});
         Picture lost(b.dir + "/battle-defeat.png");
-        EXPECT_PRED1(red, lost.at(b.in(*b.ui().failedFrame, 0.5f, 0.8f)));
+        // Retry on the left, Exit on the right, behind them the shaded battle.
+        EXPECT_PRED1(green, lost.at(b.in(*b.ui().failedFrame, 0.26f, 0.8f)));
+        EXPECT_PRED1(red, lost.at(b.in(*b.ui().failedFrame, 0.74f, 0.8f)));
     }
 }

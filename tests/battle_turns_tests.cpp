@@ -2,7 +2,8 @@
 // - the next turn with dead combatants skipped (the four list cases)
 // - a touch and a button press in the very first frame, before any turn
 // - an enemy that cannot step passes after 1 s with "PASS TURN"
-// - PASS refused during an enemy turn and while the hero walks ("Q3"); MOVE refused with no
+// - PASS refused during an enemy turn (its tabs dimmed, not pressable) and while the hero walks
+//   ("Q3"), each refusal with the refusal sound; MOVE refused with no
 //   target ("Q10"); setItem refreshes the inventory even when refused
 // - a move's turn length (1/3 s straight, sqrt(2)/3 s diagonal) and the board before arrival
 // - the cursor picture follows the mode in the same frame; the acting tile stays marked
@@ -110,9 +111,23 @@ TEST(BattleTurns, RefusedActionsChangeNothing) {
     t.frames(1);
     ASSERT_FALSE(b.isPlayable);
     t.gm().inventory[3] = 1;
-    for (const char* button : {"PASS", "setMove", "setCast", "setItem"}) {
+    // The tabs are dimmed and cannot be pressed then; the handlers still refuse on their own.
+    const std::pair<const char*, void (RUK_Battle::*)()> tabs[] = {
+        {"PASS", &RUK_Battle::PASS},
+        {"setMove", &RUK_Battle::setMove},
+        {"setCast", &RUK_Battle::setCast},
+        {"setItem", &RUK_Battle::setItem}};
+    for (auto [button, handler] : tabs) {
+        EXPECT_EQ(t.world.click(button), "button " + std::string(button) + " is not interactable");
         size_t n = t.floatingTexts().size();
-        t.click(button);
+        t.world.takeSounds();
+        (b.*handler)();
+        auto sounds = t.world.takeSounds();
+        ASSERT_FALSE(b.refuseClip.empty());
+        EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](auto& e) {
+            return e.clip == b.refuseClip;
+        })) << button;
+        t.frames(1);
         EXPECT_EQ(t.floatingTexts().size(), n + 1) << button;
         EXPECT_EQ(t.floatingTexts().back(), "Wait") << button;
         EXPECT_TRUE(b.isTurn);

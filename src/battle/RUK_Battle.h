@@ -35,6 +35,7 @@ public:
     int indexInventory = -1;
     engine::SoundSource* sourceMain = nullptr;
     std::string clicClip;
+    std::string refuseClip;
     std::vector<std::string> cursor;
     BattleState battleState = BattleState::Move;
     engine::Camera* myCam = nullptr;
@@ -119,6 +120,7 @@ public:
     void closePause();
     engine::Sequence closePauseAnim();
     void exit();
+    void retry();
 
     // Spells
     void SPELL(int index);

@@ -5,10 +5,10 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
-#include "state/RUK_Text.h"
 #include "battle/RUK_UIBattle.h"
 #include "engine/World.h"
 #include "state/RUK_GameMaster.h"
+#include "state/RUK_Text.h"
 #include "state/rules/Hero.h"
 
 namespace {
@@ -16,6 +16,21 @@ namespace {
 std::string valueText(const char* prefix, float value, float max) {
     return fmt::format("{}: <size=180>{} / {}</size>", prefix, twoDecimals(value),
                        engine::shortFloat(max));
+}
+
+// The word keys of the spell types' names.
+const char* spellTypeWord(SpellType t) {
+    switch (t) {
+        case SpellType::Throw:
+            return "B7";
+        case SpellType::Physical:
+            return "B8";
+        case SpellType::Shield:
+            return "B9";
+        case SpellType::Heal:
+            return "B10";
+    }
+    return "";
 }
 
 float fill(float value, float max) {
@@ -36,8 +51,8 @@ void RUK_Battle::updateUIChar() {
     RUK_UIBattle& ui = *uiBattle;
     for (size_t i = 0; i < 3 && i < charBoardList.size(); ++i) {
         const RUK_HeroBoard& c = *charBoardList[i];
-        ui.charTextHealth[i]->text = valueText("HP", c.health, c.maxHealth);
-        ui.charTextMana[i]->text = valueText("MP", c.mana, c.maxMana);
+        ui.charTextHealth[i]->text = valueText(word("B3").c_str(), c.health, c.maxHealth);
+        ui.charTextMana[i]->text = valueText(word("B4").c_str(), c.mana, c.maxMana);
         ui.charImageBarHealth[i]->fillAmount = fill(c.health, c.maxHealth);
         ui.charImageBarMana[i]->fillAmount = fill(c.mana, c.maxMana);
     }
@@ -50,7 +65,7 @@ void RUK_Battle::updateUIChar() {
 
 void RUK_Battle::showStats(const RUK_HeroBoard& c) {
     RUK_UIBattle& ui = *uiBattle;
-    ui.textHealthStats->text = valueText("HP", c.health, c.maxHealth);
+    ui.textHealthStats->text = valueText(word("B3").c_str(), c.health, c.maxHealth);
     ui.imageHealthStats->fillAmount = fill(c.health, c.maxHealth);
     int ri = gameMaster ? gameMaster->getPositionEnemyCharListByID(c.id) : -1;
     if (ri < 0) return;
@@ -70,9 +85,9 @@ void RUK_Battle::loadSpellCharSelected() {
         if (!s) continue;
         ui.spellImageIcon[i]->sprite = s->spellIcon;
         ui.spellTextName[i]->text = word(s->spellName);
-        ui.spellTextMana[i]->text =
-            fmt::format("Mana: <size=180>{}</size>", rules::spellManaCost(s->manaCost, C->level));
-        ui.spellTextType[i]->text = std::string("Type:") + rules::spellTypeName(s->spellType);
+        ui.spellTextMana[i]->text = fmt::format("{}: <size=180>{}</size>", word("B5"),
+                                                rules::spellManaCost(s->manaCost, C->level));
+        ui.spellTextType[i]->text = word("B6") + " " + word(spellTypeWord(s->spellType));
     }
 }
 
@@ -99,9 +114,16 @@ void RUK_Battle::setLanguage() {
     put(ui.textSpellInfo, "R1");
     put(ui.textRewardInfo, "V1");
     put(ui.textRewardYes, "J7");
+    put(ui.textMoveButton, "B2");
+    put(ui.textEnemyTurn, "B1");
+    put(ui.textFailedRetry, "B12");
+    for (auto* l : ui.charTextTurn) put(l, "B13");
+    for (auto* l : ui.charTextFallen) put(l, "B11");
 }
 
 void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color) {
+    // Every message the battle shows is a refusal, so each one sounds like one.
+    if (sourceMain && !refuseClip.empty()) sourceMain->playOneShot(refuseClip);
     engine::Object& o =
         world().instantiate(textFlotatingObject, textFlotatingPos, engine::Quat(1, 0, 0, 0));
     o.setParent(uiBattle->canvasHUD, engine::Object::Keep::Local);
@@ -111,6 +133,7 @@ void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color)
     }
     o.setLocalPosition(textFlotatingPos);
     o.setLocalScale({0.7f, 0.7f, 1});
+    keepClearOfOthers(o);
     world().destroy(o, 2);
 }
 
@@ -137,4 +160,12 @@ void RUK_Battle::exit() {
         for (size_t i = 0; i < 3 && i < gameMaster->heroSelected.size(); ++i)
             gameMaster->heroSelected[i] = 0;
     world().loadScene("MENU");
+}
+
+// After a defeat: the same level with the same party again. A defeat pays nothing, so nothing is
+// paid here either; the party and the level stay in the game master as the level select left
+// them.
+void RUK_Battle::retry() {
+    if (sourceMain) sourceMain->playOneShot(clicClip);
+    world().loadScene("MAIN");
 }

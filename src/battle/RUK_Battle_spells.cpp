@@ -5,11 +5,11 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_SpellBoard.h"
-#include "state/RUK_Text.h"
 #include "battle/RUK_UIBattle.h"
 #include "battle/rules/Damage.h"
 #include "engine/World.h"
 #include "state/RUK_GameMaster.h"
+#include "state/RUK_Text.h"
 
 namespace {
 
@@ -236,4 +236,5 @@ void RUK_Battle::combatText(const std::string& text, engine::Vec3 over, int colo
     }
     world().destroy(o, 2);
     o.setLocalScale({0.8f, 0.8f, 1});
+    keepClearOfOthers(o);
 }

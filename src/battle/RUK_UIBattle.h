@@ -29,6 +29,9 @@ public:
     engine::Label* textActionPass = nullptr;
     engine::Label* textMoveInfo = nullptr;
     engine::Label* textSpellInfo = nullptr;
+    engine::Label* textMoveButton = nullptr;
+    // Shown while an enemy acts, over the dimmed action tabs.
+    engine::Label* textEnemyTurn = nullptr;
 
     // Spell buttons
     std::vector<engine::Image*> spellImageIcon;
@@ -46,6 +49,10 @@ public:
     std::vector<engine::Label*> charTextMana;
     std::vector<engine::Image*> charImageBarHealth;
     std::vector<engine::Image*> charImageBarMana;
+    // "Your turn" over the acting hero's panel, "Fallen" over a dead hero's portrait: the panels
+    // tell these apart by words, not by colour alone.
+    std::vector<engine::Label*> charTextTurn;
+    std::vector<engine::Label*> charTextFallen;
 
     // Enemy stats panel and colours
     std::vector<engine::Color> epicityColor;
@@ -83,6 +90,7 @@ public:
     engine::Label* textWinButton = nullptr;
     engine::Label* textFailedInfo = nullptr;
     engine::Label* textFailedButton = nullptr;
+    engine::Label* textFailedRetry = nullptr;
     engine::Object* frameReward = nullptr;
     engine::Label* textRewardCoin = nullptr;
     engine::Label* textRewardExp = nullptr;
@@ -118,6 +126,8 @@ public:
         c("textActionPass", textActionPass);
         c("textMoveInfo", textMoveInfo);
         c("textSpellInfo", textSpellInfo);
+        c("textMoveButton", textMoveButton);
+        c("textEnemyTurn", textEnemyTurn);
         c("spellImageIcon", spellImageIcon, 3);
         c("spellTextName", spellTextName, 3);
         c("spellTextMana", spellTextMana, 3);
@@ -131,6 +141,8 @@ public:
         c("charTextMana", charTextMana, 3);
         c("charImageBarHealth", charImageBarHealth, 3);
         c("charImageBarMana", charImageBarMana, 3);
+        c("charTextTurn", charTextTurn, 3);
+        c("charTextFallen", charTextFallen, 3);
         c("epicityColor", epicityColor, 4);
         c("farmeStats", farmeStats);
         c("imageHealthStats", imageHealthStats);
@@ -160,6 +172,7 @@ public:
         c("textWinButton", textWinButton);
         c("textFailedInfo", textFailedInfo);
         c("textFailedButton", textFailedButton);
+        c("textFailedRetry", textFailedRetry);
         c("frameReward", frameReward);
         c("textRewardCoin", textRewardCoin);
         c("textRewardExp", textRewardExp);

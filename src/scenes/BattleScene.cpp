@@ -3,6 +3,7 @@
 
 #include "battle/RUK_AI.h"
 #include "battle/RUK_Level.h"
+#include "scenes/UiBuild.h"
 #include "scenes/Wiring.h"
 #include "scenes/battle/BattleBuild.h"
 
@@ -28,10 +29,14 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     buildSpellBar(h);
     buildInventory(h);
     buildHeroPanels(h);
-    buildPausePanel(h);
-    buildVictoryWindow(h);
-    buildDefeatWindow(h);
-    buildRewardWindow(h);
+    // The windows that must be answered, on a canvas of their own over the HUD and its messages.
+    Hud hw{w, s, ui, b, canvas(w, "canvasWindows", 1)};
+    engine::Image& shade = buildModalShade(hw);
+    buildPausePanel(hw);
+    buildVictoryWindow(hw);
+    buildDefeatWindow(hw);
+    buildRewardWindow(hw);
+    buildTurnCues(h, shade);
 
     buildTurnGuide(w, s, b, board);
     setUpBattle(b, s, ui, level, ai, board);

@@ -27,3 +27,12 @@ public:
     bool dumpRepeated() const override { return true; }
     void dumpFields(nlohmann::json& out) const override;
 };
+
+// The size, in its parent's units before its own scale, of the plate behind a floating text of
+// `fontSize`: wide enough for the text, bold, with a margin.
+engine::Vec2 floatingTextExtent(const std::string& text, int fontSize);
+
+// Moves a floating text just copied (text and meshText set) down until its plate covers no other
+// floating text of the same parent still shown. They all rise at one speed, so it never covers
+// one later either.
+void keepClearOfOthers(engine::Object& text);

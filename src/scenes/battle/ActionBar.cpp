@@ -87,7 +87,7 @@ void buildActionFrames(Hud& h) {
         w, "MOVE", &moveFrame, centred({330, 0}, {330, 130}), [b = &h.battle] { b->MOVE(); },
         "button_green");
     ui.buttonWalk = &walk;
-    caption(w, "MOVE_caption", &walk.object(), fill(), 44).text = "MOVE";
+    ui.textMoveButton = &caption(w, "textMoveButton", &walk.object(), fill(), 44);
 }
 
 }  // namespace scenes::battle

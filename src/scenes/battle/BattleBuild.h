@@ -44,13 +44,17 @@ void setUpBattle(RUK_Battle& battle, const Settings& s, RUK_UIBattle& ui, RUK_Le
 
 // The HUD, top to bottom and then the windows over it.
 RUK_UIBattle& buildHudCanvas(engine::World& w, const Settings& s, RUK_Battle& battle);
-void buildTopBar(Hud& h);         // TopBar.cpp: pause, textNameLevel, charTimerText, artifacts
-void buildEnemyStats(Hud& h);     // EnemyStats.cpp: farmeStats
-void buildActionBar(Hud& h);      // ActionBar.cpp: the four tabs and the selector under them
-void buildActionFrames(Hud& h);   // ActionBar.cpp: framesBattle, the move frame's MOVE button
-void buildSpellBar(Hud& h);       // SpellBar.cpp: the cast frame's three SPELL buttons
-void buildInventory(Hud& h);      // Inventory.cpp: the item frame's slots and useItem
-void buildHeroPanels(Hud& h);     // HeroPanels.cpp: charPanel_i, and the turn cursor
+void buildTopBar(Hud& h);        // TopBar.cpp: pause, textNameLevel, charTimerText, artifacts
+void buildEnemyStats(Hud& h);    // EnemyStats.cpp: farmeStats
+void buildActionBar(Hud& h);     // ActionBar.cpp: the four tabs and the selector under them
+void buildActionFrames(Hud& h);  // ActionBar.cpp: framesBattle, the move frame's MOVE button
+void buildSpellBar(Hud& h);      // SpellBar.cpp: the cast frame's three SPELL buttons
+void buildInventory(Hud& h);     // Inventory.cpp: the item frame's slots and useItem
+void buildHeroPanels(Hud& h);    // HeroPanels.cpp: charPanel_i, and the turn cursor
+// TurnCues.cpp: the shade under the windows that take every touch (built before them), and the
+// turn cues over the HUD with Escape for the pause window (built after them).
+engine::Image& buildModalShade(Hud& h);
+void buildTurnCues(Hud& h, engine::Image& shade);
 void buildPausePanel(Hud& h);     // PausePanel.cpp: pauseFrame
 void buildVictoryWindow(Hud& h);  // VictoryWindow.cpp: wonFrame
 void buildDefeatWindow(Hud& h);   // DefeatWindow.cpp: failedFrame

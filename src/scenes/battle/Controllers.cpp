@@ -39,6 +39,8 @@ void setUpBattle(RUK_Battle& battle, const Settings& s, RUK_UIBattle& ui, RUK_Le
     engine::Object& cam = battle.object();
     battle.sourceMain = cam.get<engine::SoundSource>();
     battle.clicClip = bs.clicClip;
+    // The battle's refusals sound like the menu's.
+    battle.refuseClip = s.menu.clicClipDenegate;
     battle.cursor = bs.cursor;
     battle.myCam = cam.get<engine::Camera>();
     battle.colorComabat = bs.colorComabat;

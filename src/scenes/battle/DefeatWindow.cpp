@@ -1,4 +1,4 @@
-// The defeat window, opened by the level's outcome: the message and the button that leaves.
+// The defeat window, opened by the level's outcome: the message, Retry and Exit.
 #include "scenes/UiBuild.h"
 #include "scenes/battle/BattleBuild.h"
 
@@ -10,8 +10,12 @@ void buildDefeatWindow(Hud& h) {
     ui.failedFrame = &window(w, "failedFrame", &h.canvas, {760, 520}, ui.failedAnimFrame);
     ui.textFailedInfo =
         &caption(w, "textFailedInfo", ui.failedFrame, centred({0, 120}, {680, 160}), 52);
+    auto& retry = action(
+        w, "retry", ui.failedFrame, centred({-180, -140}, {330, 110}),
+        [b = &h.battle] { b->retry(); }, "button_green");
+    ui.textFailedRetry = &caption(w, "textFailedRetry", &retry.object(), fill(), 40);
     auto& failExit = action(
-        w, "exit", ui.failedFrame, centred({0, -140}, {420, 110}), [b = &h.battle] { b->exit(); },
+        w, "exit", ui.failedFrame, centred({180, -140}, {330, 110}), [b = &h.battle] { b->exit(); },
         "button_red");
     ui.textFailedButton = &caption(w, "textFailedButton", &failExit.object(), fill(), 40);
 }

@@ -19,12 +19,12 @@ using engine::Vec3;
 
 namespace {
 
-// A floating text rises and fades out over its two seconds. A dark copy under it keeps it
-// readable over bright effects and grass.
+// A floating text rises and fades out over its two seconds, on a dark plate of its own width so
+// it reads on any ground and over any effect.
 class FloatUp : public engine::Component {
 public:
     engine::Label* label = nullptr;
-    engine::Label* shadow = nullptr;
+    engine::Image* plate = nullptr;
     float age = 0;
     void frame() override {
         float dt = world().time.deltaTime;
@@ -32,8 +32,8 @@ public:
         Vec3 p = object().localPosition();
         object().setLocalPosition({p.x, p.y + 90 * dt, p.z});
         if (age > 1.2f) label->color.a = std::max(0.0f, 1 - (age - 1.2f) / 0.8f);
-        shadow->text = label->text;
-        shadow->color.a = 0.85f * label->color.a;
+        plate->object().rect.sizeDelta = floatingTextExtent(label->text, label->fontSize);
+        plate->color.a = 0.92f * label->color.a;
     }
 };
 
@@ -106,16 +106,18 @@ void registerFloatingText(engine::World& world, const char* prefab, int fontSize
     world.registerPrefab(prefab, [prefab, fontSize](engine::World& w) -> Object& {
         Object& o = w.create(prefab);
         o.rect.sizeDelta = {1000, 160};
-        auto& shade = o.add<engine::Label>();
-        shade.fontSize = fontSize;
-        shade.bold = true;
-        shade.color = {0.05f, 0.04f, 0.08f, 0.85f};
+        Object& back = w.create("plate", &o);
+        auto& plate = back.add<engine::Image>();
+        plate.sprite = "panel";
+        plate.color = {0.04f, 0.03f, 0.07f, 0.92f};
+        plate.raycastTarget = false;
+        back.rect.sizeDelta = floatingTextExtent("", fontSize);
         Object& face = w.create("face", &o);
         face.rect.sizeDelta = {1000, 160};
-        face.setLocalPosition({-3, 3, 0});
         auto& l = face.add<engine::Label>();
         l.fontSize = fontSize;
         l.bold = true;
+        l.wrap = false;
         auto& anim = o.add<engine::Animator>(std::vector<std::string>{"RISE"}, "");
         auto& t = o.add<RUK_Text>();
         t.meshText = &l;
@@ -124,7 +126,7 @@ void registerFloatingText(engine::World& world, const char* prefab, int fontSize
         t.indexAnim = engine::Animator::stringToHash("RISE");
         auto& up = o.add<FloatUp>();
         up.label = &l;
-        up.shadow = &shade;
+        up.plate = &plate;
         return o;
     });
 }

@@ -1,0 +1,115 @@
+// Whose turn it is and what answers a touch: the shade behind the windows that must be answered,
+// the "enemy's turn" banner over dimmed action tabs, the acting hero's tag, fallen heroes'
+// portraits, and Escape for the pause window.
+#include <fmt/format.h>
+
+#include "battle/RUK_HeroBoard.h"
+#include "scenes/UiBuild.h"
+#include "scenes/battle/BattleBuild.h"
+
+namespace scenes::battle {
+
+using engine::Color;
+using engine::Object;
+
+namespace {
+
+constexpr Color kPlate{0.04f, 0.03f, 0.07f, 0.92f};
+constexpr Color kFallen{0.32f, 0.32f, 0.34f, 1};
+
+bool shown(const Object* o) {
+    return o && o->activeInHierarchy();
+}
+
+class TurnCues : public engine::Component {
+public:
+    RUK_Battle* battle = nullptr;
+    RUK_UIBattle* ui = nullptr;
+    engine::Image* shade = nullptr;
+    Object* enemyBanner = nullptr;
+    std::vector<engine::Button*> tabs;
+    std::vector<Object*> turnTags;
+    std::vector<Object*> fallenTags;
+
+    void frame() override {
+        const bool answering =
+            shown(ui->wonFrame) || shown(ui->failedFrame) || shown(ui->frameReward);
+        const bool modal = answering || shown(ui->pauseFrame);
+        // The shade takes every touch while a window waits for an answer; the pause stops
+        // nothing behind it.
+        shade->enabled = modal;
+
+        if (world().input().keyPressed("escape") && !answering) {
+            if (shown(ui->pauseFrame))
+                battle->closePause();
+            else
+                battle->openPause();
+        }
+
+        const RUK_HeroBoard* c = battle->acting();
+        const bool heroActs = c && battle->isPlayable && c->type == HeroType::Hero;
+        for (auto* t : tabs) t->interactable = heroActs;
+        enemyBanner->setActive(c && c->type == HeroType::Enemy && battle->isTurn && !modal);
+        for (size_t i = 0; i < turnTags.size(); ++i) {
+            const bool acting = heroActs && size_t(battle->indexTurn) == i;
+            turnTags[i]->setActive(acting);
+        }
+        for (size_t i = 0; i < fallenTags.size() && i < battle->charBoardList.size(); ++i) {
+            const bool dead = !battle->charBoardList[i]->isAlive;
+            fallenTags[i]->setActive(dead);
+            if (i < ui->charImageAvatar.size())
+                ui->charImageAvatar[i]->color = dead ? kFallen : engine::kWhite;
+        }
+    }
+};
+
+}  // namespace
+
+engine::Image& buildModalShade(Hud& h) {
+    auto& shade = image(h.w, "modalShade", &h.canvas, fill(), "", {0, 0, 0, 0.6f});
+    shade.enabled = false;
+    return shade;
+}
+
+void buildTurnCues(Hud& h, engine::Image& shade) {
+    engine::World& w = h.w;
+    RUK_UIBattle& ui = h.ui;
+    Object& o = w.create("turnCues");
+    auto& cues = o.add<TurnCues>();
+    cues.battle = &h.battle;
+    cues.ui = &ui;
+    cues.shade = &shade;
+    for (const char* tab : {"setMove", "setCast", "setItem", "PASS"})
+        cues.tabs.push_back(w.findAny(tab)->get<engine::Button>());
+
+    // Where the action frames show on a hero's turn: empty while an enemy acts.
+    Rect banner{{0.5f, 0}, {0.5f, 0}, {0, 400}, {640, 120}};
+    auto& plate = image(w, "enemyTurnBanner", &h.canvas, banner, "panel", kPlate);
+    plate.raycastTarget = false;
+    ui.textEnemyTurn =
+        &caption(w, "textEnemyTurn", &plate.object(), fill(), 52, {1, 0.55f, 0.45f, 1});
+    cues.enemyBanner = &plate.object();
+    plate.object().setActive(false);
+
+    for (size_t i = 0; i < ui.charImageAvatar.size(); ++i) {
+        Object* panel = ui.charImageAvatar[i]->object().parent();
+        auto& tag = image(w, fmt::format("charTurnTag_{}", i), panel,
+                          {{0.5f, 1}, {0.5f, 1}, {0, 18}, {220, 44}}, "panel", kPlate);
+        tag.raycastTarget = false;
+        ui.charTextTurn.push_back(
+            &caption(w, fmt::format("charTextTurn_{}", i), &tag.object(), fill(), 28, kText));
+        cues.turnTags.push_back(&tag.object());
+        tag.object().setActive(false);
+
+        Object& avatar = ui.charImageAvatar[i]->object();
+        auto& fallen = image(w, fmt::format("charFallen_{}", i), &avatar,
+                             {{0, 0}, {1, 0}, {0, 18}, {0, 36}}, "", kPlate);
+        fallen.raycastTarget = false;
+        cues.fallenTags.push_back(&fallen.object());
+        ui.charTextFallen.push_back(
+            &caption(w, fmt::format("charTextFallen_{}", i), &fallen.object(), fill(), 26, kText));
+        fallen.object().setActive(false);
+    }
+}
+
+}  // namespace scenes::battle

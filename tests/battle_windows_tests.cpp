@@ -1,0 +1,152 @@
+// The battle's windows as a player meets them, through headless scripts on the shipped content
+// [battle]:
+// - with the pause window open, a tap on Pass and a tap on a tile do nothing, `click PASS` is
+//   refused as covered, and the clock goes on; Escape closes it and opens it again; once closed,
+//   the same tap passes the turn
+// - during an enemy's turn the tabs are dimmed and not pressable and the banner shows
+// - a fallen hero's portrait is greyed and marked; on defeat Escape opens no pause, and Retry
+//   starts the same level with the same party, paying nothing
+// - refusal messages shown at once stack on dark plates, none covering another
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_Level.h"
+#include "battle/RUK_UIBattle.h"
+#include "front/headless/Headless.h"
+#include "scenes/BattleScene.h"
+#include "scenes/Scenes.h"
+#include "state/RUK_GameMaster.h"
+#include "state/RUK_Text.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+struct WindowRun {
+    Catalogue c = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    testing_support::TestWorld t;
+    explicit WindowRun(int level = 0) {
+        t.world.screenWidth = 1080;
+        t.world.screenHeight = 1920;
+        scenes::registerScenes(t.world, c);
+        t.world.loadSceneNow("MENU");
+        t.frames(10);
+        EXPECT_EQ(scenes::prepareBattle(t.world, level, {1, 2, 3}), "");
+        t.world.loadSceneNow("MAIN");
+    }
+    // Runs a script; returns its exit status, and its error lines in *err.
+    int run(const std::string& text, std::string* errors = nullptr) {
+        std::istringstream script(text);
+        std::ostringstream out, err;
+        front::HeadlessOptions opt;
+        opt.contentDir = TRIAD_SOURCE_CONTENT;
+        opt.scriptPath = "-";
+        opt.in = &script;
+        opt.out = &out;
+        opt.err = &err;
+        int rc = front::runHeadless(t.world, opt);
+        if (errors) *errors = err.str();
+        return rc;
+    }
+    RUK_Battle& battle() { return *t.world.findComponents<RUK_Battle>().front(); }
+    RUK_UIBattle& ui() { return *battle().uiBattle; }
+    std::string tapOn(const std::string& name) {
+        engine::ScreenRect r = t.world.findAny(name)->screenRect();
+        return fmt::format("tap {} {}\n", int(r.x + r.w / 2), int(r.y + r.h / 2));
+    }
+};
+
+}  // namespace
+
+TEST(BattleWindows, PauseTakesEveryTouchAndEscapeOpensAndClosesIt) {
+    WindowRun r;
+    ASSERT_EQ(r.run("frames 2\n"), 0);
+    RUK_Battle& b = r.battle();
+    ASSERT_EQ(b.indexTurn, 0);
+    const std::string tapPass = r.tapOn("PASS");
+    const float clock = b.levelManager->timer;
+
+    ASSERT_EQ(r.run("click openPause\nwait 0.3\n" + tapPass + "tile 2 1\nwait 0.2\n"), 0);
+    EXPECT_TRUE(r.ui().pauseFrame->activeInHierarchy());
+    EXPECT_EQ(b.indexTurn, 0);
+    EXPECT_TRUE(b.isTurn);
+    EXPECT_NE(b.actualPosTarget, engine::Vec2(2, 1));
+    EXPECT_GT(b.levelManager->timer, clock);  // the pause stops nothing
+    std::string err;
+    EXPECT_EQ(r.run("click PASS\n", &err), 2);
+    EXPECT_NE(err.find("object PASS is covered by modalShade"), std::string::npos) << err;
+
+    ASSERT_EQ(r.run("key escape\nwait 0.3\n"), 0);
+    EXPECT_FALSE(r.ui().pauseFrame->activeInHierarchy());
+    ASSERT_EQ(r.run("key escape\nframes 1\n"), 0);
+    EXPECT_TRUE(r.ui().pauseFrame->activeInHierarchy());
+    ASSERT_EQ(r.run("key escape\nwait 0.3\n" + tapPass + "frames 2\n"), 0);
+    EXPECT_FALSE(r.ui().pauseFrame->activeInHierarchy());
+    EXPECT_EQ(b.indexTurn, 1);
+}
+
+TEST(BattleWindows, EnemyTurnDimsTheTabs) {
+    WindowRun r;
+    ASSERT_EQ(r.run("frames 2\nclick PASS\nwait 0.1\nclick PASS\nwait 0.1\nclick PASS\nframes 2\n"),
+              0);
+    RUK_Battle& b = r.battle();
+    ASSERT_FALSE(b.isPlayable);
+    EXPECT_TRUE(r.t.world.findAny("enemyTurnBanner")->activeInHierarchy());
+    EXPECT_EQ(r.ui().textEnemyTurn->text, "Enemy's turn");
+    for (const char* tab : {"setMove", "setCast", "setItem", "PASS"})
+        EXPECT_EQ(r.t.world.click(tab), fmt::format("button {} is not interactable", tab));
+}
+
+TEST(BattleWindows, DefeatGreysThePortraitsAndRetryPaysNothing) {
+    WindowRun r;
+    ASSERT_EQ(r.run("frames 2\n"), 0);
+    RUK_GameMaster& gm = *r.battle().gameMaster;
+    const int coins = gm.coins;
+    const auto party = gm.heroSelected;
+    r.battle().charBoardList[1]->health = 0;
+    ASSERT_EQ(r.run("frames 3\n"), 0);
+    EXPECT_TRUE(r.t.world.findAny("charFallen_1")->activeInHierarchy());
+    EXPECT_FALSE(r.t.world.findAny("charFallen_0")->activeInHierarchy());
+    EXPECT_LT(r.ui().charImageAvatar[1]->color.r, 0.5f);
+
+    for (auto& c : r.battle().charBoardList)
+        if (c->type == HeroType::Hero) c->health = 0;
+    ASSERT_EQ(r.run("wait 1\nkey escape\nframes 2\n"), 0);
+    EXPECT_TRUE(r.ui().failedFrame->activeInHierarchy());
+    EXPECT_FALSE(r.ui().pauseFrame->activeInHierarchy());
+    ASSERT_EQ(r.run("click retry\nframes 3\n"), 0);
+    RUK_Battle& again = r.battle();
+    EXPECT_FALSE(again.levelManager->levelFinalized);
+    EXPECT_EQ(gm.coins, coins);
+    EXPECT_EQ(gm.heroSelected, party);
+    ASSERT_GE(again.charBoardList.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(again.charBoardList[i]->id, party[i]);
+        EXPECT_TRUE(again.charBoardList[i]->isAlive);
+    }
+}
+
+TEST(BattleWindows, MessagesStackOnPlatesWithoutCoveringEachOther) {
+    WindowRun r;
+    ASSERT_EQ(r.run("frames 2\nclick MOVE\nframes 20\nclick MOVE\nclick MOVE\nframes 1\n"), 0);
+    std::vector<engine::Object*> shown;
+    for (auto* t : r.t.world.findComponents<RUK_Text>()) shown.push_back(&t->object());
+    ASSERT_EQ(shown.size(), 3u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            auto* a = shown[i]->get<RUK_Text>();
+            engine::Vec2 ea = floatingTextExtent(a->text, a->meshText->fontSize) * 0.7f;
+            engine::Vec2 pa{shown[i]->localPosition().x, shown[i]->localPosition().y};
+            engine::Vec2 pb{shown[j]->localPosition().x, shown[j]->localPosition().y};
+            EXPECT_GE(std::abs(pa.y - pb.y), ea.y) << i << " and " << j;
+        }
+    // The plate is dark and as wide as the text.
+    auto* plate = shown[0]->children().front()->get<engine::Image>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_LT(plate->color.r + plate->color.g + plate->color.b, 0.3f);
+    EXPECT_GT(plate->object().rect.sizeDelta.x, 300);
+}
