@@ -3,12 +3,14 @@
 // full and the defeat window render to PNGs. With TRIAD_SHOT_DIR set, the pictures are kept
 // there for a person to look at. Pixels probed at places the scene knows:
 // - Move mode: the selector's green round the Move tab, the acting hero's panel lit warm and the
-//   others cool, a move marker on a free tile next to the hero
+//   others cool, a move marker on a free tile next to the hero; under a red-green colour-vision
+//   simulation the move area's dots and a refused tile's cross still show white
 // - a touched walkable tile has a yellow border, an untouched one not; in Cast mode a touched
 //   empty tile is red and the selector has gone to the Attack tab
-// - an enemy's turn: its stats panel with a full red health bar, no action frame, no selector
-// - the victory window with its crystal filled and a green button; the defeat window with a red
-//   one
+// - an enemy's turn: its stats panel with a full red health bar, no action frame but the dark
+//   "enemy's turn" banner, no selector
+// - the victory window with its crystal filled and a green button; the defeat window with a
+//   green Retry and a red Exit
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -108,6 +110,15 @@ bool warm(Rgb c) {
 bool cool(Rgb c) {
     return c.b > c.r;
 }
+// A red-green (deuteranopia) colour-vision simulation of one pixel, a linear mix in sRGB.
+Rgb deuteranopia(Rgb c) {
+    return {int(0.625f * c.r + 0.375f * c.g), int(0.7f * c.r + 0.3f * c.g),
+            int(0.3f * c.g + 0.7f * c.b)};
+}
+// The white of the shape marks over tiles.
+bool whiteMark(Rgb c) {
+    return c.r > 190 && c.g > 190 && c.b > 190;
+}
 // The plates behind banners and messages.
 bool dark(Rgb c) {
     return c.r + c.g + c.b < 90;
@@ -172,8 +183,11 @@ TEST(BattleScreenshot, BattleInProgress) {
         EXPECT_PRED1(warm, move.at(r.in("charPanel_0", 0.5f, 0.5f)));
         EXPECT_PRED1(cool, move.at(r.in("charPanel_1", 0.5f, 0.5f)));
         EXPECT_PRED1(cool, move.at(r.in("charPanel_2", 0.5f, 0.5f)));
-        EXPECT_PRED1(marked, move.at(r.onTile(2, 1)));  // the hero stands on (1, 1)
-        EXPECT_FALSE(marked(move.at(r.onTile(8, 6))));
+        EXPECT_PRED1(marked, move.at(r.onTile(2, 1, 0.3f)));  // the hero stands on (1, 1)
+        EXPECT_FALSE(marked(move.at(r.onTile(8, 6, 0.3f))));
+        // Under a red-green colour-vision simulation the move area still shows its dots.
+        EXPECT_PRED1(whiteMark, deuteranopia(move.at(r.onTile(2, 1))));
+        EXPECT_FALSE(whiteMark(deuteranopia(move.at(r.onTile(8, 6)))));
     }
     {
         Picture touch(dir + "/battle-touch.png");
@@ -184,6 +198,8 @@ TEST(BattleScreenshot, BattleInProgress) {
     {
         Picture cast(dir + "/battle-cast.png");
         EXPECT_PRED1(red, cast.at(r.onTile(5, 3, 0.55f)));
+        // The refused tile's cross, whatever the colour vision.
+        EXPECT_PRED1(whiteMark, deuteranopia(cast.at(r.onTile(5, 3))));
         EXPECT_PRED1(green, cast.at(r.besideTab("setCast")));
         EXPECT_FALSE(green(cast.at(r.besideTab("setMove"))));
     }

@@ -650,6 +650,34 @@ Img tile(Col base, Col border) {
     return o;
 }
 
+// Marks drawn over tiles, told apart by their shape: white with a dark outline, so they read on
+// any ground and under any colour vision.
+Img mark(const char* shape) {
+    Img o(16, 16);
+    const std::string k = shape;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            bool on = false;
+            if (k == "dot") on = std::hypot(x - 7.5f, y - 7.5f) < 2.6f;
+            if (k == "corners")
+                on = (x < 2 || x > 13 || y < 2 || y > 13) &&
+                     ((x < 5 || x > 10) && (y < 5 || y > 10));
+            if (k == "cross") on = (std::abs(x - y) < 2 || std::abs(x + y - 15) < 2) && x > 1 && x < 14;
+            if (k == "diamond") {
+                float d = std::abs(x - 7.5f) + std::abs(y - 7.5f);
+                on = d > 4.2f && d < 6.4f;
+            }
+            if (on) o.put(x, y, hex(0xffffff));
+        }
+    Img t = grow(o, 1);
+    outline(t);
+    return t;
+}
+
+Img tileOf(uint32_t base, uint32_t border) {
+    return tile(hex(base), hex(border));
+}
+
 // A 3x5 pixel font for the few letters of the title.
 const std::map<char, Map> kFont = {
     {'T', {"###", ".#.", ".#.", ".#.", ".#."}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
@@ -962,6 +990,13 @@ int main(int argc, char** argv) {
     save("tile_selected", tile(hex(0xe8e0a0), hex(0xf4c430)), 4);
     save("tile_valid", tile(hex(0x8ae070), hex(0x4cc46a)), 4);
     save("tile_invalid", tile(hex(0xe86a5a), hex(0xb03a2a)), 4);
+    // The board of each map section but the meadows, whose grass is tile_normal.
+    save("tile_crypt", tileOf(0x5a5a66, 0x3a3a46), 4);
+    save("tile_peaks", tileOf(0x8a6a52, 0x5a4232), 4);
+    save("mark_move", mark("dot"), 4);
+    save("mark_picked", mark("corners"), 4);
+    save("mark_refused", mark("cross"), 4);
+    save("mark_reach", mark("diamond"), 4);
     save("cursor_move", cursorArrow(0x4cc46a, kGArrow), 4);
     save("cursor_cast", cursorArrow(0xb060ff, kGStar), 4);
     save("cursor_pass", cursorArrow(0xe8c050, kGOrb), 4);

@@ -38,7 +38,7 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     buildRewardWindow(hw);
     buildTurnCues(h, shade);
 
-    buildTurnGuide(w, s, b, board);
+    buildTurnGuide(w, c, b, board);
     setUpBattle(b, s, ui, level, ai, board);
 
     checkWiring("RUK_Battle", b, &w);

@@ -149,9 +149,6 @@ void Renderer::buildWorld(engine::World& world) {
     std::stable_sort(ups.begin(), ups.end(),
                      [](const Upright& a, const Upright& b) { return a.depth > b.depth; });
 
-    Vec3 right = cam->object().rotation() * Vec3(1, 0, 0);
-    right.y = 0;
-    right = glm::length(right) > 1e-5f ? glm::normalize(right) : Vec3(1, 0, 0);
     const Vec3 up(0, 1, 0);
     const Vec3 camUp = cam->object().rotation() * Vec3(0, 1, 0);
 
@@ -170,13 +167,16 @@ void Renderer::buildWorld(engine::World& world) {
             // Corners about the feet in the picture's own plane, then tilted for a fall.
             const Vec2 local[4] = {{-w / 2, h}, {w / 2, h}, {w / 2, 0}, {-w / 2, 0}};
             float cs = std::cos(pose.tilt), sn = std::sin(pose.tilt);
+            // Upright on the screen: projecting each corner would lean models at the sides of
+            // the view outwards and shear them, so only the feet and the height are projected.
             Vec3 feet = o.position();
+            Vec3 sf = project(feet);
+            float ppu = h > 0 ? glm::length(Vec2(project(feet + up * h)) - Vec2(sf)) / h : 0;
             Vec2 pts[4];
             for (int i = 0; i < 4; ++i) {
                 float x = local[i].x * cs + local[i].y * sn + pose.shift * h;
                 float y = -local[i].x * sn + local[i].y * cs + pose.lift * h;
-                Vec3 s = project(feet + right * x + up * y);
-                pts[i] = {std::round(s.x), std::round(s.y)};
+                pts[i] = {std::round(sf.x + x * ppu), std::round(sf.y - y * ppu)};
             }
             float u0 = b->flipX ? 1.0f : 0.0f, u1 = 1 - u0;
             const Vec2 uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};

@@ -34,7 +34,8 @@ void registerPrefabs(engine::World& w, const Catalogue& c);
 RUK_Battle& buildCamera(engine::World& w);
 void buildScenery(engine::World& w, const Catalogue& c, RUK_Battle& battle);
 engine::Object& buildBoard(engine::World& w);
-void buildTurnGuide(engine::World& w, const Settings& s, RUK_Battle& battle, engine::Object& board);
+void buildTurnGuide(engine::World& w, const Catalogue& c, RUK_Battle& battle,
+                    engine::Object& board);
 
 // Controllers.cpp: the AI and the level on their objects, and the battle's own settings.
 RUK_AI& buildAI(engine::World& w, RUK_Battle& battle);

@@ -1,14 +1,17 @@
 // The camera with the battle controller, the map sections' scenery, the board's parent and the
 // guide to the move area over the board.
 #include <algorithm>
+#include <filesystem>
 
 #include <fmt/format.h>
 
 #include "battle/RUK_HeroBoard.h"
+#include "battle/rules/Area.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/Sound.h"
 #include "scenes/battle/BattleBuild.h"
+#include "state/RUK_GameMaster.h"
 
 namespace scenes::battle {
 
@@ -19,24 +22,61 @@ using engine::Vec2;
 namespace {
 
 // Shows a new player whose turn it is and where the hero may walk: the acting hero's panel is
-// lit, and in Move mode a marker floats over every tile the hero may walk to.
+// lit, and in Move mode a marker floats over every tile the hero may walk to. Over the tiles a
+// second layer of marks tells the same by shape, not colour alone: a dot on each tile of the
+// move area, corners on the picked tile, a cross on a refused one, a diamond on each tile a
+// blow, a shield or a heal reaches in Cast mode. It also lays the map section's own tiles.
 class TurnGuide : public engine::Component {
 public:
     RUK_Battle* battle = nullptr;
     std::vector<engine::Image*> panels;
     std::vector<engine::SpriteRenderer*> markers;  // one per tile, column by column
+    std::vector<engine::SpriteRenderer*> marks;    // the same
+    std::vector<std::string> sectionTiles;         // the tile picture of each map section
     int rows = 0;
+
+    void start() override {
+        RUK_UIBattle& ui = *battle->uiBattle;
+        size_t section = size_t(battle->gameMaster->indexLevelBloque);
+        if (section >= sectionTiles.size() || sectionTiles[section] == ui.tileNormal) return;
+        const std::string old = ui.tileNormal;
+        ui.tileNormal = sectionTiles[section];
+        for (auto* t : battle->boardPositions)
+            if (auto* sr = t->get<engine::SpriteRenderer>(); sr && sr->sprite == old)
+                sr->sprite = ui.tileNormal;
+    }
+
     void frame() override {
         const RUK_HeroBoard* c = battle->acting();
         for (size_t i = 0; i < panels.size(); ++i) {
             bool lit = c && battle->isPlayable && size_t(battle->indexTurn) == i;
             panels[i]->color = lit ? Color{1, 0.86f, 0.45f, 1} : Color{0.55f, 0.55f, 0.62f, 1};
         }
-        bool show = c && battle->isTurn && battle->isPlayable &&
-                    battle->battleState == BattleState::Move && !c->isMotion;
+        const bool heroActs = c && battle->isTurn && battle->isPlayable && !c->isMotion;
+        const bool show = heroActs && battle->battleState == BattleState::Move;
+        const bool cast = heroActs && battle->battleState == BattleState::Cast;
+        const RUK_UIBattle& ui = *battle->uiBattle;
         for (size_t i = 0; i < markers.size(); ++i) {
             Vec2 t{float(int(i) / rows), float(int(i) % rows)};
-            markers[i]->color.a = show && battle->isAreaWalkeable(t) ? 0.55f : 0;
+            const bool walk = show && battle->isAreaWalkeable(t);
+            markers[i]->color.a = walk ? 0.55f : 0;
+            std::string sprite;
+            const engine::Object* tileObj =
+                i < battle->boardPositions.size() ? battle->boardPositions[i] : nullptr;
+            const auto* look = tileObj ? tileObj->get<engine::SpriteRenderer>() : nullptr;
+            const bool picked =
+                heroActs && look && look->sprite == ui.tileSelected && t != c->myPos;
+            if (picked && battle->tileColor.size() > 1 && look->color == battle->tileColor[1])
+                sprite = "mark_refused";
+            else if (picked)
+                sprite = "mark_picked";
+            else if (walk)
+                sprite = "mark_move";
+            else if (cast && t != c->myPos &&
+                     rules::isSpellArea(battle->positionsMove, c->myPos, t))
+                sprite = "mark_reach";
+            marks[i]->sprite = sprite;
+            marks[i]->color.a = sprite.empty() ? 0 : 0.9f;
         }
     }
 };
@@ -93,7 +133,8 @@ engine::Object& buildBoard(engine::World& w) {
 }
 
 // Move-area markers, one per tile, drawn just above the board.
-void buildTurnGuide(engine::World& w, const Settings& s, RUK_Battle& battle, Object& board) {
+void buildTurnGuide(engine::World& w, const Catalogue& c, RUK_Battle& battle, Object& board) {
+    const Settings& s = c.settings;
     const int cols = int(s.battle.size.x), rows = int(s.battle.size.y);
     const float distance = s.battle.distance;
     Object& guideObj = w.create("TurnGuide");
@@ -114,7 +155,26 @@ void buildTurnGuide(engine::World& w, const Settings& s, RUK_Battle& battle, Obj
             sr.color = {0.5f, 1, 0.6f, 0};
             sr.order = 5;
             guide.markers.push_back(&sr);
+            Object& k = w.create(fmt::format("tileMark_{}{}", col, row), &markers);
+            k.setLocalPosition({col * distance, 0.03f, row * distance});
+            k.setLocalEulerAngles({90, 0, 0});
+            auto& mk = k.add<engine::SpriteRenderer>();
+            mk.size = {distance * 0.8f, distance * 0.8f};
+            mk.color = {1, 1, 1, 0};
+            mk.order = 6;
+            guide.marks.push_back(&mk);
         }
+    // A section's own tiles are "tile_" and its look's name, when the content has that picture.
+    for (const LevelInfo& section : c.levelInfo) {
+        std::string anim = section.nameAnim;
+        std::transform(anim.begin(), anim.end(), anim.begin(),
+                       [](unsigned char ch) { return char(std::tolower(ch)); });
+        const std::string own = "tile_" + anim;
+        guide.sectionTiles.push_back(
+            std::filesystem::is_regular_file(c.dir + "/sprites/" + own + ".png")
+                ? own
+                : s.battle.tileNormal);
+    }
 }
 
 }  // namespace scenes::battle

@@ -94,10 +94,10 @@ void buildTurnCues(Hud& h, engine::Image& shade) {
     for (size_t i = 0; i < ui.charImageAvatar.size(); ++i) {
         Object* panel = ui.charImageAvatar[i]->object().parent();
         auto& tag = image(w, fmt::format("charTurnTag_{}", i), panel,
-                          {{0.5f, 1}, {0.5f, 1}, {0, 18}, {220, 44}}, "panel", kPlate);
+                          {{0.5f, 1}, {0.5f, 1}, {30, -26}, {160, 40}}, "panel", kPlate);
         tag.raycastTarget = false;
         ui.charTextTurn.push_back(
-            &caption(w, fmt::format("charTextTurn_{}", i), &tag.object(), fill(), 28, kText));
+            &caption(w, fmt::format("charTextTurn_{}", i), &tag.object(), fill(), 24, kText));
         cues.turnTags.push_back(&tag.object());
         tag.object().setActive(false);
 
