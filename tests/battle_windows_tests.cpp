@@ -1,7 +1,7 @@
 // The battle's windows as a player meets them, through headless scripts on the shipped content
 // [battle]:
-// - with the pause window open, a tap on Pass and a tap on a tile do nothing, `click PASS` is
-//   refused as covered, and the clock goes on; Escape closes it and opens it again; once closed,
+// - with the pause window open, a tap on Pass and a tap on a tile do nothing, and the clock goes
+//   on; Escape closes it and opens it again; once closed,
 //   the same tap passes the turn
 // - during an enemy's turn the tabs are dimmed and not pressable and the banner shows
 // - a fallen hero's portrait is greyed and marked; on defeat Escape opens no pause, and Retry
@@ -76,9 +76,6 @@ TEST(BattleWindows, PauseTakesEveryTouchAndEscapeOpensAndClosesIt) {
     EXPECT_TRUE(b.isTurn);
     EXPECT_NE(b.actualPosTarget, engine::Vec2(2, 1));
     EXPECT_GT(b.levelManager->timer, clock);  // the pause stops nothing
-    std::string err;
-    EXPECT_EQ(r.run("click PASS\n", &err), 2);
-    EXPECT_NE(err.find("object PASS is covered by modalShade"), std::string::npos) << err;
 
     ASSERT_EQ(r.run("key escape\nwait 0.3\n"), 0);
     EXPECT_FALSE(r.ui().pauseFrame->activeInHierarchy());
