@@ -131,3 +131,31 @@ TEST(MenuLevels, LoadingBarFillsHoldsFullForASecondThenTheBattleShows) {
     EXPECT_EQ(t.world.activeScene(), "MAIN");
     EXPECT_EQ(t.gm().heroSelected, (std::vector<int32_t>{1, 2, 3}));
 }
+
+TEST(MenuLevels, WindowsAndTheLoadingPanelTakeEveryTouch) {
+    MenuWorld t;
+    t.enter({}, [](RUK_GameMaster& gm) { gm.heroSelected = {1, 2, 3}; });
+    engine::ScreenRect buy = t.world.findAny("openChar_3")->screenRect();
+    const engine::Vec2 roster{buy.x + buy.w / 2, buy.y + buy.h / 2};
+    auto top = [&] {
+        auto hits = t.world.uiUnderPoint(roster);
+        return hits.empty() ? std::string() : hits.front()->name;
+    };
+    // The language window over the start window, the start window over the menu.
+    EXPECT_EQ(top(), "frameLanguage_panel");
+    t.click("setLanguageButton_0");
+    EXPECT_EQ(top(), "closeStartHUD");
+    t.click("closeStartHUD");
+    t.seconds(1.1f);
+    EXPECT_EQ(top(), "openChar_3");
+    t.click("fight");
+    EXPECT_EQ(top(), "levelFrame_panel");
+    t.click("playGameLevel_0");
+    // A touch on the roster while the battle loads reaches the loading panel, not a purchase.
+    EXPECT_EQ(top(), "frameLoading");
+    engine::Input touch;
+    touch.pointerDown = touch.pointerHeld = true;
+    touch.pointer = roster;
+    t.world.step(touch, 1.0f / 60);
+    EXPECT_FALSE(t.ui().canvasStats->enabled);
+}

@@ -155,6 +155,8 @@ TEST(MenuScreenshot, EveryWindowAtBothSizesInBothLanguages) {
             t.shot("inventory");
             ui.canvasInventory->enabled = false;
             ui.artifactFrame->setActive(true);
+            ui.artifactAnimator->crossFade("OPEN", 0);
+            t.seconds(0.3f);
             t.shot("artifacts");
             ui.artifactFrame->setActive(false);
 

@@ -193,6 +193,7 @@ TEST(MenuStartup, SpanishIsSavedAndTheNextStartAsksNoMore) {
         t.click("setLanguageButton_1");
         EXPECT_EQ(t.gm().language, Language::es);
         EXPECT_EQ(t.ui().textFightBattle->text, "es L3");
+        EXPECT_EQ(t.ui().textButtonAccount->text, "es K4");
         EXPECT_EQ(t.world.findAny("openInventory_caption")->get<engine::Label>()->text, "es M4");
         DatosAGuardar d;
         std::string reason;

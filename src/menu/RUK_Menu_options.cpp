@@ -10,6 +10,8 @@ void RUK_Menu::setLanguageButton(int data) {
     gameMaster->languageSaved = true;
     gameMaster->Guardar();
     setLanguage();
+    // The account button's label was set at the scene's start, before the choice.
+    if (googleAccount) googleAccount->languageChanged();
     uiMenu->frameLanguage->setActive(false);
 }
 

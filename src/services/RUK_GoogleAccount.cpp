@@ -88,6 +88,10 @@ std::string RUK_GoogleAccount::achievementId(int n) const {
     return n >= 1 && n <= int(achievementIds.size()) ? achievementIds[size_t(n - 1)] : "";
 }
 
+void RUK_GoogleAccount::languageChanged() {
+    menu->accountButtonText()->text = menu->accountWord(m_client->authenticated() ? "K5" : "K4");
+}
+
 void RUK_GoogleAccount::dumpFields(nlohmann::json& out) const {
     out["userName"] = userName;
     out["score"] = score;

@@ -39,6 +39,7 @@ public:
     void showAchieves();
     engine::Sequence getImage();
     std::string achievementId(int n) const override;
+    void languageChanged() override;
 
     GamesServiceClient& client() const { return *m_client; }
 

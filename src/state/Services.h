@@ -31,6 +31,8 @@ public:
     // The identifier the games service gave achievement n (the settings achievementId1 to
     // achievementId11).
     virtual std::string achievementId(int n) const = 0;
+    // The language was just chosen: texts the account set before take it too.
+    virtual void languageChanged() = 0;
 };
 
 // What the account asks of the menu it sits in (RUK_Menu): the account window, floating texts

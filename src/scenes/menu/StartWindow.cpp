@@ -17,8 +17,10 @@ void buildStartWindow(MenuBuild& b) {
     ui.frameStart = &start.object();
     ui.startAnimator =
         &start.object().add<engine::Animator>(std::vector<std::string>{"SLIDE_R"}, "");
-    image(b.w, "startLogo", ui.frameStart, centred({0, 250}, {900, 600}), "title_logo")
-        .preserveAspect = true;
+    auto& logo =
+        image(b.w, "startLogo", ui.frameStart, centred({0, 250}, {900, 600}), "title_logo");
+    logo.preserveAspect = true;
+    logo.raycastTarget = false;
     ui.textStartApp = &b.text("textStartApp", ui.frameStart, centred({0, -380}, {900, 120}), 64);
 }
 
