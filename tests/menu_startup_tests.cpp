@@ -209,7 +209,7 @@ TEST(MenuStartup, SpanishIsSavedAndTheNextStartAsksNoMore) {
     EXPECT_EQ(t.ui().textStatsHealth->text, "es L8");
 }
 
-TEST(MenuStartup, TheFrameShowsCoinsAndGemsAndTheScoreIsLogged) {
+TEST(MenuStartup, TheFrameShowsCoinsAndGemsTheScoreIsLoggedAndExitQuits) {
     MenuWorld t;
     t.enter();
     // Default progress: 15 coins. Heroes h = 1..4 have h + 3 + 2 + (2 + h) + (1 + h) points.
@@ -220,4 +220,6 @@ TEST(MenuStartup, TheFrameShowsCoinsAndGemsAndTheScoreIsLogged) {
     t.frames(1);
     EXPECT_EQ(t.ui().menuTextGold->text, "99");
     EXPECT_TRUE(t.menu().isFullInventory);
+    t.click("exitApp");
+    EXPECT_TRUE(t.world.platform.quitRequested);
 }
