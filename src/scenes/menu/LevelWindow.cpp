@@ -75,11 +75,12 @@ void buildLevelWindow(MenuBuild& b) {
             image(w, fmt::format("levelsImageFrame_{}", i), &btn.object(), fill(6), "frame_common");
         frame.raycastTarget = false;
         ui.levelsImageFrame.push_back(&frame);
-        b.text(fmt::format("playGameLevel_number_{}", i), &btn.object(), fill(), 56).text =
-            std::to_string(i + 1);
-        // A locked level shows the lock over its number.
+        b.text(fmt::format("playGameLevel_number_{}", i), &btn.object(),
+               centred({-12, 12}, {120, 110}), 56)
+            .text = std::to_string(i + 1);
+        // A locked level wears a lock in its corner; its number stays readable.
         auto& lock = image(w, fmt::format("levelsImageLocked_{}", i), &btn.object(),
-                           centred({0, 0}, {96, 96}), "lock");
+                           centred({42, -42}, {64, 64}), "lock");
         lock.raycastTarget = false;
         ui.levelsImageLocked.push_back(&lock);
     }
