@@ -55,8 +55,8 @@ struct ShotRun {
         ASSERT_EQ(front::runHeadless(t.world, opt), 0) << err.str();
     }
     void fall(HeroType side) {
-        for (auto* c : t.world.findComponents<RUK_HeroBoard>())
-            if (c->type == side) c->health = 0;
+        for (auto* body : t.world.findComponents<RUK_HeroBoard>())
+            if (body->type == side) body->health = 0;
     }
     RUK_UIBattle& ui() { return *t.world.findComponent<RUK_UIBattle>(); }
     // A point at fractions of a UI element's rectangle on screen.
@@ -67,9 +67,9 @@ struct ShotRun {
     engine::Vec2 in(const std::string& name, float fx, float fy) {
         return in(*t.world.findAny(name), fx, fy);
     }
-    // A point on tile (c, r), `dx` world units right of its centre.
-    engine::Vec2 onTile(int c, int r, float dx = 0) {
-        engine::Vec3 p = t.world.findAny(tileName(float(c), float(r)))->position();
+    // A point on tile (column, row), `dx` world units right of its centre.
+    engine::Vec2 onTile(int column, int row, float dx = 0) {
+        engine::Vec3 p = t.world.findAny(tileName(float(column), float(row)))->position();
         engine::Vec3 s = t.world.findComponent<RUK_Battle>()->myCam->worldToScreenPoint(
             p + engine::Vec3(dx, 0, 0));
         return {s.x, s.y};

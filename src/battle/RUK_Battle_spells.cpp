@@ -35,9 +35,9 @@ void RUK_Battle::SPELL(int index) {
     if (!C || !spell || C->type != HeroType::Hero) return;
     // After a potion the panel may still show; the turn's action is spent.
     if (!isPlayable) return showFlotatingText(word("Q3"), engine::kWhite);
-    const bool enabled = size_t(index) < enableSpell.size() && enableSpell[size_t(index)];
-    const std::string refusal = rules::castRefusal(!charBoardTarget.empty(), C->mana,
-                                                   spell->manaCost, C->level, C->isMotion, enabled);
+    const bool castable = size_t(index) < enableSpell.size() && enableSpell[size_t(index)];
+    const std::string refusal = rules::castRefusal(
+        !charBoardTarget.empty(), C->mana, spell->manaCost, C->level, C->isMotion, castable);
     if (refusal == "Q6") return showFlotatingText(word("Q6"), engine::kWhite);
     if (refusal == "Q4") {
         return showFlotatingText(word("Q4"), uiBattle->epicityColor[1]);
@@ -94,19 +94,19 @@ engine::Sequence RUK_Battle::spellDelayThrow(int index) {
 
     engine::Vec3 from = C.point ? C.point->position() : C.object().position();
     engine::Object& o = world().instantiate(spell.spellOBJ, from, engine::Quat(1, 0, 0, 0));
-    RUK_SpellBoard* board = o.get<RUK_SpellBoard>();
-    assert(board && "a Throw spell's template carries a RUK_SpellBoard");
+    RUK_SpellBoard* flight = o.get<RUK_SpellBoard>();
+    assert(flight && "a Throw spell's template carries a RUK_SpellBoard");
     removeManaBySpell(index);
-    if (board) {
-        board->damage =
+    if (flight) {
+        flight->damage =
             getDamageToApply(T, C.critical, C.hit, T.armor, float(C.level), spell.value);
-        board->targetHero = &T;
-        board->target = &T.object();
-        board->textCombat = textCombat;
-        board->myCam = myCam;
-        board->colorText = colorComabat[0];
-        board->parent = uiBattle->parentTextCombat;
-        board->type = spell.spellType;
+        flight->targetHero = &T;
+        flight->target = &T.object();
+        flight->textCombat = textCombat;
+        flight->myCam = myCam;
+        flight->colorText = colorComabat[0];
+        flight->parent = uiBattle->parentTextCombat;
+        flight->type = spell.spellType;
     }
     startSequence(C.timerNextTurnCast());
 }

@@ -109,20 +109,20 @@ struct CharaterSave {
     bool buyed = false;
 
     CharaterSave() = default;
-    CharaterSave(std::string name, int32_t id, int32_t level, int32_t exp, int32_t critical,
-                 int32_t hit, int32_t armor, int32_t stamina, int32_t intellect, int32_t skills,
-                 bool buyed)
-        : name(std::move(name)),
-          id(id),
-          level(level),
-          exp(exp),
-          critical(critical),
-          hit(hit),
-          armor(armor),
-          stamina(stamina),
-          intellect(intellect),
-          skills(skills),
-          buyed(buyed) {}
+    CharaterSave(std::string theName, int32_t theId, int32_t theLevel, int32_t theExp,
+                 int32_t theCritical, int32_t theHit, int32_t theArmor, int32_t theStamina,
+                 int32_t theIntellect, int32_t theSkills, bool theBuyed)
+        : name(std::move(theName)),
+          id(theId),
+          level(theLevel),
+          exp(theExp),
+          critical(theCritical),
+          hit(theHit),
+          armor(theArmor),
+          stamina(theStamina),
+          intellect(theIntellect),
+          skills(theSkills),
+          buyed(theBuyed) {}
 
     // A fresh progress record for a hero of the catalogue.
     explicit CharaterSave(const RUK_Hero& h)

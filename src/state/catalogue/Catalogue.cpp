@@ -46,8 +46,8 @@ struct Entry {
     const json& obj;
     std::set<std::string> seen;
 
-    Entry(const std::string& file, std::string label, const json& obj)
-        : file(file), label(std::move(label)), obj(obj) {
+    Entry(const std::string& fileName, std::string entryLabel, const json& object)
+        : file(fileName), label(std::move(entryLabel)), obj(object) {
         if (!obj.is_object()) fail("is not an object");
     }
 
