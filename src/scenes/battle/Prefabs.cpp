@@ -5,12 +5,12 @@
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Particle.h"
 #include "battle/RUK_SpellBoard.h"
-#include "battle/RUK_Text.h"
 #include "engine/Animator.h"
 #include "engine/NavAgent.h"
 #include "engine/Render.h"
 #include "engine/Sound.h"
 #include "scenes/battle/BattleBuild.h"
+#include "state/RUK_Text.h"
 
 namespace scenes::battle {
 
