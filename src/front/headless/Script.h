@@ -1,0 +1,68 @@
+#pragma once
+// The automation script's interpreter, one line at a time. A line's checks, dumps and
+// screenshots happen when it is read; the frames it asks for are queued, so the headless run
+// plays them at once and the web page one animation frame at a time.
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/World.h"
+
+namespace front {
+
+class Offscreen;
+class Renderer;
+
+// A bad line; the message is what follows "script:LINE: ".
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class ScriptRunner {
+public:
+    // Dumps to standard output go to `out`; each frame lasts 1/fps seconds.
+    ScriptRunner(engine::World& world, std::string contentDir, int fps, std::ostream& out);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Reads one line; throws ScriptError on a bad one. Run the queued frames before the next
+    // line, since a line's checks look at the world as the frames before it left it.
+    void run(const std::string& line);
+    // Steps the world through the next queued frame; false when there is none or the game
+    // asked to quit. The frame's sounds stay in the world for the caller to take.
+    bool runQueuedFrame();
+    bool framesQueued() const { return !m_queue.empty() && !quit(); }
+    bool quit() const { return m_world.platform.quitRequested; }
+    float frameTime() const { return m_dt; }
+
+private:
+    struct Queued {
+        engine::Input input;
+        long count;
+    };
+    void frame(engine::Input in, long count = 1);
+    engine::Vec2 onScreen(const std::string& cmd, const std::string& xs, const std::string& ys);
+    void tap(engine::Vec2 p, long n);
+    void tile(const std::string& cs, const std::string& rs);
+    void key(const std::string& name);
+    void drain();
+    std::string screenshot(const std::string& path);
+
+    engine::World& m_world;
+    std::string m_contentDir;
+    int m_fps;
+    std::ostream& m_out;
+    float m_dt;
+    engine::Vec2 m_pointer{0, 0};
+    std::deque<Queued> m_queue;
+    std::unique_ptr<Offscreen> m_offscreen;
+    std::unique_ptr<Renderer> m_renderer;
+};
+
+}  // namespace front
