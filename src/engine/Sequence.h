@@ -26,11 +26,12 @@
 // goes on in the next frame. If the world ends the parent, its awaited child ends with it.
 // `co_await waitUntil(condition)` goes straight on when the condition holds; otherwise the
 // world checks it at step 4 of every later frame and resumes the sequence when it holds.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace engine {
 
