@@ -16,6 +16,9 @@
 #include "engine/World.h"
 #include "front/headless/Headless.h"
 #include "front/sdl/SdlFront.h"
+#ifdef __EMSCRIPTEN__
+#include "front/web/WebFront.h"
+#endif
 #include "scenes/Scenes.h"
 #include "state/PlayerSettings.h"
 #include "state/catalogue/Catalogue.h"
@@ -195,6 +198,14 @@ int run(int argc, char** argv) {
         opt.err = &std::cerr;
         return front::runHeadless(world, opt);
     }
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames; main's locals (world, catalogue) stay alive for them.
+    front::WebOptions web;
+    web.contentDir = contentDir;
+    web.logicalW = windowW;
+    web.logicalH = windowH;
+    return front::runWeb(world, web);
+#else
     front::SdlOptions opt;
     opt.contentDir = contentDir;
     opt.windowW = windowW;
@@ -209,6 +220,7 @@ int run(int argc, char** argv) {
     }
     opt.frameCap = settings.frameCap;
     return front::runSdl(world, opt);
+#endif
 }
 
 }  // namespace

@@ -10,6 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+// The web page copies the data folder, which lives in memory, to the browser's IndexedDB
+// (web/library.js).
+extern "C" void triad_file_saved(const char* path);
+#endif
+
 #include "state/save/Nrbf.h"
 
 namespace {
@@ -76,6 +82,9 @@ bool writeSaveAtomically(const std::string& path, const std::vector<uint8_t>& by
         ::fsync(dir);
         ::close(dir);
     }
+#ifdef __EMSCRIPTEN__
+    triad_file_saved(path.c_str());  // so a reload of the page finds this save
+#endif
     return true;
 }
 

@@ -1,0 +1,326 @@
+#include "front/web/WebFront.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+#include "front/headless/Script.h"
+#include "front/render/Renderer.h"
+#include "front/sdl/SdlSound.h"
+
+// web/library.js
+extern "C" void triad_page_event(const char* what, const char* text);
+extern "C" bool triad_open_url(const char* url);
+
+namespace front {
+
+namespace {
+
+// How long the frames of one scene took: world step and drawing, not the wait for the next
+// animation frame.
+struct SceneTimes {
+    long frames = 0;
+    double totalMs = 0, maxMs = 0;
+    std::vector<float> samples;  // the last frames, for the median and the 95th percentile
+};
+
+struct Script {
+    std::vector<std::string> lines;
+    size_t next = 0;
+    int speed = 1;  // frames per animation frame
+    std::unique_ptr<ScriptRunner> runner;
+    std::ostringstream out;
+};
+
+struct Web {
+    engine::World* world = nullptr;
+    WebOptions opt;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<SdlSound> sound;
+    std::unique_ptr<Script> script;
+    bool fingerActive = false;
+    SDL_FingerID finger = 0;
+    bool held = false;
+    engine::Vec2 pointer{0, 0};
+    bool textInput = false;
+    double last = 0;
+    std::string shownScene;
+    std::map<std::string, SceneTimes> times;
+    bool ended = false;
+};
+
+Web* g_web = nullptr;
+
+void tellPage(const char* what, const std::string& text) {
+    triad_page_event(what, text.c_str());
+}
+
+// Pointer and keys of one animation frame. Touch and mouse are one pointer; the mouse events
+// SDL makes up from touches are ignored so a tap counts once. SDL hands both in the game's
+// own coordinates, letterbox taken off.
+engine::Input readInput(Web& w) {
+    engine::Input in;
+    bool down = false, up = false;
+    const float lw = float(w.opt.logicalW), lh = float(w.opt.logicalH);
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                    break;
+                w.pointer = {float(ev.button.x), float(ev.button.y)};
+                down = w.held = true;
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                    break;
+                w.pointer = {float(ev.button.x), float(ev.button.y)};
+                if (w.held) up = true;
+                w.held = false;
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                    w.pointer = {float(ev.motion.x), float(ev.motion.y)};
+                break;
+            case SDL_FINGERDOWN:
+                if (w.fingerActive) break;
+                w.fingerActive = true;
+                w.finger = ev.tfinger.fingerId;
+                w.pointer = {ev.tfinger.x * lw, ev.tfinger.y * lh};
+                down = w.held = true;
+                break;
+            case SDL_FINGERMOTION:
+                if (w.fingerActive && ev.tfinger.fingerId == w.finger)
+                    w.pointer = {ev.tfinger.x * lw, ev.tfinger.y * lh};
+                break;
+            case SDL_FINGERUP:
+                if (!w.fingerActive || ev.tfinger.fingerId != w.finger) break;
+                w.fingerActive = false;
+                w.pointer = {ev.tfinger.x * lw, ev.tfinger.y * lh};
+                up = true;
+                w.held = false;
+                break;
+            case SDL_KEYDOWN:
+                switch (ev.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK:
+                        in.keysPressed.push_back("escape");
+                        break;
+                    case SDLK_BACKSPACE:
+                        in.keysPressed.push_back("backspace");
+                        break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        in.keysPressed.push_back("return");
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_TEXTINPUT:
+                in.textTyped += ev.text.text;
+                break;
+            default:
+                break;
+        }
+    }
+    in.pointerDown = down;
+    in.pointerUp = up;
+    // A press and release inside one frame still counts as held for that frame.
+    in.pointerHeld = w.held || down;
+    in.pointer = w.pointer;
+    return in;
+}
+
+void sendDumps(Script& s) {
+    std::string text = s.out.str();
+    if (text.empty()) return;
+    s.out.str("");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) tellPage("dump", line);
+}
+
+void endScript(Web& w, const std::string& error) {
+    sendDumps(*w.script);
+    w.script.reset();
+    tellPage("scriptEnded", error);
+}
+
+// Plays up to `speed` frames of the script, reading its lines as the frames before them end.
+void scriptFrames(Web& w) {
+    Script& s = *w.script;
+    int left = s.speed;
+    for (;;) {
+        if (s.runner->framesQueued()) {
+            if (left == 0) return;
+            s.runner->runQueuedFrame();
+            w.sound->play(*w.world, w.world->takeSounds());
+            --left;
+            continue;
+        }
+        if (s.runner->quit() || s.next >= s.lines.size()) {
+            endScript(w, "");
+            return;
+        }
+        size_t lineNo = ++s.next;
+        try {
+            s.runner->run(s.lines[lineNo - 1]);
+        } catch (const ScriptError& e) {
+            endScript(w, fmt::format("script:{}: {}", lineNo, e.what()));
+            return;
+        }
+        sendDumps(s);
+    }
+}
+
+void record(Web& w, const std::string& scene, double ms) {
+    SceneTimes& t = w.times[scene];
+    ++t.frames;
+    t.totalMs += ms;
+    t.maxMs = std::max(t.maxMs, ms);
+    if (t.samples.size() >= 4096) t.samples.erase(t.samples.begin(), t.samples.begin() + 2048);
+    t.samples.push_back(float(ms));
+}
+
+void frame() {
+    Web& w = *g_web;
+    engine::World& world = *w.world;
+    if (w.ended) return;
+    engine::Input in = readInput(w);
+    double start = emscripten_get_now();
+    if (w.script) {
+        // The player's touches wait until the script is done, so it replays exactly.
+        scriptFrames(w);
+    } else {
+        float dt = std::clamp(float((start - w.last) / 1000.0), 0.0f, 0.1f);
+        world.step(in, dt);
+        w.sound->play(world, world.takeSounds());
+    }
+    w.last = start;
+
+    bool wantText = world.focusedInput != nullptr;
+    if (wantText != w.textInput) {
+        w.textInput = wantText;
+        if (w.textInput)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    w.renderer->draw(world);
+    SDL_RenderPresent(w.sdlRenderer);
+    const std::string& scene = world.activeScene();
+    record(w, scene, emscripten_get_now() - start);
+    if (scene != w.shownScene) {
+        w.shownScene = scene;
+        tellPage("scene", scene);
+    }
+    if (world.platform.quitRequested) {
+        // A page cannot close itself; it says the game is over instead.
+        w.ended = true;
+        emscripten_cancel_main_loop();
+        tellPage("quit", "");
+    }
+}
+
+}  // namespace
+
+int runWeb(engine::World& world, const WebOptions& opt) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "web: cannot start video: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
+    // The canvas fills the window (its size is set by the page's style); SDL follows it.
+    SDL_Window* window = SDL_CreateWindow("Triad Tactics", SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, opt.logicalW, opt.logicalH,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "web: cannot use the canvas: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) {
+        // No WebGL: the software renderer copies each frame to the canvas.
+        std::fprintf(stderr, "web: no WebGL (%s); drawing in software\n", SDL_GetError());
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        std::fprintf(stderr, "web: cannot draw on the canvas: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_RenderSetLogicalSize(r, opt.logicalW, opt.logicalH);
+    world.screenWidth = opt.logicalW;
+    world.screenHeight = opt.logicalH;
+    world.platform.openURL = [](const std::string& url) { return triad_open_url(url.c_str()); };
+
+    static Web web;
+    web.world = &world;
+    web.opt = opt;
+    web.window = window;
+    web.sdlRenderer = r;
+    web.renderer = std::make_unique<Renderer>(r, opt.contentDir);
+    web.sound = std::make_unique<SdlSound>(opt.contentDir);
+    web.last = emscripten_get_now();
+    g_web = &web;
+    SDL_StopTextInput();
+    tellPage("started", "");
+    emscripten_set_main_loop(frame, 0, 1);
+    return 0;
+}
+
+}  // namespace front
+
+// The page's automation interface (web/page.js wraps these).
+extern "C" {
+
+// Starts a script (lines separated by newlines), played `speed` frames per animation frame.
+// Its dumps and its end reach the page as events; returns false while another one runs.
+EMSCRIPTEN_KEEPALIVE bool triad_script(const char* text, int speed) {
+    using namespace front;
+    if (!g_web || g_web->script || g_web->ended) return false;
+    auto s = std::make_unique<Script>();
+    std::istringstream in(text ? text : "");
+    for (std::string line; std::getline(in, line);) s->lines.push_back(line);
+    s->speed = std::clamp(speed, 1, 1000);
+    s->runner = std::make_unique<ScriptRunner>(*g_web->world, g_web->opt.contentDir, 60, s->out);
+    g_web->script = std::move(s);
+    return true;
+}
+
+// The frame times so far, per scene, as JSON: frames, mean, median, p95 and max in ms.
+// `reset` clears them afterwards.
+EMSCRIPTEN_KEEPALIVE const char* triad_frame_times(bool reset) {
+    using namespace front;
+    static std::string text;
+    nlohmann::json j = nlohmann::json::object();
+    if (g_web) {
+        for (auto& [scene, t] : g_web->times) {
+            std::vector<float> v = t.samples;
+            std::sort(v.begin(), v.end());
+            auto at = [&](double q) {
+                return v.empty() ? 0.0 : double(v[size_t(q * (v.size() - 1))]);
+            };
+            j[scene] = {{"frames", t.frames},
+                        {"meanMs", t.frames ? t.totalMs / double(t.frames) : 0.0},
+                        {"medianMs", at(0.5)},
+                        {"p95Ms", at(0.95)},
+                        {"maxMs", t.maxMs}};
+        }
+        if (reset) g_web->times.clear();
+    }
+    text = j.dump();
+    return text.c_str();
+}
+}

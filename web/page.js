@@ -1,0 +1,192 @@
+// The page around the game: checks what the browser can do, shows the loading bar, turns the
+// address into the game's command line, keeps the data folder in IndexedDB (web/pre.js),
+// unlocks the audio on the first touch, and offers the automation interface window.triad.
+//
+// Address parameters (all optional):
+//   scene=MENU  battle=0&party=1,2,3  seed=N   as the game's command line
+//   script=TEXT   an automation script (docs/automation.md), lines separated by newlines
+//   speed=N       frames of the script per animation frame (default 1)
+"use strict";
+
+(function () {
+  var cover = document.getElementById("cover");
+  var fill = document.getElementById("fill");
+  var statusLine = document.getElementById("status");
+  var message = document.getElementById("message");
+  var notice = document.getElementById("notice");
+  var stderr = [];
+
+  function fail(text) {
+    cover.style.display = "flex";
+    document.getElementById("bar").style.display = "none";
+    statusLine.style.display = "none";
+    message.style.display = "block";
+    message.textContent = text;
+  }
+  function tell(text) {
+    notice.textContent = text;
+    notice.style.display = "block";
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail("This browser cannot run WebAssembly, which the game needs. Try a current version of " +
+         "Chrome, Firefox, Safari or Edge, and check that WebAssembly is not switched off.");
+    return;
+  }
+
+  var params = new URLSearchParams(location.search);
+  var known = ["scene", "battle", "party", "seed", "script", "speed"];
+  var args = ["--data-dir", "/data", "--content", "/content"];
+  var wrong = [];
+  params.forEach(function (value, key) {
+    if (known.indexOf(key) < 0) wrong.push('the address has an unknown parameter "' + key +
+                                           '" (known: ' + known.join(", ") + ")");
+  });
+  var speed = 1;
+  if (params.has("speed")) {
+    speed = Number(params.get("speed"));
+    if (!Number.isInteger(speed) || speed < 1 || speed > 1000)
+      wrong.push('speed wants a whole number from 1 to 1000, not "' + params.get("speed") + '"');
+  }
+  ["scene", "battle", "party", "seed"].forEach(function (key) {
+    if (params.has(key)) args.push("--" + key, params.get(key));
+  });
+  // A script replays as it does headless: with the same default seed.
+  if (params.has("script") && !params.has("seed")) args.push("--seed", "1");
+  if (wrong.length) {
+    fail("Cannot start: " + wrong.join("; ") + ".");
+    return;
+  }
+
+  var storage = false;
+  try {
+    storage = typeof indexedDB !== "undefined" && indexedDB !== null;
+  } catch (e) {
+    storage = false;
+  }
+  var noStorage = "Progress cannot be kept in this browser (its storage, IndexedDB, is " +
+                  "unavailable or full). You can play, but reloading the page starts a new game.";
+  if (!storage) tell(noStorage);
+
+  // --- the automation interface ---------------------------------------------------------------
+  var started;
+  var ready = new Promise(function (resolve) { started = resolve; });
+  var current = null;  // the running script: {dumps, resolve, reject}
+  var triad = {
+    ready: ready,
+    scene: "",
+    firstFrame: {},  // ms from the start of the page load to the first frame of each scene
+    stored: 0,       // copies of the data folder to IndexedDB so far
+    storage: storage,
+    // Plays a script; resolves with its dumps (parsed), rejects with "script:LINE: message".
+    run: function (text, options) {
+      var frames = Math.max(1, Math.min(1000, (options && options.speed) | 0 || 1));
+      return ready.then(function () {
+        return new Promise(function (resolve, reject) {
+          if (current) throw new Error("a script is already running");
+          var ok = Module.ccall("triad_script", "boolean", ["string", "number"], [text, frames]);
+          if (!ok) throw new Error("the game cannot take a script now");
+          current = {dumps: [], resolve: resolve, reject: reject};
+        });
+      });
+    },
+    // Per scene: frames, meanMs, medianMs, p95Ms, maxMs of the game's own work per frame.
+    frameTimes: function (reset) {
+      return JSON.parse(Module.ccall("triad_frame_times", "string", ["boolean"], [!!reset]));
+    },
+    readFile: function (path) { return Module.FS.readFile(path); },
+  };
+  window.triad = triad;
+
+  function onEvent(what, text) {
+    if (what === "started") {
+      cover.style.display = "none";
+      started();
+    } else if (what === "scene") {
+      triad.scene = text;
+      if (!(text in triad.firstFrame)) triad.firstFrame[text] = performance.now();
+    } else if (what === "dump") {
+      console.log(text);
+      if (current) current.dumps.push(JSON.parse(text));
+    } else if (what === "scriptEnded") {
+      var run = current;
+      current = null;
+      if (!run) return;
+      if (text) {
+        console.error(text);
+        run.reject(new Error(text));
+      } else {
+        run.resolve(run.dumps);
+      }
+    } else if (what === "stored") {
+      triad.stored++;
+    } else if (what === "quit") {
+      fail("The game has ended. Reload the page to play again.");
+    }
+  }
+
+  // --- the module -------------------------------------------------------------------------------
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    arguments: args,
+    triadStorage: storage,
+    triadEvent: onEvent,
+    triadStorageFailed: function (why) {
+      if (!Module.triadStorage) return;
+      Module.triadStorage = triad.storage = false;
+      console.warn("storage: " + why);
+      tell(noStorage);
+    },
+    print: function (text) { console.log(text); },
+    // The game's log and diagnostics; script errors and crashes are reported as errors.
+    printErr: function (text) {
+      stderr.push(text);
+      if (stderr.length > 20) stderr.shift();
+      console.info(text);
+    },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) {
+        fill.style.width = Math.round(100 * Number(m[1]) / Number(m[2])) + "%";
+        statusLine.textContent = "Loading… " + (Number(m[2]) / 1048576).toFixed(1) + " MB";
+      } else if (text) {
+        statusLine.textContent = text.replace("...", "…");
+      }
+    },
+    monitorRunDependencies: function (left) {
+      if (left === 0) {
+        fill.style.width = "100%";
+        statusLine.textContent = "Starting…";
+      }
+    },
+    // main() returned without starting the game: a bad address (the reason is on stderr).
+    onExit: function (code) {
+      if (code !== 0) fail("Cannot start: " + (stderr[stderr.length - 1] || "exit code " + code));
+    },
+    onAbort: function (what) {
+      console.error("the game stopped: " + what);
+      fail("The game stopped because of an error (" + what + "). Reload the page to play again.");
+    },
+  };
+
+  // Browsers keep audio silent until the player touches the page.
+  function unlockAudio() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === "suspended") ctx.resume();
+  }
+  ["pointerdown", "touchend", "keydown"].forEach(function (e) {
+    window.addEventListener(e, unlockAudio, {capture: true, passive: true});
+  });
+
+  ready.then(function () {
+    if (!params.has("script")) return;
+    triad.run(params.get("script"), {speed: speed}).then(
+      function () { console.info("script: done"); },
+      function () {});  // already reported as an error
+  });
+
+  var script = document.createElement("script");
+  script.src = "triad.js";
+  script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
+  document.body.appendChild(script);
+})();
