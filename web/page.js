@@ -69,9 +69,10 @@
   if (!storage) tell(noStorage);
 
   // --- the automation interface ---------------------------------------------------------------
-  var started;
+  var started, isStarted = false;
   var ready = new Promise(function (resolve) { started = resolve; });
   var current = null;  // the running script: {dumps, resolve, reject}
+  var logical = {w: 540, h: 960};  // the game's screen, told by the game when it starts
   var triad = {
     ready: ready,
     scene: "",
@@ -79,16 +80,34 @@
     stored: 0,       // copies of the data folder to IndexedDB so far
     storage: storage,
     // Plays a script; resolves with its dumps (parsed), rejects with "script:LINE: message".
+    // options.speed: frames per animation frame (default 1). options.hold: when the script
+    // ends the world waits, as the headless front end does between commands, until the next
+    // script or play() (default true; a script from the address lets the game play on).
     run: function (text, options) {
-      var frames = Math.max(1, Math.min(1000, (options && options.speed) | 0 || 1));
+      options = options || {};
+      var frames = Math.max(1, Math.min(1000, options.speed | 0 || 1));
+      var hold = options.hold === undefined ? true : !!options.hold;
       return ready.then(function () {
         return new Promise(function (resolve, reject) {
           if (current) throw new Error("a script is already running");
-          var ok = Module.ccall("triad_script", "boolean", ["string", "number"], [text, frames]);
+          var ok = Module.ccall("triad_script", "boolean", ["string", "number", "boolean"],
+                                [text, frames, hold]);
           if (!ok) throw new Error("the game cannot take a script now");
           current = {dumps: [], resolve: resolve, reject: reject};
         });
       });
+    },
+    // The game runs on real time again and takes the player's touches.
+    play: function () { Module.ccall("triad_play", null, [], []); },
+    // Where the active object NAME is drawn, in CSS pixels of the page: {x, y, w, h} (a point
+    // for a scene object such as a tile), or null.
+    locate: function (name) {
+      var g = JSON.parse(Module.ccall("triad_locate", "string", ["string"], [name]));
+      if (!g) return null;
+      var r = Module.canvas.getBoundingClientRect();
+      var s = Math.min(r.width / logical.w, r.height / logical.h);
+      var ox = r.left + (r.width - logical.w * s) / 2, oy = r.top + (r.height - logical.h * s) / 2;
+      return {x: ox + g.x * s, y: oy + g.y * s, w: g.w * s, h: g.h * s};
     },
     // Per scene: frames, meanMs, medianMs, p95Ms, maxMs of the game's own work per frame.
     frameTimes: function (reset) {
@@ -100,7 +119,10 @@
 
   function onEvent(what, text) {
     if (what === "started") {
+      var size = /^(\d+)x(\d+)$/.exec(text);
+      if (size) logical = {w: Number(size[1]), h: Number(size[2])};
       cover.style.display = "none";
+      isStarted = true;
       started();
     } else if (what === "scene") {
       triad.scene = text;
@@ -159,10 +181,10 @@
         statusLine.textContent = "Starting…";
       }
     },
-    // main() returned without starting the game: a bad address (the reason is on stderr).
-    onExit: function (code) {
-      if (code !== 0) fail("Cannot start: " + (stderr[stderr.length - 1] || "exit code " + code));
-    },
+    // main() came back without starting the game: a wrong address (the reason is on stderr).
+    postRun: [function () {
+      if (!isStarted) fail("Cannot start: " + (stderr[stderr.length - 1] || "the game did not start"));
+    }],
     onAbort: function (what) {
       console.error("the game stopped: " + what);
       fail("The game stopped because of an error (" + what + "). Reload the page to play again.");
@@ -180,7 +202,7 @@
 
   ready.then(function () {
     if (!params.has("script")) return;
-    triad.run(params.get("script"), {speed: speed}).then(
+    triad.run(params.get("script"), {speed: speed, hold: false}).then(
       function () { console.info("script: done"); },
       function () {});  // already reported as an error
   });

@@ -57,7 +57,7 @@ function(triad_web_page target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sEXPORTED_FUNCTIONS=_main,_triad_script,_triad_frame_times
+    -sEXPORTED_FUNCTIONS=_main,_triad_script,_triad_play,_triad_locate,_triad_frame_times
     -sEXPORTED_RUNTIME_METHODS=ccall,FS
     -lidbfs.js
     "--js-library=${web}/library.js"
@@ -68,8 +68,11 @@ function(triad_web_page target)
   file(GLOB_RECURSE content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${content} "${web}/library.js" "${web}/pre.js")
+  set(pages)
   foreach(file index.html page.js)
-    add_custom_command(TARGET ${target} POST_BUILD
-                       COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web}/${file}" "${site}/${file}")
+    add_custom_command(OUTPUT "${site}/${file}" DEPENDS "${web}/${file}"
+                       COMMAND ${CMAKE_COMMAND} -E copy "${web}/${file}" "${site}/${file}")
+    list(APPEND pages "${site}/${file}")
   endforeach()
+  add_custom_target(${target}_page ALL DEPENDS ${pages})
 endfunction()

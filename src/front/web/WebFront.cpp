@@ -14,6 +14,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/Camera.h"
 #include "front/headless/Script.h"
 #include "front/render/Renderer.h"
 #include "front/sdl/SdlSound.h"
@@ -37,7 +38,8 @@ struct SceneTimes {
 struct Script {
     std::vector<std::string> lines;
     size_t next = 0;
-    int speed = 1;  // frames per animation frame
+    int speed = 1;      // frames per animation frame
+    bool hold = false;  // the world waits for the next script when this one ends
     std::unique_ptr<ScriptRunner> runner;
     std::ostringstream out;
 };
@@ -52,13 +54,14 @@ struct Web {
     std::unique_ptr<Script> script;
     bool fingerActive = false;
     SDL_FingerID finger = 0;
-    bool held = false;
+    bool pointerHeld = false;
     engine::Vec2 pointer{0, 0};
     bool textInput = false;
     double last = 0;
     std::string shownScene;
     std::map<std::string, SceneTimes> times;
     bool ended = false;
+    bool held = false;  // between scripts of a page that drives the game step by step
 };
 
 Web* g_web = nullptr;
@@ -81,14 +84,14 @@ engine::Input readInput(Web& w) {
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
                     break;
                 w.pointer = {float(ev.button.x), float(ev.button.y)};
-                down = w.held = true;
+                down = w.pointerHeld = true;
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
                     break;
                 w.pointer = {float(ev.button.x), float(ev.button.y)};
-                if (w.held) up = true;
-                w.held = false;
+                if (w.pointerHeld) up = true;
+                w.pointerHeld = false;
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID)
@@ -99,7 +102,7 @@ engine::Input readInput(Web& w) {
                 w.fingerActive = true;
                 w.finger = ev.tfinger.fingerId;
                 w.pointer = {ev.tfinger.x * lw, ev.tfinger.y * lh};
-                down = w.held = true;
+                down = w.pointerHeld = true;
                 break;
             case SDL_FINGERMOTION:
                 if (w.fingerActive && ev.tfinger.fingerId == w.finger)
@@ -110,7 +113,7 @@ engine::Input readInput(Web& w) {
                 w.fingerActive = false;
                 w.pointer = {ev.tfinger.x * lw, ev.tfinger.y * lh};
                 up = true;
-                w.held = false;
+                w.pointerHeld = false;
                 break;
             case SDL_KEYDOWN:
                 switch (ev.key.keysym.sym) {
@@ -139,7 +142,7 @@ engine::Input readInput(Web& w) {
     in.pointerDown = down;
     in.pointerUp = up;
     // A press and release inside one frame still counts as held for that frame.
-    in.pointerHeld = w.held || down;
+    in.pointerHeld = w.pointerHeld || down;
     in.pointer = w.pointer;
     return in;
 }
@@ -154,6 +157,7 @@ void sendDumps(Script& s) {
 
 void endScript(Web& w, const std::string& error) {
     sendDumps(*w.script);
+    w.held = w.script->hold;
     w.script.reset();
     tellPage("scriptEnded", error);
 }
@@ -203,6 +207,8 @@ void frame() {
     if (w.script) {
         // The player's touches wait until the script is done, so it replays exactly.
         scriptFrames(w);
+    } else if (w.held) {
+        // Like the headless front end between two commands: no time passes.
     } else {
         float dt = std::clamp(float((start - w.last) / 1000.0), 0.0f, 0.1f);
         world.step(in, dt);
@@ -275,7 +281,7 @@ int runWeb(engine::World& world, const WebOptions& opt) {
     web.last = emscripten_get_now();
     g_web = &web;
     SDL_StopTextInput();
-    tellPage("started", "");
+    tellPage("started", fmt::format("{}x{}", opt.logicalW, opt.logicalH));
     emscripten_set_main_loop(frame, 0, 1);
     return 0;
 }
@@ -286,17 +292,44 @@ int runWeb(engine::World& world, const WebOptions& opt) {
 extern "C" {
 
 // Starts a script (lines separated by newlines), played `speed` frames per animation frame.
-// Its dumps and its end reach the page as events; returns false while another one runs.
-EMSCRIPTEN_KEEPALIVE bool triad_script(const char* text, int speed) {
+// With `hold` the world waits when it ends, as a headless run does between two commands, until
+// the next script or triad_play. Its dumps and its end reach the page as events; returns false
+// while another script runs.
+EMSCRIPTEN_KEEPALIVE bool triad_script(const char* text, int speed, bool hold) {
     using namespace front;
     if (!g_web || g_web->script || g_web->ended) return false;
     auto s = std::make_unique<Script>();
     std::istringstream in(text ? text : "");
     for (std::string line; std::getline(in, line);) s->lines.push_back(line);
     s->speed = std::clamp(speed, 1, 1000);
+    s->hold = hold;
     s->runner = std::make_unique<ScriptRunner>(*g_web->world, g_web->opt.contentDir, 60, s->out);
     g_web->script = std::move(s);
     return true;
+}
+
+// The world runs on real time again, taking the player's touches.
+EMSCRIPTEN_KEEPALIVE void triad_play() {
+    if (front::g_web) front::g_web->held = false;
+}
+
+// Where the active object `name` is on the game's screen, in its pixels, as JSON {x, y, w, h}:
+// a UI element's rectangle, or the point where a scene object's centre is drawn; "null" when
+// there is no such object or it is off screen.
+EMSCRIPTEN_KEEPALIVE const char* triad_locate(const char* name) {
+    using namespace front;
+    static std::string text;
+    text = "null";
+    engine::Object* o = g_web && name ? g_web->world->find(name) : nullptr;
+    float scale = 0, canvasH = 0;
+    if (o && o->canvasFrame(scale, canvasH)) {
+        engine::ScreenRect r = o->screenRect();
+        text = nlohmann::json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}.dump();
+    } else if (engine::Camera* cam = o ? g_web->world->mainCamera() : nullptr) {
+        engine::Vec3 p = cam->worldToScreenPoint(o->position());
+        if (p.z > 0) text = nlohmann::json{{"x", p.x}, {"y", p.y}, {"w", 0}, {"h", 0}}.dump();
+    }
+    return text.c_str();
 }
 
 // The frame times so far, per scene, as JSON: frames, mean, median, p95 and max in ms.
