@@ -167,6 +167,19 @@ try {
   await p2.goto(base);
   const text = await p2.locator("#message").textContent({ timeout: 10000 });
   check(await p2.locator("#message").isVisible() && /WebAssembly/.test(text), `without WebAssembly: "${text}"`);
+  // A bad line: the run is rejected and the console has the error; a screenshot is a PNG.
+  const p5 = await bare.newPage();
+  const errors5 = [];
+  watch(p5, errors5);
+  await p5.goto(base);
+  await ready(p5);
+  const png = await p5.evaluate(() => window.triad.run("frames 2\nscreenshot shot.png")
+    .then(() => Array.from(window.triad.readFile("shot.png").slice(0, 4))));
+  check(JSON.stringify(png) === JSON.stringify([0x89, 0x50, 0x4e, 0x47]), `a script's screenshot is a PNG in the page's memory (${png})`);
+  const rejected = await p5.evaluate(() => window.triad.run("frames 1\njump").then(() => "", (e) => e.message));
+  check(rejected === 'script:2: unknown command "jump"' && errors5.some((e) => e.includes(rejected)),
+        `a bad line rejects the run and reaches the console as an error (${rejected})`);
+
   // A wrong address: a message naming what is wrong.
   const p4 = await bare.newPage();
   await p4.goto(`${base}?speed=fast`);
@@ -187,7 +200,8 @@ try {
   await p3.goto(base);
   await ready(p3);
   const notice = await p3.locator("#notice").textContent();
-  check(await p3.locator("#notice").isVisible() && /cannot be kept/.test(notice), `without IndexedDB: "${notice}"`);
+  check(await p3.locator("#notice").isVisible() && /cannot be kept/.test(notice) &&
+        (await p3.evaluate(() => window.triad.storage)) === false, `without IndexedDB: "${notice}"`);
   d = last(await run(p3, "wait 5\ndump"));
   check(d.scene === "MENU" && errors3.length === 0, `and the game plays on into the menu (${d.scene}) ${errors3.join(" | ")}`);
   await p3.screenshot({ path: path.join(out, "06-no-storage.png") });
