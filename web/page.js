@@ -109,7 +109,8 @@
       var ox = r.left + (r.width - logical.w * s) / 2, oy = r.top + (r.height - logical.h * s) / 2;
       return {x: ox + g.x * s, y: oy + g.y * s, w: g.w * s, h: g.h * s};
     },
-    // Per scene: frames, meanMs, medianMs, p95Ms, maxMs of the game's own work per frame.
+    // Per scene: frames, meanMs, medianMs, p95Ms, maxMs of the game's own work per frame, and
+    // stepMeanMs and drawMeanMs, its two parts.
     frameTimes: function (reset) {
       return JSON.parse(Module.ccall("triad_frame_times", "string", ["boolean"], [!!reset]));
     },

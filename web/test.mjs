@@ -155,7 +155,8 @@ try {
   await page.waitForTimeout(3000);
   const times = (await page.evaluate(() => window.triad.frameTimes(false))).MAIN;
   figures.battleFrame = times;
-  check(times && times.frames > 30, `battle frames on real time: ${times && times.frames} in 3 s`);
+  check(times && times.frames > 30 && times.stepMeanMs > 0 && times.drawMeanMs > 0,
+        `battle frames on real time: ${times && times.frames} in 3 s, timed in their step and drawing`);
 
   check(errors.length === 0, `no console errors${errors.length ? ": " + errors.join(" | ") : ""}`);
   await context.close();

@@ -32,7 +32,8 @@ namespace {
 struct SceneTimes {
     long frames = 0;
     double totalMs = 0, maxMs = 0;
-    std::vector<float> samples;  // the last frames, for the median and the 95th percentile
+    double stepMs = 0, drawMs = 0;  // the two parts of totalMs
+    std::vector<float> samples;     // the last frames, for the median and the 95th percentile
 };
 
 struct Script {
@@ -189,8 +190,11 @@ void scriptFrames(Web& w) {
     }
 }
 
-void record(Web& w, const std::string& scene, double ms) {
+void record(Web& w, const std::string& scene, double step, double draw) {
     SceneTimes& t = w.times[scene];
+    double ms = step + draw;
+    t.stepMs += step;
+    t.drawMs += draw;
     ++t.frames;
     t.totalMs += ms;
     t.maxMs = std::max(t.maxMs, ms);
@@ -224,10 +228,11 @@ void frame() {
         else
             SDL_StopTextInput();
     }
+    double drawStart = emscripten_get_now();
     w.renderer->draw(world);
     SDL_RenderPresent(w.sdlRenderer);
     const std::string& scene = world.activeScene();
-    record(w, scene, emscripten_get_now() - start);
+    record(w, scene, drawStart - start, emscripten_get_now() - drawStart);
     if (scene != w.shownScene) {
         w.shownScene = scene;
         tellPage("scene", scene);
@@ -332,7 +337,8 @@ EMSCRIPTEN_KEEPALIVE const char* triad_locate(const char* name) {
     return text.c_str();
 }
 
-// The frame times so far, per scene, as JSON: frames, mean, median, p95 and max in ms.
+// The frame times so far, per scene, as JSON: frames, mean, median, p95 and max in ms, and the
+// means of the world's step and of the drawing.
 // `reset` clears them afterwards.
 EMSCRIPTEN_KEEPALIVE const char* triad_frame_times(bool reset) {
     using namespace front;
@@ -347,6 +353,8 @@ EMSCRIPTEN_KEEPALIVE const char* triad_frame_times(bool reset) {
             };
             j[scene] = {{"frames", t.frames},
                         {"meanMs", t.frames ? t.totalMs / double(t.frames) : 0.0},
+                        {"stepMeanMs", t.frames ? t.stepMs / double(t.frames) : 0.0},
+                        {"drawMeanMs", t.frames ? t.drawMs / double(t.frames) : 0.0},
                         {"medianMs", at(0.5)},
                         {"p95Ms", at(0.95)},
                         {"maxMs", t.maxMs}};
