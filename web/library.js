@@ -7,7 +7,7 @@ mergeInto(LibraryManager.library, {
   // SDL's audio calls these runtime helpers, which emscripten links in only for its own SDL
   // port; the game always links this function, so they come along with it.
   triad_page_event__deps: ["$autoResumeAudioContext", "$dynCall"],
-  // What the game tells the page: "started", "scene", "dump", "scriptEnded", "quit".
+  // What the game tells the page: "started", "scene", "dump", "scriptEnded", "failed", "quit".
   triad_page_event: function (what, text) {
     if (Module.triadEvent) Module.triadEvent(UTF8ToString(what), UTF8ToString(text));
   },

@@ -143,6 +143,9 @@
       }
     } else if (what === "stored") {
       triad.stored++;
+    } else if (what === "failed") {
+      console.error("the game stopped: " + text);
+      fail("The game stopped because of an error (" + text + "). Reload the page to play again.");
     } else if (what === "quit") {
       fail("The game has ended. Reload the page to play again.");
     }

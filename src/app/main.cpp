@@ -150,7 +150,12 @@ int run(int argc, char** argv) {
     }
 
     if (contentDir.empty()) contentDir = findContentDir(argv[0]);
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames after this function has returned; these outlive it.
+    static Catalogue catalogue;
+#else
     Catalogue catalogue;
+#endif
     try {
         catalogue = loadCatalogue(contentDir);
     } catch (const ContentError& e) {
@@ -158,7 +163,11 @@ int run(int argc, char** argv) {
         return 1;
     }
 
+#ifdef __EMSCRIPTEN__
+    static engine::World world;
+#else
     engine::World world;
+#endif
     if (seedGiven)
         world.random.reseed(seed);
     else if (!headless)
@@ -199,7 +208,6 @@ int run(int argc, char** argv) {
         return front::runHeadless(world, opt);
     }
 #ifdef __EMSCRIPTEN__
-    // The browser runs the frames; main's locals (world, catalogue) stay alive for them.
     front::WebOptions web;
     web.contentDir = contentDir;
     web.logicalW = windowW;

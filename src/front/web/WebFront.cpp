@@ -167,26 +167,33 @@ void endScript(Web& w, const std::string& error) {
 void scriptFrames(Web& w) {
     Script& s = *w.script;
     int left = s.speed;
-    for (;;) {
-        if (s.runner->framesQueued()) {
-            if (left == 0) return;
-            s.runner->runQueuedFrame();
-            w.sound->play(*w.world, w.world->takeSounds());
-            --left;
-            continue;
+    try {
+        for (;;) {
+            if (s.runner->framesQueued()) {
+                if (left == 0) return;
+                s.runner->runQueuedFrame();
+                w.sound->play(*w.world, w.world->takeSounds());
+                --left;
+                continue;
+            }
+            if (s.runner->quit() || s.next >= s.lines.size()) {
+                endScript(w, "");
+                return;
+            }
+            ++s.next;
+            try {
+                s.runner->run(s.lines[s.next - 1]);
+            } catch (const ScriptError& e) {
+                endScript(w, fmt::format("script:{}: {}", s.next, e.what()));
+                return;
+            }
+            sendDumps(s);
         }
-        if (s.runner->quit() || s.next >= s.lines.size()) {
-            endScript(w, "");
-            return;
-        }
-        size_t lineNo = ++s.next;
-        try {
-            s.runner->run(s.lines[lineNo - 1]);
-        } catch (const ScriptError& e) {
-            endScript(w, fmt::format("script:{}: {}", lineNo, e.what()));
-            return;
-        }
-        sendDumps(s);
+    } catch (const std::exception& e) {
+        // The game itself failed while playing this line: the script ends, then the game.
+        endScript(w, fmt::format("script:{}: while running \"{}\": {}", s.next, s.lines[s.next - 1],
+                                 e.what()));
+        throw;
     }
 }
 
@@ -202,7 +209,21 @@ void record(Web& w, const std::string& scene, double step, double draw) {
     t.samples.push_back(float(ms));
 }
 
+void playFrame();
+
+// A failure inside the game (a handler, a sequence) ends it with what failed, as main does.
 void frame() {
+    try {
+        playFrame();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "triad: %s\n", e.what());
+        g_web->ended = true;
+        emscripten_cancel_main_loop();
+        tellPage("failed", e.what());
+    }
+}
+
+void playFrame() {
     Web& w = *g_web;
     engine::World& world = *w.world;
     if (w.ended) return;
@@ -287,7 +308,7 @@ int runWeb(engine::World& world, const WebOptions& opt) {
     g_web = &web;
     SDL_StopTextInput();
     tellPage("started", fmt::format("{}x{}", opt.logicalW, opt.logicalH));
-    emscripten_set_main_loop(frame, 0, 1);
+    emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }
 

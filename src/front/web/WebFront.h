@@ -14,8 +14,8 @@ struct WebOptions {
     int logicalW = 540, logicalH = 960;  // the screen size the game lays out for
 };
 
-// Hands the frame loop to the browser. Returns 1 when SDL cannot start (the reason goes to
-// stderr); otherwise it does not return, and the world and the options must stay alive.
+// Hands the frame loop to the browser and returns 0, or 1 when SDL cannot start (the reason
+// goes to stderr). The world must outlive the call: the browser runs the frames afterwards.
 int runWeb(engine::World& world, const WebOptions& opt);
 
 }  // namespace front
