@@ -23,10 +23,13 @@
     message.style.display = "block";
     message.textContent = text;
   }
+  // A notice over the game's bottom edge: a touch or ten seconds take it away.
   function tell(text) {
     notice.textContent = text;
     notice.style.display = "block";
+    setTimeout(function () { notice.style.display = "none"; }, 10000);
   }
+  notice.addEventListener("click", function () { notice.style.display = "none"; });
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
     fail("This browser cannot run WebAssembly, which the game needs. Try a current version of " +
@@ -98,10 +101,11 @@
       });
     },
     // The game runs on real time again and takes the player's touches.
-    play: function () { Module.ccall("triad_play", null, [], []); },
+    play: function () { if (isStarted) Module.ccall("triad_play", null, [], []); },
     // Where the active object NAME is drawn, in CSS pixels of the page: {x, y, w, h} (a point
     // for a scene object such as a tile), or null.
     locate: function (name) {
+      if (!isStarted) return null;
       var g = JSON.parse(Module.ccall("triad_locate", "string", ["string"], [name]));
       if (!g) return null;
       var r = Module.canvas.getBoundingClientRect();
@@ -112,6 +116,7 @@
     // Per scene: frames, meanMs, medianMs, p95Ms, maxMs of the game's own work per frame, and
     // stepMeanMs and drawMeanMs, its two parts.
     frameTimes: function (reset) {
+      if (!isStarted) return {};
       return JSON.parse(Module.ccall("triad_frame_times", "string", ["boolean"], [!!reset]));
     },
     readFile: function (path) { return Module.FS.readFile(path); },
