@@ -1,4 +1,4 @@
-# The web build (emcmake cmake, run by scripts/web): SDL2 and its helpers come from
+# The web build (emcmake cmake, run by scripts/web): SDL2, its helpers and zlib come from
 # TRIAD_WEB_PREFIX, where scripts/web builds them from Debian's sources; the header-only
 # libraries are the system's headers, linked into a folder of their own so the compiler sees
 # nothing else of /usr/include.
@@ -26,6 +26,11 @@ foreach(lib SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL
     target_link_libraries(${lib} INTERFACE ${lib}-static)
   endif()
 endforeach()
+
+find_package(ZLIB REQUIRED)
+# The page runs on one thread: the PNG writer's workers are never started there (the runtime
+# reports one core), so the build needs no threads library.
+add_library(Threads::Threads INTERFACE IMPORTED)
 
 set(host_include "${CMAKE_BINARY_DIR}/host-include")
 file(MAKE_DIRECTORY "${host_include}")
