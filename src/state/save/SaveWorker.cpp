@@ -37,6 +37,20 @@ struct SaveWorker::State {
             if (o.done) o.done(o.error);
     }
 
+    // Writes one save taken off the queue (`writing` set); its outcome goes to the main thread.
+    static void writeOne(const std::shared_ptr<State>& s, Job job) {
+        std::string error;
+        if (!writeSaveAtomically(job.path, job.bytes, &error) && error.empty())
+            error = "the save was not written";
+        {
+            std::lock_guard lock(s->mutex);
+            s->writing = false;
+            s->outcomes.push_back({std::move(job.done), std::move(error)});
+        }
+        s->idle.notify_all();
+        s->world->post([s] { deliver(s); });
+    }
+
     static void run(std::shared_ptr<State> s) {
         for (;;) {
             Job job;
@@ -48,23 +62,16 @@ struct SaveWorker::State {
                 s->jobs.pop_front();
                 s->writing = true;
             }
-            std::string error;
-            if (!writeSaveAtomically(job.path, job.bytes, &error) && error.empty())
-                error = "the save was not written";
-            {
-                std::lock_guard lock(s->mutex);
-                s->writing = false;
-                s->outcomes.push_back({std::move(job.done), std::move(error)});
-            }
-            s->idle.notify_all();
-            s->world->post([s] { deliver(s); });
+            writeOne(s, std::move(job));
         }
     }
 };
 
 SaveWorker::SaveWorker(engine::World& world) : m_state(std::make_shared<State>()) {
     m_state->world = &world;
+#ifndef __EMSCRIPTEN__
     m_thread = std::thread(&State::run, m_state);
+#endif
 }
 
 SaveWorker::~SaveWorker() {
@@ -73,15 +80,21 @@ SaveWorker::~SaveWorker() {
         m_state->stop = true;
     }
     m_state->wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 void SaveWorker::write(std::string path, std::vector<uint8_t> bytes, Done done) {
+#ifdef __EMSCRIPTEN__
+    // A web page runs on one thread: the save is written now, its outcome still posted.
+    m_state->writing = true;
+    State::writeOne(m_state, {std::move(path), std::move(bytes), std::move(done)});
+#else
     {
         std::lock_guard lock(m_state->mutex);
         m_state->jobs.push_back({std::move(path), std::move(bytes), std::move(done)});
     }
     m_state->wake.notify_one();
+#endif
 }
 
 void SaveWorker::flush() {
