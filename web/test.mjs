@@ -44,7 +44,9 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
   executablePath: process.env.TRIAD_CHROMIUM || "/usr/bin/chromium",
   // WebGL in software, as a machine without a GPU has it; root needs --no-sandbox.
-  args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader"],
+  // Audio waits for a touch, as on phones.
+  args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+         "--autoplay-policy=document-user-activation-required"],
 });
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
@@ -107,9 +109,14 @@ try {
   // 2. A battle: a touch on the cast tab, then the first hero's move by script.
   d = last(await addressRun(page, "battle=0&party=1,2,3", "frames 15\ndump"));
   check(d.scene === "MAIN" && d.battle.battleState === "Move", `the battle waits for the first hero's move (${d.scene}, ${d.battle && d.battle.battleState})`);
+  const audio = () => page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext &&
+                                          window.Module.SDL2.audioContext.state);
+  const before = await audio();
   const tab = await page.evaluate(() => window.triad.locate("setCast"));
   await page.touchscreen.tap(tab.x + tab.w / 2, tab.y + tab.h / 2);
   await page.waitForTimeout(200);
+  const after = await audio();
+  check(before === "suspended" && after === "running", `the sound starts with the first touch (${before}, then ${after})`);
   d = last(await run(page, "dump"));
   check(d.battle.battleState === "Cast", `a touch on the cast tab picks casting (${d.battle.battleState})`);
   d = last(await run(page, battleScript.slice(moveFrom, moveTo).join("\n") + "\ndump"));
