@@ -13,6 +13,10 @@
 //   share the game's window.
 // - BattleScreenshot/<W>x<H>: the headless `screenshot` command on a running battle: a frame
 //   stepped, drawn, read back and written as a PNG (goal at most 15 ms at 1080x1920).
+// - BattleTileFrame/<W>x<H>: a frame in which one tile changes its look (as a touched target
+//   does), so the board's layer is drawn again under it, and a frame in which every move
+//   marker appears or goes (the turn changing hands), software renderer. Counters: tileUs,
+//   markersUs (each per frame).
 // - SaveAndLeaveBattleFrame: the main thread's part of the frame in which a won battle is
 //   left: the progress saved (turned into bytes and handed to the save worker, which writes
 //   and flushes it off the frame) and the menu built in its place (goal at most 2 ms). The
@@ -30,6 +34,7 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include "engine/Render.h"
 #include "engine/World.h"
 #include "front/render/Renderer.h"
 #include "scenes/BattleScene.h"
@@ -254,5 +259,46 @@ void SaveAndLeaveBattleFrame(benchmark::State& state) {
     state.SetLabel(b.world.activeScene());
 }
 BENCHMARK(SaveAndLeaveBattleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+void BattleTileFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    BattleWorld b(w, h);
+    front::Offscreen off(w, h);
+    front::Renderer renderer(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+    renderer.draw(b.world);
+    auto* tile = b.world.find("Tile_53")->get<engine::SpriteRenderer>();
+    std::vector<engine::SpriteRenderer*> markers;
+    for (auto* sr : b.world.findComponents<engine::SpriteRenderer>())
+        if (sr->object().name.rfind("moveMarker_", 0) == 0) markers.push_back(sr);
+    const engine::Color normal = tile->color;
+    double tileTime = 0, markerTime = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        tile->color = n % 2 ? normal : engine::Color{1, 0.35f, 0.3f, 1};
+        double t0 = now();
+        renderer.draw(b.world);
+        double t1 = now();
+        // The turn guide sets the markers in the frame handlers; here they are set after.
+        for (auto* m : markers) m->color.a = n % 2 ? 0.55f : 0;
+        renderer.draw(b.world);
+        double t2 = now();
+        tileTime += t1 - t0;
+        markerTime += t2 - t1;
+        ++n;
+    }
+    state.SetLabel(fmt::format("{}x{}, {} markers", w, h, markers.size()));
+    state.counters["tileUs"] = tileTime / double(n) * 1e6;
+    state.counters["markersUs"] = markerTime / double(n) * 1e6;
+}
+BENCHMARK(BattleTileFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -28,10 +28,6 @@ uint64_t hashBytes(uint64_t h, const void* data, size_t n) {
     return mixWord(h, tail ^ (uint64_t(n) << 56));
 }
 
-bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
     int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
@@ -194,15 +190,15 @@ void mergeRects(std::vector<SDL_Rect>& rects, int screenW, int screenH) {
         SDL_Rect c;
         if (SDL_IntersectRect(&r, &screen, &c) && c.w > 0 && c.h > 0) rects.push_back(c);
     }
-    // Two rectangles become one when they overlap or when their union wastes little.
+    // Two rectangles become one when their union wastes little. Rectangles that still overlap
+    // are each drawn whole, base first, so the overlap is drawn twice but drawn right.
     bool merged = true;
     while (merged) {
         merged = false;
         for (size_t i = 0; i < rects.size() && !merged; ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 SDL_Rect u = unite(rects[i], rects[j]);
-                if (overlaps(rects[i], rects[j]) ||
-                    rectArea(u) <= (rectArea(rects[i]) + rectArea(rects[j])) * 5 / 4 + 1024) {
+                if (rectArea(u) <= (rectArea(rects[i]) + rectArea(rects[j])) * 9 / 8 + 64) {
                     rects[i] = u;
                     rects.erase(rects.begin() + long(j));
                     merged = true;
@@ -211,7 +207,7 @@ void mergeRects(std::vector<SDL_Rect>& rects, int screenW, int screenH) {
             }
     }
     // Many passes cost more than one large one.
-    if (rects.size() > 16 || area(rects) > int64_t(screenW) * screenH * 2 / 3) {
+    if (rects.size() > 96 || area(rects) > int64_t(screenW) * screenH * 2 / 3) {
         SDL_Rect u = rects.empty() ? SDL_Rect{0, 0, 0, 0} : rects[0];
         for (const SDL_Rect& r : rects) u = unite(u, r);
         rects.assign(1, u);

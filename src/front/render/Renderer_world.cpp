@@ -93,8 +93,8 @@ void Renderer::buildWorld(engine::World& world) {
     });
 
     // Picture quads are split into a grid so that the affine mapping of each small triangle
-    // stays close to the true perspective.
-    constexpr int kGrid = 4;
+    // stays close to the true perspective. A plain colour needs none: its edges project
+    // straight, so two triangles cover exactly the same pixels, and draw much faster.
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
     for (const Flat& f : flats) {
@@ -104,14 +104,18 @@ void Renderer::buildWorld(engine::World& world) {
         Color c = sr.color;
         if (!sr.sprite.empty() && !spr) c = draw::mul(c, {1, 0, 1, 1});
         SDL_Color sc = draw::sdlColor(c);
+        auto corner = [&](float u, float v) {
+            Vec3 local((u - 0.5f) * sr.size.x, (0.5f - v) * sr.size.y, 0);
+            return project(Vec3(m * engine::Vec4(local, 1)));
+        };
+        const int grid = spr ? 4 : 1;
         verts.clear();
         idx.clear();
         bool behind = false;
-        for (int j = 0; j <= kGrid && !behind; ++j) {
-            for (int i = 0; i <= kGrid; ++i) {
-                float u = float(i) / kGrid, v = float(j) / kGrid;
-                Vec3 local((u - 0.5f) * sr.size.x, (0.5f - v) * sr.size.y, 0);
-                Vec3 s = project(Vec3(m * engine::Vec4(local, 1)));
+        for (int j = 0; j <= grid && !behind; ++j) {
+            for (int i = 0; i <= grid; ++i) {
+                float u = float(i) / float(grid), v = float(j) / float(grid);
+                Vec3 s = corner(u, v);
                 if (!cam->orthographic && s.z < nearZ) {
                     behind = true;  // no near-plane clipping: a sprite through it is left out
                     break;
@@ -120,9 +124,9 @@ void Renderer::buildWorld(engine::World& world) {
             }
         }
         if (behind) continue;
-        for (int j = 0; j < kGrid; ++j)
-            for (int i = 0; i < kGrid; ++i) {
-                int a = j * (kGrid + 1) + i, b = a + 1, d = a + kGrid + 1, e = d + 1;
+        for (int j = 0; j < grid; ++j)
+            for (int i = 0; i < grid; ++i) {
+                int a = j * (grid + 1) + i, b = a + 1, d = a + grid + 1, e = d + 1;
                 idx.insert(idx.end(), {a, b, e, a, e, d});
             }
         m_board.begin(&sr, 0, spr ? spr->texture : nullptr, spr ? spr->id : 0);
