@@ -36,6 +36,7 @@
 
 #include "engine/Render.h"
 #include "engine/World.h"
+#include "front/render/Png.h"
 #include "front/render/Renderer.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
@@ -224,7 +225,7 @@ void BattleScreenshot(benchmark::State& state) {
     for (auto _ : state) {
         b.world.step(input, kFrame);
         renderer.draw(b.world);
-        std::string why = renderer.savePng(path);
+        std::string why = front::writePng(path, off.surface());
         if (!why.empty()) state.SkipWithError(why.c_str());
     }
     state.SetLabel(fmt::format("{}x{}, {} KiB", w, h, std::filesystem::file_size(path) / 1024));

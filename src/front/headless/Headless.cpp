@@ -18,6 +18,7 @@
 #include "engine/Camera.h"
 #include "engine/Platform.h"
 #include "engine/Ui.h"
+#include "front/render/Png.h"
 #include "front/render/Renderer.h"
 
 namespace front {
@@ -249,7 +250,8 @@ std::string ScriptRunner::screenshot(const std::string& path) {
             std::make_unique<Renderer>(m_offscreen->renderer(), m_contentDir, Output::Kept);
     }
     m_renderer->draw(m_world);
-    return m_renderer->savePng(path);
+    // The offscreen surface holds the frame itself; no read back is needed.
+    return writePng(path, m_offscreen->surface());
 }
 
 int runHeadless(engine::World& world, const HeadlessOptions& opt) {
