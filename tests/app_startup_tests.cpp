@@ -157,24 +157,29 @@ TEST(App, BadCommandLinesAreRefused) {
 }
 TEST(App, WindowRunWritesDefaultSettingsAndSetsADamagedFileAside) {
     testing_support::TempDir dir;
-    auto window = [&] {
-        // The window runs until SDL turns the TERM signal into a quit.
-        std::string cmd =
-            std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM 1 '") +
-            TRIAD_BIN + "' --data-dir '" + dir.path() + "' --window 180x320 2>'" +
-            dir.file("stderr.txt") + "'";
+    auto window = [&](const std::string& awaited) {
+        // The window runs until the awaited file is there (or ten seconds), then SDL turns the
+        // TERM signal into a quit.
+        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
+                          "' --data-dir '" + dir.path() + "' --window 180x320 2>'" +
+                          dir.file("stderr.txt") + "' & pid=$!; for i in $(seq 100); do [ -s '" +
+                          dir.file(awaited) +
+                          "' ] && break; sleep 0.1; done; sleep 0.2; kill -TERM $pid; wait $pid";
         EXPECT_NE(std::system(cmd.c_str()), -1);
         std::ifstream f(dir.file("stderr.txt"));
         return std::string((std::istreambuf_iterator<char>(f)), {});
     };
-    window();
+    window("settings.json");
     std::ifstream f(dir.file("settings.json"));
     nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
     ASSERT_TRUE(j.is_object());
     EXPECT_EQ(j["frameCap"], 0);
 
-    std::ofstream(dir.file("settings.json")) << "{broken";
-    std::string err = window();
+    std::filesystem::rename(dir.file("settings.json"), dir.file("old.json"));
+    std::ofstream(dir.file("broken.json")) << "{broken";
+    // Put in place whole, so the run does not see it half written.
+    std::filesystem::rename(dir.file("broken.json"), dir.file("settings.json"));
+    std::string err = window("settings.json.damaged");
     EXPECT_NE(err.find("settings.json is not JSON; set aside as"), std::string::npos) << err;
     EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json.damaged")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json")));  // the defaults again
