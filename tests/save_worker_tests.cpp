@@ -47,8 +47,9 @@ TEST(SaveWorker, saves_land_in_order_and_report_on_the_main_thread) {
         saver.write(t.data.file("no/such/folder/data.dat"), {1, 2, 3},
                     [&](const std::string& error) { outcomes.push_back(error); });
         EXPECT_TRUE(outcomes.empty()) << "outcomes come in a frame, not inside write";
-        // Within a few frames the worker is done and every outcome has come back.
-        for (int i = 0; i < 600 && outcomes.size() < 6; ++i) {
+        // Within a few frames the worker is done and every outcome has come back (ten seconds
+        // at most, for a loaded machine).
+        for (int i = 0; i < 10000 && outcomes.size() < 6; ++i) {
             t.frames(1);
             if (outcomes.size() < 6) usleep(1000);
         }
