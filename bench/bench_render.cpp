@@ -11,6 +11,8 @@
 //   so the bare frames go to a second one of the same size; "opengl" needs SDL's offscreen
 //   video driver with EGL (Mesa's llvmpipe here) and is skipped without it. Its bare frames
 //   share the game's window.
+// - MenuFrame_Drawn/<renderer>/<W>x<H>: the same for the menu with every window built, its
+//   start-up run through and settled.
 // - BattleScreenshot/<W>x<H>: the headless `screenshot` command on a running battle: a frame
 //   stepped, drawn, read back and written as a PNG (goal at most 15 ms at 1080x1920).
 // - BattleTileFrame/<W>x<H>: a frame in which one tile changes its look (as a touched target
@@ -38,6 +40,7 @@
 #include "engine/World.h"
 #include "front/render/Png.h"
 #include "front/render/Renderer.h"
+#include "menu/RUK_Menu.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
 #include "state/RUK_GameMaster.h"
@@ -152,7 +155,33 @@ private:
     std::string m_why;
 };
 
-void BattleFrame(benchmark::State& state) {
+// The menu with every window built and its start-up run through (the language chosen, the
+// start window gone), as bench_menu sets it, and ten seconds on, so the start's floating text
+// has risen and gone.
+struct MenuWorld {
+    Catalogue catalogue = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    engine::World world;
+    std::string data = tempFolder("menu");
+    MenuWorld(int w, int h) {
+        world.log.setEcho(false);
+        world.platform.dataFolder = data;
+        world.screenWidth = w;
+        world.screenHeight = h;
+        scenes::registerScenes(world, catalogue);
+        world.loadSceneNow("MENU");
+        for (int i = 0; i < 60; ++i) world.step({}, kFrame);
+        world.findComponent<RUK_Menu>()->setLanguageButton(0);
+        world.findComponent<RUK_Menu>()->closeStartHUD();
+        for (int i = 0; i < 600; ++i) world.step({}, kFrame);
+    }
+    ~MenuWorld() {
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+};
+
+template <class SceneWorld>
+void drawnFrame(benchmark::State& state) {
     const bool gl = state.range(0) != 0;
     const int w = int(state.range(1)), h = int(state.range(2));
     Target target(gl, w, h);
@@ -160,7 +189,7 @@ void BattleFrame(benchmark::State& state) {
         state.SkipWithError(target.why().c_str());
         return;
     }
-    BattleWorld b(w, h);
+    SceneWorld b(w, h);
     front::Renderer renderer(target.renderer(), TRIAD_SOURCE_CONTENT, target.output());
     SDL_Renderer* r = target.renderer();
     SDL_Renderer* bareR = target.bare();
@@ -205,7 +234,22 @@ void BattleFrame(benchmark::State& state) {
     state.counters["rasterizationsPerFrame"] =
         double(renderer.rasterizations() - first) / double(frames);
 }
+void BattleFrame(benchmark::State& state) {
+    drawnFrame<BattleWorld>(state);
+}
 BENCHMARK(BattleFrame)
+    ->ArgNames({"gl", "w", "h"})
+    ->Args({0, 540, 960})
+    ->Args({0, 1080, 1920})
+    ->Args({1, 540, 960})
+    ->Args({1, 1080, 1920})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void MenuFrame_Drawn(benchmark::State& state) {
+    drawnFrame<MenuWorld>(state);
+}
+BENCHMARK(MenuFrame_Drawn)
     ->ArgNames({"gl", "w", "h"})
     ->Args({0, 540, 960})
     ->Args({0, 1080, 1920})

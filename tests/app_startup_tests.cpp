@@ -157,19 +157,20 @@ TEST(App, BadCommandLinesAreRefused) {
 }
 TEST(App, WindowRunWritesDefaultSettingsAndSetsADamagedFileAside) {
     testing_support::TempDir dir;
-    auto window = [&](const std::string& awaited) {
-        // The window runs until the awaited file is there (or ten seconds), then SDL turns the
-        // TERM signal into a quit.
+    // The window runs until the awaited files are there (or ten seconds), then is stopped.
+    auto window = [&](std::vector<std::string> awaited) {
+        std::string test;
+        for (const auto& f : awaited)
+            test += (test.empty() ? "[ -s '" : " ] && [ -s '") + dir.file(f) + "'";
         std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
                           "' --data-dir '" + dir.path() + "' --window 180x320 2>'" +
-                          dir.file("stderr.txt") + "' & pid=$!; for i in $(seq 100); do [ -s '" +
-                          dir.file(awaited) +
-                          "' ] && break; sleep 0.1; done; sleep 0.2; kill -TERM $pid; wait $pid";
+                          dir.file("stderr.txt") + "' & pid=$!; for i in $(seq 100); do " + test +
+                          " ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid";
         EXPECT_NE(std::system(cmd.c_str()), -1);
         std::ifstream f(dir.file("stderr.txt"));
         return std::string((std::istreambuf_iterator<char>(f)), {});
     };
-    window("settings.json");
+    window({"settings.json"});
     std::ifstream f(dir.file("settings.json"));
     nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
     ASSERT_TRUE(j.is_object());
@@ -179,7 +180,7 @@ TEST(App, WindowRunWritesDefaultSettingsAndSetsADamagedFileAside) {
     std::ofstream(dir.file("broken.json")) << "{broken";
     // Put in place whole, so the run does not see it half written.
     std::filesystem::rename(dir.file("broken.json"), dir.file("settings.json"));
-    std::string err = window("settings.json.damaged");
+    std::string err = window({"settings.json.damaged", "settings.json"});
     EXPECT_NE(err.find("settings.json is not JSON; set aside as"), std::string::npos) << err;
     EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json.damaged")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json")));  // the defaults again
