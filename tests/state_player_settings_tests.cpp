@@ -20,12 +20,20 @@ TEST(PlayerSettings, missing_file_gives_defaults_and_a_written_file_reads_back) 
     std::ofstream(dir.file("settings.json")) << R"({"frameCap": 60, "musicVolume": 0.5})";
     s = loadPlayerSettings(dir.path(), &warnings);
     EXPECT_EQ(s.frameCap, 60);
+    EXPECT_FALSE(s.damageForecast || s.dangerZone || s.turnOrder || s.battleLog);
+    EXPECT_EQ(s.battleSpeed, 1);
     s.frameCap = 30;
+    s.dangerZone = true;
+    s.battleLog = true;
+    s.battleSpeed = 4;
     std::string error;
     ASSERT_TRUE(savePlayerSettings(dir.path(), s, &error)) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp")));
     PlayerSettings back = loadPlayerSettings(dir.path(), &warnings);
     EXPECT_EQ(back.frameCap, 30);
+    EXPECT_TRUE(back.dangerZone && back.battleLog);
+    EXPECT_FALSE(back.damageForecast || back.turnOrder);
+    EXPECT_EQ(back.battleSpeed, 4);
     EXPECT_EQ(back.unknown["musicVolume"], 0.5);  // an option this build does not know
     EXPECT_TRUE(warnings.empty());
 
@@ -44,6 +52,8 @@ TEST(PlayerSettings, bad_files_and_values_are_named_and_lose_nothing) {
         {"[60]", true, "settings.json is not a JSON object; set aside as", 0},
         {R"({"frameCap": 45, "x": 1})", false, "frameCap must be 0, 30 or 60, not 45; using 0", 0},
         {R"({"frameCap": "60"})", false, "frameCap must be 0, 30 or 60, not \"60\"", 0},
+        {R"({"battleSpeed": 3})", false, "battleSpeed must be 1, 2 or 4, not 3; using 1", 0},
+        {R"({"dangerZone": 1})", false, "dangerZone must be true or false, not 1; using false", 0},
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;

@@ -667,6 +667,9 @@ Img mark(const char* shape) {
                 float d = std::abs(x - 7.5f) + std::abs(y - 7.5f);
                 on = d > 4.2f && d < 6.4f;
             }
+            // Stripes of warning, in a colour of their own as well.
+            if (k == "stripes" && (x + y) % 6 < 2 && x > 0 && y > 0 && x < 15 && y < 15)
+                o.put(x, y, hex(0xffb040));
             if (on) o.put(x, y, hex(0xffffff));
         }
     Img t = grow(o, 1);
@@ -997,6 +1000,7 @@ int main(int argc, char** argv) {
     save("mark_picked", mark("corners"), 4);
     save("mark_refused", mark("cross"), 4);
     save("mark_reach", mark("diamond"), 4);
+    save("mark_danger", mark("stripes"), 4);
     save("cursor_move", cursorArrow(0x4cc46a, kGArrow), 4);
     save("cursor_cast", cursorArrow(0xb060ff, kGStar), 4);
     save("cursor_pass", cursorArrow(0xe8c050, kGOrb), 4);

@@ -36,6 +36,20 @@ void RUK_AI::created() {
     vectorMinusOne = {-1, -1};
 }
 
+std::vector<engine::Vec2> RUK_AI::dangerZone() const {
+    const RUK_Battle& b = *battle;
+    View v(b);
+    std::vector<engine::Vec2> out;
+    for (const RUK_HeroBoard* c : b.charBoardList) {
+        if (c->type != HeroType::Enemy || !c->isAlive) continue;
+        int ri = b.gameMaster->getPositionEnemyCharListByID(c->id);
+        if (ri < 0) continue;
+        const HeroCast cast = b.gameMaster->charEnemyList[size_t(ri)].heroCast;
+        for (engine::Vec2 t : rules::strikeTiles(v.view, c->myPos, cast)) out.push_back(t);
+    }
+    return out;
+}
+
 void RUK_AI::Action(int id, int indexTurn) {
     RUK_Battle& b = *battle;
     RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];

@@ -25,6 +25,9 @@ public:
     void Action(int id, int indexTurn);
     int aroundPlayerExistHero(int indexTurn) const;
     void randomEnemySelector(int indexTurn);
+    // The tiles the living enemies could strike on their next turn, by the rules their turns
+    // follow (for the battle's danger-zone aid). Tiles repeat when two enemies reach one.
+    std::vector<engine::Vec2> dangerZone() const;
 
     template <class Check>
     void wiring(Check& c) const {

@@ -37,6 +37,7 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     buildDefeatWindow(hw);
     buildRewardWindow(hw);
     buildTurnCues(h, shade);
+    buildAids(h, ai, board);
 
     buildTurnGuide(w, c, b, board);
     setUpBattle(b, s, ui, level, ai, board);

@@ -9,6 +9,23 @@
 namespace {
 
 constexpr const char* kFrameCap = "frameCap";
+constexpr const char* kBattleSpeed = "battleSpeed";
+
+// The on/off options, each with its field.
+struct Switch {
+    const char* key;
+    bool PlayerSettings::*field;
+};
+constexpr Switch kSwitches[] = {{"damageForecast", &PlayerSettings::damageForecast},
+                                {"dangerZone", &PlayerSettings::dangerZone},
+                                {"turnOrder", &PlayerSettings::turnOrder},
+                                {"battleLog", &PlayerSettings::battleLog}};
+
+const Switch* switchNamed(const std::string& key) {
+    for (const Switch& k : kSwitches)
+        if (key == k.key) return &k;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -54,6 +71,20 @@ PlayerSettings loadPlayerSettings(const std::string& dataFolder,
             else
                 warn(fmt::format("settings: {}: {} must be 0, 30 or 60, not {}; using {}", path,
                                  key, value.dump(), s.frameCap));
+        } else if (key == kBattleSpeed) {
+            if (value.is_number_integer() &&
+                (value.get<int64_t>() == 1 || value.get<int64_t>() == 2 ||
+                 value.get<int64_t>() == 4))
+                s.battleSpeed = value.get<int>();
+            else
+                warn(fmt::format("settings: {}: {} must be 1, 2 or 4, not {}; using {}", path, key,
+                                 value.dump(), s.battleSpeed));
+        } else if (const Switch* k = switchNamed(key)) {
+            if (value.is_boolean())
+                s.*(k->field) = value.get<bool>();
+            else
+                warn(fmt::format("settings: {}: {} must be true or false, not {}; using {}", path,
+                                 key, value.dump(), s.*(k->field)));
         } else {
             s.unknown[key] = value;
         }
@@ -65,6 +96,8 @@ bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& s,
                         std::string* error) {
     nlohmann::json j = s.unknown.is_object() ? s.unknown : nlohmann::json::object();
     j[kFrameCap] = s.frameCap;
+    j[kBattleSpeed] = s.battleSpeed;
+    for (const Switch& k : kSwitches) j[k.key] = s.*(k.field);
     std::string text = j.dump(2) + "\n";
     return writeSaveAtomically(playerSettingsPath(dataFolder),
                                std::vector<uint8_t>(text.begin(), text.end()), error);

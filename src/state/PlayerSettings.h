@@ -17,6 +17,15 @@ struct PlayerSettings {
     // display's refresh) as the only bounds.
     int frameCap = 0;
 
+    // The battle's aids, shown only when switched on in the pause window; off by default, so the
+    // battle looks as the game defines it.
+    bool damageForecast = false;  // the damage or heal a picked spell would give
+    bool dangerZone = false;      // the tiles the living enemies could strike next turn
+    bool turnOrder = false;       // the strip of combatants in turn order
+    bool battleLog = false;       // the panel listing the battle's texts
+    // Enemy turns and flights at 1, 2 or 4 times the game's own pace (1).
+    int battleSpeed = 1;
+
     nlohmann::json unknown = nlohmann::json::object();  // options of other builds, kept
 };
 

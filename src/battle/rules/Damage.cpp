@@ -1,5 +1,6 @@
 #include "battle/rules/Damage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Math.h"
@@ -16,6 +17,22 @@ std::string wholePart(float v) {
 
 DamageResult getDamageToApply(float critical, float hit, float armor, float level, float baseDamage,
                               float shield, engine::Random& random) {
+    return damageForRoll(critical, hit, armor, level, baseDamage, shield, random.range(1, 100));
+}
+
+DamageForecast forecastDamage(float critical, float hit, float armor, float level, float baseDamage,
+                              float shield) {
+    DamageForecast f;
+    const DamageResult plain = damageForRoll(critical, hit, armor, level, baseDamage, shield, 100);
+    f.normal = plain.damage;
+    f.critical = damageForRoll(critical, hit, armor, level, baseDamage, shield, 1).damage;
+    // The roll is drawn from 1 to 99; a critical comes with every roll at or under the chance.
+    f.criticalShare = std::clamp(std::floor(plain.criticalChance), 0.0f, 99.0f) / 99.0f;
+    return f;
+}
+
+DamageResult damageForRoll(float critical, float hit, float armor, float level, float baseDamage,
+                           float shield, int roll) {
     DamageResult r;
     // The catalogue keeps armour at 1 or more, but a damaged save or an odd artifact can leave
     // less. Dividing by 0 would send an infinity or a NaN into a health value, and a negative
@@ -24,7 +41,6 @@ DamageResult getDamageToApply(float critical, float hit, float armor, float leve
 
     float fd = ((level / 5.0f) * ((((critical + baseDamage) + hit) / armor) * 1.6487212f)) * 2.0f;
     r.criticalChance = ((critical * 2.7182817f) * 3.0f) * 0.5f;
-    const int roll = random.range(1, 100);
     if (float(roll) <= r.criticalChance) {
         r.isCritical = true;
         fd += critical;

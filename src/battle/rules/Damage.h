@@ -47,6 +47,22 @@ inline constexpr const char* kDamageNotModified = "No se Modifico el daño final
 DamageResult getDamageToApply(float critical, float hit, float armor, float level, float baseDamage,
                               float shield, engine::Random& random);
 
+// The same hit with its critical roll given (1 to 99), for a forecast that must agree with what
+// the roll will do.
+DamageResult damageForRoll(float critical, float hit, float armor, float level, float baseDamage,
+                           float shield, int roll);
+
+// What a hit would do, normal and critical, and how likely the critical is (0 to 1: the share
+// of the rolls 1 to 99 at or under the critical chance). A side that no roll gives is still
+// computed, and its share says so.
+struct DamageForecast {
+    float normal = 0;
+    float critical = 0;
+    float criticalShare = 0;
+};
+DamageForecast forecastDamage(float critical, float hit, float armor, float level, float baseDamage,
+                              float shield);
+
 // The text of showDamageData for a hit of `damage` with the battle's damage fields; nullopt
 // when the template's own text stays (a case none of the rules covers).
 using WordLookup = std::function<std::string(const std::string&)>;

@@ -116,6 +116,22 @@ int32_t aroundPlayerExistHero(const AIView& view, engine::Vec2 enemyPos) {
     return -1;
 }
 
+std::vector<engine::Vec2> strikeTiles(const AIView& view, engine::Vec2 enemyPos, HeroCast cast) {
+    std::vector<engine::Vec2> out;
+    if (cast == HeroCast::Magical) {
+        for (size_t i = 0; i < partySize(view); ++i)
+            if (view.charBoardList[i].isAlive) {
+                out.push_back(view.charBoardList[i].myPos);
+                break;
+            }
+        return out;
+    }
+    for (size_t i = 0; i + 1 < view.positionsMove.size(); ++i)
+        if (boardCell(view.board, enemyPos + view.positionsMove[i]))
+            out.push_back(enemyPos + view.positionsMove[i]);
+    return out;
+}
+
 int32_t randomEnemySelector(const AIView& view, int32_t heroSelected, engine::Random& random) {
     int32_t iTar = heroSelected;
     for (int draws = 0; draws < 100 && !aliveAt(view, iTar); ++draws) iTar = random.range(0, 3);

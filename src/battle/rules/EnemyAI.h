@@ -57,6 +57,11 @@ struct AIDecision {
 // The id of a hero next to the enemy (tile plus offset, every offset but the last), or -1.
 int32_t aroundPlayerExistHero(const AIView& view, engine::Vec2 enemyPos);
 
+// The tiles an enemy at enemyPos could strike in its next turn: a Physical one the tiles next to
+// it that aroundPlayerExistHero looks at, a Magical one the tile of the living hero earliest in
+// the party, whom it strikes at any distance.
+std::vector<engine::Vec2> strikeTiles(const AIView& view, engine::Vec2 enemyPos, HeroCast cast);
+
 // The party position the enemy approaches: its preferred hero while alive, else redrawn
 // uniformly from 0 to 2 until a living one comes up (at most 100 draws). Returns the new
 // heroSelected.

@@ -56,6 +56,9 @@ void buildHeroPanels(Hud& h);    // HeroPanels.cpp: charPanel_i, and the turn cu
 // turn cues over the HUD with Escape for the pause window (built after them).
 engine::Image& buildModalShade(Hud& h);
 void buildTurnCues(Hud& h, engine::Image& shade);
+// Aids.cpp: the aids the pause window switches on (forecast, danger zone, turn order, log,
+// speed) and the spell cards' mana mark; after the cues and the windows.
+void buildAids(Hud& h, RUK_AI& ai, engine::Object& board);
 void buildPausePanel(Hud& h);     // PausePanel.cpp: pauseFrame
 void buildVictoryWindow(Hud& h);  // VictoryWindow.cpp: wonFrame
 void buildDefeatWindow(Hud& h);   // DefeatWindow.cpp: failedFrame

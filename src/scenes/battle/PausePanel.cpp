@@ -7,15 +7,16 @@ namespace scenes::battle {
 void buildPausePanel(Hud& h) {
     engine::World& w = h.w;
     RUK_UIBattle& ui = h.ui;
-    ui.pauseFrame = &window(w, "pauseFrame", &h.canvas, {760, 560}, ui.pauseAnimFrame);
+    // Tall enough for the battle's aids below the two buttons (Aids.cpp adds them).
+    ui.pauseFrame = &window(w, "pauseFrame", &h.canvas, {760, 1180}, ui.pauseAnimFrame);
     ui.textPauseInfo =
-        &caption(w, "textPauseInfo", ui.pauseFrame, centred({0, 160}, {680, 120}), 48);
+        &caption(w, "textPauseInfo", ui.pauseFrame, centred({0, 480}, {680, 120}), 48);
     auto& cont = action(
-        w, "closePause", ui.pauseFrame, centred({0, 0}, {420, 110}),
+        w, "closePause", ui.pauseFrame, centred({0, 340}, {420, 110}),
         [b = &h.battle] { b->closePause(); }, "button_green");
     ui.textPauseContinue = &caption(w, "textPauseContinue", &cont.object(), fill(), 40);
     auto& leave = action(
-        w, "exit", ui.pauseFrame, centred({0, -150}, {420, 110}), [b = &h.battle] { b->exit(); },
+        w, "exit", ui.pauseFrame, centred({0, 200}, {420, 110}), [b = &h.battle] { b->exit(); },
         "button_red");
     ui.textPauseExit = &caption(w, "textPauseExit", &leave.object(), fill(), 40);
 }

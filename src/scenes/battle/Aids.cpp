@@ -1,0 +1,382 @@
+// The battle's aids, each shown only when the player switches it on in the pause window and
+// remembered in the player's settings file: the damage forecast on the spell cards, the danger
+// zone on the board, the turn order strip, the battle log, and the battle speed. None changes a
+// rule: the forecast and the danger zone ask the rules, and the speed only lets game time run
+// faster per frame while the battle plays by itself. Also the spell cards' "not enough mana"
+// mark, which is always shown.
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "battle/RUK_AI.h"
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_Level.h"
+#include "battle/RUK_SpellBoard.h"
+#include "battle/rules/Damage.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "scenes/UiBuild.h"
+#include "scenes/battle/BattleBuild.h"
+#include "state/PlayerSettings.h"
+#include "state/RUK_GameMaster.h"
+#include "state/RUK_Text.h"
+#include "state/rules/Hero.h"
+
+namespace scenes::battle {
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kPlate{0.04f, 0.03f, 0.07f, 0.92f};
+constexpr int kLogLines = 4;
+constexpr size_t kLogKept = 200;
+
+class BattleAids : public engine::Component {
+public:
+    RUK_Battle* battle = nullptr;
+    RUK_AI* ai = nullptr;
+    PlayerSettings settings;
+
+    // Pause window switches
+    std::vector<engine::Label*> switchLabels;  // forecast, danger, order, log, speed
+
+    // Spell cards
+    std::vector<engine::Label*> forecast;
+    std::vector<Object*> shortMana;
+    std::vector<engine::Label*> shortManaText;
+
+    // Board
+    std::vector<engine::SpriteRenderer*> danger;  // one per tile, column by column
+    int rows = 1;
+
+    // Turn order strip
+    Object* strip = nullptr;
+    std::vector<engine::Image*> stripFaces;
+    std::vector<Object*> stripStruck;
+    engine::Image* stripMarker = nullptr;
+
+    // Battle log
+    Object* logPanel = nullptr;
+    std::vector<engine::Label*> logRows;
+    std::deque<std::string> lines;
+    int scroll = 0;  // lines up from the newest
+
+    void start() override {
+        std::vector<std::string> warnings;
+        settings = loadPlayerSettings(world().platform.dataFolder, &warnings);
+        for (auto& w : warnings) world().log.write(w);
+        m_world = &world();
+        for (auto& c : battle->charBoardList) {
+            m_pos.push_back(c->myPos);
+            m_spell.push_back(c->isSpell);
+        }
+        refreshSwitches();
+        for (auto* l : shortManaText) l->text = word("Q4");
+    }
+
+    ~BattleAids() override {
+        // The speed belongs to this battle only.
+        if (m_world) m_world->time.timeScale = 1;
+    }
+
+    void frame() override {
+        pace();
+        showForecast();
+        showDanger();
+        showStrip();
+        collectLog();
+        showLog();
+    }
+
+    // Switches
+    void flip(bool PlayerSettings::*field) {
+        settings.*field = !(settings.*field);
+        changed();
+    }
+    void nextSpeed() {
+        settings.battleSpeed = settings.battleSpeed == 1 ? 2 : settings.battleSpeed == 2 ? 4 : 1;
+        changed();
+    }
+    void scrollLog(int by) {
+        const int most = std::max(0, int(lines.size()) - kLogLines);
+        scroll = std::clamp(scroll + by, 0, most);
+    }
+
+private:
+    engine::World* m_world = nullptr;
+    std::vector<Vec2> m_pos;
+    std::vector<bool> m_spell;
+    int m_turn = -1;
+    std::set<const RUK_Text*> m_seen;
+
+    std::string word(const std::string& key) const { return battle->gameMaster->getWord(key); }
+
+    std::string nameOf(const RUK_HeroBoard& c) const {
+        const RUK_GameMaster& gm = *battle->gameMaster;
+        if (c.type == HeroType::Hero) {
+            int i = gm.getPositionCharListByID(c.id);
+            // Heroes carry their own names; enemies' names are word keys.
+            return i >= 0 ? gm.charList[size_t(i)].heroName : std::to_string(c.id);
+        }
+        int i = gm.getPositionEnemyCharListByID(c.id);
+        return i >= 0 ? word(gm.charEnemyList[size_t(i)].heroName) : std::to_string(c.id);
+    }
+
+    void changed() {
+        std::string error;
+        if (!savePlayerSettings(world().platform.dataFolder, settings, &error))
+            world().log.write("settings: " + error);
+        refreshSwitches();
+    }
+
+    void refreshSwitches() {
+        const char* keys[] = {"B14", "B15", "B16", "B17"};
+        const bool on[] = {settings.damageForecast, settings.dangerZone, settings.turnOrder,
+                           settings.battleLog};
+        for (size_t i = 0; i < 4 && i < switchLabels.size(); ++i)
+            switchLabels[i]->text =
+                fmt::format("{}: {}", word(keys[i]), word(on[i] ? "B19" : "B20"));
+        if (switchLabels.size() > 4)
+            switchLabels[4]->text = fmt::format("{}: x{}", word("B18"), settings.battleSpeed);
+    }
+
+    // While the player has nothing to decide (an enemy acts, a hero walks or casts, a spell
+    // flies) game time runs battleSpeed times faster per frame; every timing stays the rules'.
+    void pace() {
+        const RUK_HeroBoard* c = battle->acting();
+        bool byItself = battle->isAction || !world().findComponents<RUK_SpellBoard>().empty();
+        if (c) byItself = byItself || !battle->isPlayable || c->isMotion || c->isSpell;
+        if (battle->levelManager && battle->levelManager->levelFinalized) byItself = false;
+        world().time.timeScale = byItself ? float(settings.battleSpeed) : 1;
+    }
+
+    void showForecast() {
+        const RUK_HeroBoard* C = battle->acting();
+        const RUK_HeroBoard* T =
+            battle->charBoardTarget.empty() ? nullptr : battle->charBoardTarget[0].get();
+        const bool cast = C && battle->isPlayable && battle->battleState == BattleState::Cast;
+        RUK_UIBattle& ui = *battle->uiBattle;
+        for (size_t i = 0; i < forecast.size(); ++i) {
+            const RUK_Spell* s = cast ? battle->casterSpell(int(i)) : nullptr;
+            const bool castable =
+                s && T && i < battle->enableSpell.size() && battle->enableSpell[i];
+            std::string text;
+            if (settings.damageForecast && castable) {
+                switch (s->spellType) {
+                    case SpellType::Throw:
+                    case SpellType::Physical: {
+                        rules::DamageForecast f =
+                            rules::forecastDamage(C->critical, C->hit, T->armor, float(C->level),
+                                                  s->value, T->shieldDamage);
+                        text = fmt::format("{} · {} {} ({}%)", engine::shortFloat(f.normal),
+                                           word("B21"), engine::shortFloat(f.critical),
+                                           int(std::lround(f.criticalShare * 100)));
+                        break;
+                    }
+                    case SpellType::Heal:
+                        text = rules::healText(rules::healAmount(s->value, C->level));
+                        break;
+                    case SpellType::Shield:
+                        text = fmt::format(
+                            "+{} {}", engine::shortFloat(rules::shieldCapacity(s->value, C->level)),
+                            word("B25"));
+                        break;
+                }
+            }
+            forecast[i]->text = text;
+            if (i < ui.spellTextType.size()) ui.spellTextType[i]->color.a = text.empty() ? 1 : 0;
+            const bool poor = s && C->mana < float(rules::spellManaCost(s->manaCost, C->level));
+            shortMana[i]->setActive(poor);
+        }
+    }
+
+    void showDanger() {
+        std::vector<bool> hit(danger.size(), false);
+        if (settings.dangerZone && ai)
+            for (Vec2 t : ai->dangerZone()) {
+                size_t k = size_t(int(t.x) * rows + int(t.y));
+                if (t.x >= 0 && t.y >= 0 && int(t.y) < rows && k < hit.size()) hit[k] = true;
+            }
+        for (size_t i = 0; i < danger.size(); ++i) danger[i]->color.a = hit[i] ? 0.85f : 0;
+    }
+
+    void showStrip() {
+        strip->setActive(settings.turnOrder);
+        if (!settings.turnOrder) return;
+        const auto& list = battle->charBoardList;
+        for (size_t i = 0; i < stripFaces.size(); ++i) {
+            const bool used = i < list.size();
+            stripFaces[i]->object().setActive(used);
+            if (!used) continue;
+            const RUK_HeroBoard& c = *list[i];
+            if (auto* b = c.object().get<engine::Billboard>()) stripFaces[i]->sprite = b->sprite;
+            stripFaces[i]->color = c.isAlive ? engine::kWhite : Color{0.4f, 0.4f, 0.42f, 1};
+            stripStruck[i]->setActive(!c.isAlive);
+        }
+        const int t = battle->indexTurn;
+        stripMarker->enabled = t >= 0 && size_t(t) < list.size() && size_t(t) < stripFaces.size();
+        if (stripMarker->enabled) {
+            engine::Vec3 p = stripFaces[size_t(t)]->object().localPosition();
+            stripMarker->object().setLocalPosition({p.x, p.y, 0});
+        }
+    }
+
+    void add(std::string line) {
+        lines.push_back(std::move(line));
+        if (lines.size() > kLogKept) lines.pop_front();
+        if (scroll > 0) scrollLog(1);  // a reader scrolled back keeps their place
+    }
+
+    void collectLog() {
+        const auto& list = battle->charBoardList;
+        if (battle->indexTurn != m_turn && battle->isTurn && battle->indexTurn >= 0 &&
+            size_t(battle->indexTurn) < list.size()) {
+            m_turn = battle->indexTurn;
+            add(fmt::format("{} {}", word("B22"), nameOf(*list[size_t(m_turn)])));
+        }
+        for (size_t i = 0; i < list.size() && i < m_pos.size(); ++i) {
+            const RUK_HeroBoard& c = *list[i];
+            if (c.myPos != m_pos[i]) {
+                m_pos[i] = c.myPos;
+                add(fmt::format("{} {} ({}, {})", nameOf(c), word("B23"), int(c.myPos.x),
+                                int(c.myPos.y)));
+            }
+            if (c.isSpell && !m_spell[i]) add(fmt::format("{} {}", nameOf(c), word("B24")));
+            m_spell[i] = c.isSpell;
+        }
+        // The floating texts: refusals, damage, heals and potions, as they appear.
+        std::set<const RUK_Text*> now;
+        for (const RUK_Text* t : world().findComponents<RUK_Text>()) {
+            now.insert(t);
+            if (!m_seen.count(t) && !t->text.empty()) add(engine::stripRichText(t->text));
+        }
+        m_seen = std::move(now);
+    }
+
+    void showLog() {
+        logPanel->setActive(settings.battleLog);
+        if (!settings.battleLog) return;
+        // Oldest at the top, newest at the bottom.
+        const int newest = int(lines.size()) - 1 - scroll;
+        for (int r = 0; r < kLogLines; ++r) {
+            int k = newest - (kLogLines - 1 - r);
+            logRows[size_t(r)]->text = k >= 0 && k < int(lines.size()) ? lines[size_t(k)] : "";
+        }
+    }
+};
+
+}  // namespace
+
+void buildAids(Hud& h, RUK_AI& ai, engine::Object& board) {
+    engine::World& w = h.w;
+    RUK_UIBattle& ui = h.ui;
+    Object& o = w.create("battleAids");
+    auto& aids = o.add<BattleAids>();
+    aids.battle = &h.battle;
+    aids.ai = &ai;
+
+    // The pause window's switches, under Continue and Exit.
+    struct Switch {
+        const char* name;
+        std::function<void()> f;
+    };
+    BattleAids* a = &aids;
+    const Switch switches[] = {
+        {"aidForecast", [a] { a->flip(&PlayerSettings::damageForecast); }},
+        {"aidDanger", [a] { a->flip(&PlayerSettings::dangerZone); }},
+        {"aidTurnOrder", [a] { a->flip(&PlayerSettings::turnOrder); }},
+        {"aidLog", [a] { a->flip(&PlayerSettings::battleLog); }},
+        {"aidSpeed", [a] { a->nextSpeed(); }},
+    };
+    for (int i = 0; i < 5; ++i) {
+        // Plain plates: five framed buttons opening with the window would each round their
+        // frame's edges as it grows.
+        auto& b = action(w, switches[i].name, ui.pauseFrame,
+                         centred({0, 60.0f - 125 * float(i)}, {640, 105}), switches[i].f, "");
+        b.object().get<engine::Image>()->color = {0.2f, 0.36f, 0.7f, 1};
+        aids.switchLabels.push_back(
+            &caption(w, fmt::format("{}_text", switches[i].name), &b.object(), fill(), 36));
+    }
+
+    // On each spell card: the forecast where the type line stands, and the mana mark.
+    for (size_t i = 0; i < ui.spellTextType.size(); ++i) {
+        Object* card = ui.spellTextType[i]->object().parent();
+        auto& f = caption(w, fmt::format("spellTextForecast_{}", i), card,
+                          centred({0, -70}, {310, 44}), 28, {1, 0.9f, 0.55f, 1});
+        f.raycastTarget = false;
+        aids.forecast.push_back(&f);
+        auto& plate = image(w, fmt::format("spellShortMana_{}", i), card,
+                            centred({0, -22}, {318, 46}), "panel", kPlate);
+        plate.raycastTarget = false;
+        aids.shortManaText.push_back(&caption(w, fmt::format("spellShortManaText_{}", i),
+                                              &plate.object(), fill(), 24, {1, 0.6f, 0.55f, 1}));
+        aids.shortMana.push_back(&plate.object());
+        plate.object().setActive(false);
+    }
+
+    // The danger zone: a warning mark on every tile an enemy could strike.
+    const int cols = int(h.s.battle.size.x), rows = int(h.s.battle.size.y);
+    const float d = h.s.battle.distance;
+    aids.rows = std::max(1, rows);
+    Object& zone = w.create("dangerZone", &board);
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) {
+            Object& m = w.create(fmt::format("dangerMark_{}{}", c, r), &zone);
+            m.setLocalPosition({c * d, 0.025f, r * d});
+            m.setLocalEulerAngles({90, 0, 0});
+            auto& sr = m.add<engine::SpriteRenderer>();
+            sr.sprite = "mark_danger";
+            sr.size = {d * 0.94f, d * 0.94f};
+            sr.color = {1, 1, 1, 0};
+            sr.order = 4;
+            aids.danger.push_back(&sr);
+        }
+
+    // The turn order strip over the sky, under the enemy's stats.
+    Rect stripRect{{0.5f, 1}, {0.5f, 1}, {0, -340}, {1060, 100}};
+    auto& strip = image(w, "turnOrderStrip", &h.canvas, stripRect, "panel", kPlate);
+    strip.raycastTarget = false;
+    aids.strip = &strip.object();
+    auto& marker =
+        image(w, "turnOrderMarker", &strip.object(), centred({0, 0}, {108, 96}), "tile_selected");
+    marker.raycastTarget = false;
+    aids.stripMarker = &marker;
+    for (int i = 0; i < 9; ++i) {
+        auto& face = image(w, fmt::format("turnOrderFace_{}", i), &strip.object(),
+                           centred({-464.0f + 116 * float(i), 0}, {84, 84}));
+        face.preserveAspect = true;
+        face.raycastTarget = false;
+        aids.stripFaces.push_back(&face);
+        auto& struck =
+            image(w, fmt::format("turnOrderStruck_{}", i), &face.object(), fill(), "mark_refused");
+        struck.raycastTarget = false;
+        aids.stripStruck.push_back(&struck.object());
+        struck.object().setActive(false);
+    }
+    strip.object().setActive(false);
+
+    // The battle log between the board and the action tabs.
+    Rect logRect{{0.5f, 0}, {0.5f, 0}, {0, 770}, {1060, 205}};
+    auto& log = image(w, "battleLog", &h.canvas, logRect, "panel", kPlate);
+    aids.logPanel = &log.object();
+    for (int r = 0; r < kLogLines; ++r)
+        aids.logRows.push_back(&caption(w, fmt::format("battleLogLine_{}", r), &log.object(),
+                                        centred({-50, 72.0f - 47 * float(r)}, {920, 46}), 30, kText,
+                                        engine::TextAnchor::MiddleLeft));
+    for (auto* l : aids.logRows) l->wrap = false;
+    auto& up =
+        action(w, "logUp", &log.object(), centred({480, 48}, {80, 80}), [a] { a->scrollLog(1); });
+    label(w, "logUpText", &up.object(), fill(), "^", 40, kText);
+    auto& down = action(w, "logDown", &log.object(), centred({480, -48}, {80, 80}),
+                        [a] { a->scrollLog(-1); });
+    label(w, "logDownText", &down.object(), fill(), "v", 40, kText);
+    log.object().setActive(false);
+}
+
+}  // namespace scenes::battle

@@ -1,0 +1,211 @@
+// The battle's aids [battle]:
+// - off by default: no forecast, no danger marks, no strip, no log, speed x1
+// - the damage forecast agrees with the blow then dealt: normal and critical, without and with a
+//   shield
+// - the pause window's switches are remembered in the settings file, not the save
+// - the danger zone marks the tiles next to a physical enemy and the first hero for a magical
+//   one; the log lists refusals as they come
+// - at x4 a whole battle of the first level, played by the same moves with the same seed, takes
+//   at most a third of the frames of x1, with the same outcome and rewards
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "battle/RUK_Level.h"
+#include "battle/RUK_SpellBoard.h"
+#include "fixtures/battle/BattleWorld.h"
+#include "scenes/Scenes.h"
+#include "state/PlayerSettings.h"
+
+using battle_tests::BattleWorld;
+
+namespace {
+
+void writeSettings(const std::string& folder, const std::string& json) {
+    std::ofstream(folder + "/settings.json") << json;
+}
+
+std::string uiText(BattleWorld& t, const std::string& name) {
+    engine::Object* o = t.world.findAny(name);
+    return o && o->get<engine::Label>() ? o->get<engine::Label>()->text : "<none>";
+}
+
+bool shown(BattleWorld& t, const std::string& name) {
+    engine::Object* o = t.world.findAny(name);
+    return o && o->activeInHierarchy();
+}
+
+}  // namespace
+
+TEST(BattleAids, OffByDefault) {
+    BattleWorld t;
+    t.enter(0);
+    t.click("setCast");
+    t.touchTile(4, 1);
+    EXPECT_EQ(uiText(t, "spellTextForecast_0"), "");
+    EXPECT_FALSE(shown(t, "turnOrderStrip"));
+    EXPECT_FALSE(shown(t, "battleLog"));
+    EXPECT_EQ(t.world.findAny("dangerMark_21")->get<engine::SpriteRenderer>()->color.a, 0);
+    EXPECT_EQ(t.world.time.timeScale, 1);
+}
+
+TEST(BattleAids, ForecastAgreesWithTheBlowDealt) {
+    struct Case {
+        int roll;
+        float shield;
+        bool critical;
+    } cases[] = {{99, 0, false}, {1, 0, true}, {99, 10, false}, {1, 10, true}, {1, 40, true}};
+    for (const auto& k : cases) {
+        BattleWorld t;
+        writeSettings(t.data.path(), R"({"damageForecast": true})");
+        t.enter(0);
+        RUK_HeroBoard &hero = t.at(0), &enemy = t.at(3);
+        t.place(3, {2, 1});
+        hero.critical = 10;
+        hero.hit = 20;
+        hero.level = 5;
+        hero.mana = hero.maxMana = 100;
+        enemy.armor = 15;
+        enemy.shieldDamage = k.shield;
+        t.gm().spellList[1].value = 30;
+        t.click("setCast");
+        t.touchTile(2, 1);
+        t.frames(1);
+        ASSERT_TRUE(t.battle().enableSpell[1]);
+        const std::string f = uiText(t, "spellTextForecast_1");
+        int normal = -1, critical = -1, share = -1;
+        ASSERT_EQ(std::sscanf(f.c_str(), "%d · crit %d (%d%%)", &normal, &critical, &share), 3)
+            << f;
+        const float health = enemy.health;
+        t.click("SPELL_1");
+        t.world.random.queue({k.roll});
+        t.seconds(0.7f);
+        EXPECT_EQ(health - enemy.health, float(k.critical ? critical : normal))
+            << f << " roll " << k.roll << " shield " << k.shield;
+        EXPECT_EQ(share, 40);  // rolls 1 to 40 of 99 are critical at a chance of 40.77
+    }
+}
+
+TEST(BattleAids, SwitchesAreRememberedBesideTheSave) {
+    {
+        BattleWorld t;
+        t.enter(0);
+        t.click("openPause");
+        t.frames(20);
+        EXPECT_EQ(uiText(t, "aidDanger_text"), "en B15: en B20");
+        for (const char* b : {"aidDanger", "aidLog", "aidSpeed", "aidSpeed"}) t.click(b);
+        EXPECT_EQ(uiText(t, "aidSpeed_text"), "en B18: x4");
+        std::vector<std::string> warnings;
+        PlayerSettings s = loadPlayerSettings(t.data.path(), &warnings);
+        EXPECT_TRUE(s.dangerZone && s.battleLog);
+        EXPECT_FALSE(s.damageForecast || s.turnOrder);
+        EXPECT_EQ(s.battleSpeed, 4);
+        EXPECT_TRUE(warnings.empty());
+    }
+}
+
+TEST(BattleAids, DangerZoneAndLog) {
+    BattleWorld t;
+    writeSettings(t.data.path(), R"({"dangerZone": true, "battleLog": true})");
+    t.enter(0);
+    t.place(4, {5, 3});
+    t.frames(1);
+    // The physical enemy strikes next to itself, the tiles two away are safe; the magical one
+    // strikes the first living hero wherever it stands.
+    auto mark = [&](int c, int r) {
+        return t.world.findAny(fmt::format("dangerMark_{}{}", c, r))
+            ->get<engine::SpriteRenderer>()
+            ->color.a;
+    };
+    EXPECT_GT(mark(4, 3), 0);
+    EXPECT_GT(mark(6, 4), 0);
+    EXPECT_EQ(mark(7, 3), 0);
+    EXPECT_GT(mark(1, 1), 0);
+    EXPECT_EQ(mark(1, 3), 0);
+    EXPECT_EQ(t.world.findAny("dangerMark_43")->get<engine::SpriteRenderer>()->sprite,
+              "mark_danger");
+    t.click("MOVE");  // refused: no target
+    t.frames(1);
+    EXPECT_TRUE(shown(t, "battleLog"));
+    EXPECT_EQ(uiText(t, "battleLogLine_3"), "No way");
+}
+
+namespace {
+
+struct Played {
+    int frames = 0;
+    nlohmann::json level;
+};
+
+// The first level of the shipped game at a battle speed, played by one fixed policy: each hero
+// throws its first spell at the first living enemy, or passes when it cannot.
+Played playFirstLevel(int speed) {
+    Catalogue c = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    testing_support::TestWorld t;
+    t.world.screenWidth = 1080;
+    t.world.screenHeight = 1920;
+    writeSettings(t.data.path(), fmt::format(R"({{"battleSpeed": {}}})", speed));
+    scenes::registerScenes(t.world, c);
+    t.world.loadSceneNow("MENU");
+    t.frames(10);
+    EXPECT_EQ(scenes::prepareBattle(t.world, 0, {1, 2, 3}), "");
+    t.world.random.reseed(7);
+    t.world.loadSceneNow("MAIN");
+    RUK_Battle& b = *t.world.findComponents<RUK_Battle>().front();
+    Played p;
+    auto step = [&](const engine::Input& in) {
+        t.world.step(in, 1.0f / 60.0f);
+        ++p.frames;
+    };
+    auto press = [&](const std::string& name) {
+        EXPECT_EQ(t.world.click(name), "") << name;
+        step({});
+    };
+    while (!b.levelManager->levelFinalized && p.frames < 60 * 60 * 20) {
+        RUK_HeroBoard* C = b.acting();
+        const bool idle = C && C->type == HeroType::Hero && b.isTurn && b.isPlayable &&
+                          !C->isMotion && !C->isSpell && !b.isAction &&
+                          t.world.findComponents<RUK_SpellBoard>().empty();
+        if (!idle) {
+            step({});
+            continue;
+        }
+        RUK_HeroBoard* foe = nullptr;
+        for (auto& k : b.charBoardList)
+            if (k->type == HeroType::Enemy && k->isAlive) {
+                foe = k.get();
+                break;
+            }
+        if (!foe) {
+            step({});
+            continue;
+        }
+        press("setCast");
+        engine::Input in;
+        in.pointerDown = in.pointerHeld = true;
+        engine::Vec3 s = b.myCam->worldToScreenPoint(
+            t.world.findAny(tileName(foe->myPos.x, foe->myPos.y))->position());
+        in.pointer = {s.x, s.y};
+        step(in);
+        step({});
+        press(b.enableSpell[0] ? "SPELL_0" : "PASS");
+        step({});
+    }
+    b.levelManager->dumpFields(p.level);
+    return p;
+}
+
+}  // namespace
+
+TEST(BattleAids, FourTimesTheSpeedTakesAThirdOfTheFramesWithTheSameOutcome) {
+    const Played slow = playFirstLevel(1), fast = playFirstLevel(4);
+    ASSERT_TRUE(slow.level["levelFinalized"].get<bool>());
+    EXPECT_TRUE(slow.level["victory"].get<bool>());
+    EXPECT_LE(fast.frames * 3, slow.frames) << fast.frames << " against " << slow.frames;
+    for (const char* k :
+         {"victory", "coins", "exp", "idLoot", "heroAliveCounter", "enemyAliveCounter"})
+        EXPECT_EQ(fast.level[k], slow.level[k]) << k;
+}
