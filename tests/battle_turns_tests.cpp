@@ -6,11 +6,13 @@
 //   ("Q3"), each refusal with the refusal sound; MOVE refused with no
 //   target ("Q10"); setItem refreshes the inventory even when refused
 // - a move's turn length (1/3 s straight, sqrt(2)/3 s diagonal) and the board before arrival
-// - the cursor picture follows the mode in the same frame; the acting tile stays marked
+// - the cursor picture follows the mode in the same frame, just over the acting hero's head;
+//   the acting tile stays marked
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine/Render.h"
 #include "fixtures/battle/BattleWorld.h"
 
 using battle_tests::BattleWorld;
@@ -182,11 +184,15 @@ TEST(BattleTurns, CursorAndActingTileFollowEveryFrame) {
     EXPECT_EQ(b.uiBattle->imageAnimatorSelectorMotion->current(), "ITEM");
     EXPECT_TRUE(b.uiBattle->framesBattle[2]->activeSelf());
     EXPECT_FALSE(b.uiBattle->framesBattle[0]->activeSelf());
-    // The cursor stands above the acting hero on screen.
-    engine::Vec2 hero = t.screenOf(t.at(0).object().position());
+    // The cursor stands just over the acting hero's head on screen, by the model's height, so it
+    // never hangs over the hero a row behind.
+    const float head = t.at(0).object().get<engine::Billboard>()->height;
+    engine::Vec2 hero = t.screenOf(t.at(0).object().position() + engine::Vec3(0, head, 0));
     engine::Vec2 at = cursor.object().screenPosition();
     EXPECT_LT(at.y, hero.y);
-    EXPECT_NEAR(at.x, t.screenOf(t.at(0).object().position() + engine::Vec3(0.35f, 4, 0)).x, 1);
+    EXPECT_GT(at.y, t.screenOf(t.at(0).object().position() + engine::Vec3(0, head + 1, 0)).y);
+    EXPECT_NEAR(at.x,
+                t.screenOf(t.at(0).object().position() + engine::Vec3(0.35f, head + 0.2f, 0)).x, 1);
 }
 
 TEST(BattleTurns, ListQueries) {

@@ -5,9 +5,17 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_UIBattle.h"
+#include "engine/Render.h"
 #include "engine/World.h"
 
 namespace {
+
+// Just over the combatant's head. The steep battle camera puts what stands a row or two behind a
+// combatant where a cursor four units up would be, so it goes by the model's own height.
+float cursorHeight(const RUK_HeroBoard& c) {
+    const auto* b = c.object().get<engine::Billboard>();
+    return (b ? b->height : 2.2f) + 0.2f;
+}
 
 void showOnly(RUK_UIBattle* ui, int shown) {
     for (size_t i = 0; i < ui->framesBattle.size(); ++i)
@@ -66,7 +74,7 @@ void RUK_Battle::setCursor(int index) {
     if (isEnemy(C.id)) {
         picture(0);
         img->object().setLocalEulerAngles({0, 0, -200});
-        anchor += engine::Vec3(-0.35f, 4, 0);
+        anchor += engine::Vec3(-0.35f, cursorHeight(C), 0);
     } else {
         switch (battleState) {
             case BattleState::Move:
@@ -82,8 +90,12 @@ void RUK_Battle::setCursor(int index) {
                 img->object().setLocalEulerAngles({360, 0, 360});
                 break;
         }
-        anchor += engine::Vec3(0.35f, 4, 0);
+        anchor += engine::Vec3(0.35f, cursorHeight(C), 0);
     }
+    // Turned about (Move, an enemy) the picture rises from its anchor; upright (Cast, Item) it
+    // stands on it. Either way it sits above the head, never over whoever stands behind.
+    const bool turned = isEnemy(C.id) || battleState == BattleState::Move;
+    img->object().rect.pivot = {0.5f, turned ? 1.0f : 0.0f};
     engine::Vec3 s = uiBattle->myCam->worldToScreenPoint(anchor);
     img->object().setScreenPosition({s.x, s.y});
 }

@@ -34,9 +34,10 @@ void buildHeroPanels(Hud& h) {
     }
 
     // The turn cursor floats over the board and never catches a touch.
-    ui.imageCursorSelector = &image(w, "imageCursorSelector", &h.canvas, centred({0, 0}, {90, 90}));
+    // Small enough that, standing on the acting model's head, it covers little of a model one
+    // row behind; the battle sets its pivot by the way the picture is turned.
+    ui.imageCursorSelector = &image(w, "imageCursorSelector", &h.canvas, centred({0, 0}, {68, 68}));
     ui.imageCursorSelector->raycastTarget = false;
-    // It hangs from its anchor, four units above the model's feet, down to the model's head.
     ui.imageCursorSelector->object().rect.pivot = {0.5f, 1};
 }
 
