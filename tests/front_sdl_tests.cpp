@@ -153,3 +153,20 @@ TEST(FrontSdl, FrameRateBounds) {
             << c.game << " " << c.cap << " " << c.refresh;
     }
 }
+
+TEST(FrontSdl, WindowFitsAShortDesktopWhole) {
+    struct Case {
+        int usableW, usableH;
+        front::WindowFit want;
+    } cases[] = {
+        {1920, 1040, {540, 960}},  // fits: the layout's own size
+        {1366, 728, {409, 728}},   // a short laptop screen: scaled whole to its height
+        {400, 1040, {400, 711}},   // a narrow one: to its width
+        {0, 0, {540, 960}},        // nothing known about the display
+    };
+    for (const Case& c : cases) {
+        front::WindowFit f = front::fitWindow(540, 960, c.usableW, c.usableH);
+        EXPECT_EQ(f.w, c.want.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(f.h, c.want.h) << c.usableW << "x" << c.usableH;
+    }
+}

@@ -37,6 +37,13 @@ struct Pointer {
 
 }  // namespace
 
+WindowFit fitWindow(int w, int h, int usableW, int usableH) {
+    if (w <= 0 || h <= 0 || usableW <= 0 || usableH <= 0 || (w <= usableW && h <= usableH))
+        return {w, h};
+    const double k = std::min(double(usableW) / w, double(usableH) / h);
+    return {std::max(1, int(w * k)), std::max(1, int(h * k))};
+}
+
 int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
     SdlStats local;
     SdlStats& st = stats ? *stats : local;
@@ -45,9 +52,16 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
-    SDL_Window* window =
-        SDL_CreateWindow("Triad Tactics", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         opt.windowW, opt.windowH, SDL_WINDOW_RESIZABLE);
+    // On a desktop shorter than the window, open it scaled to the usable area, whole and never
+    // off the top of the screen.
+    constexpr int kTitleBar = 40;
+    SDL_Rect usable{0, 0, opt.windowW, opt.windowH + kTitleBar};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const WindowFit fit = fitWindow(opt.windowW, opt.windowH, usable.w, usable.h - kTitleBar);
+    const bool scaled = known && (fit.w != opt.windowW || fit.h != opt.windowH);
+    SDL_Window* window = SDL_CreateWindow(
+        "Triad Tactics", scaled ? usable.x + (usable.w - fit.w) / 2 : SDL_WINDOWPOS_CENTERED,
+        scaled ? usable.y + kTitleBar : SDL_WINDOWPOS_CENTERED, fit.w, fit.h, SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::fprintf(stderr, "sdl: cannot open a %dx%d window: %s\n", opt.windowW, opt.windowH,
                      SDL_GetError());

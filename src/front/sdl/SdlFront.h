@@ -24,6 +24,14 @@ struct SdlStats {
     bool vsync = false;
 };
 
+// The size a window of the layout's w x h opens at on a desktop whose usable area (less the
+// title bar) is usableW x usableH: the layout's own when it fits, else scaled down whole, the
+// same factor both ways, to fit. The game still lays out for w x h, letterboxed in it.
+struct WindowFit {
+    int w, h;
+};
+WindowFit fitWindow(int w, int h, int usableW, int usableH);
+
 // Runs until the window closes or the game asks to quit. Returns 0, or 1 when SDL cannot
 // make a window (the reason goes to stderr).
 int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats = nullptr);
