@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_Level.h"
 #include "battle/rules/Area.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
@@ -49,10 +50,12 @@ public:
     void frame() override {
         const RUK_HeroBoard* c = battle->acting();
         for (size_t i = 0; i < panels.size(); ++i) {
-            bool lit = c && battle->isPlayable && size_t(battle->indexTurn) == i;
+            bool lit = c && c->isAlive && battle->isPlayable && size_t(battle->indexTurn) == i &&
+                       !battle->levelManager->levelFinalized;
             panels[i]->color = lit ? Color{1, 0.86f, 0.45f, 1} : Color{0.55f, 0.55f, 0.62f, 1};
         }
-        const bool heroActs = c && battle->isTurn && battle->isPlayable && !c->isMotion;
+        const bool heroActs = c && battle->isTurn && battle->isPlayable && !c->isMotion &&
+                              c->isAlive && !battle->levelManager->levelFinalized;
         const bool show = heroActs && battle->battleState == BattleState::Move;
         const bool cast = heroActs && battle->battleState == BattleState::Cast;
         const RUK_UIBattle& ui = *battle->uiBattle;

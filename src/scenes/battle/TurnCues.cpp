@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_Level.h"
 #include "scenes/UiBuild.h"
 #include "scenes/battle/BattleBuild.h"
 
@@ -47,9 +48,13 @@ public:
         }
 
         const RUK_HeroBoard* c = battle->acting();
-        const bool heroActs = c && battle->isPlayable && c->type == HeroType::Hero;
+        // Nobody acts any more once the battle is decided.
+        const bool over = battle->levelManager->levelFinalized;
+        const bool heroActs =
+            c && battle->isPlayable && c->type == HeroType::Hero && c->isAlive && !over;
         for (auto* t : tabs) t->interactable = heroActs;
-        enemyBanner->setActive(c && c->type == HeroType::Enemy && battle->isTurn && !modal);
+        enemyBanner->setActive(c && c->type == HeroType::Enemy && battle->isTurn && !modal &&
+                               !over);
         for (size_t i = 0; i < turnTags.size(); ++i) {
             const bool acting = heroActs && size_t(battle->indexTurn) == i;
             turnTags[i]->setActive(acting);
