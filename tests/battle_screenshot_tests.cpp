@@ -11,11 +11,14 @@
 //   "enemy's turn" banner, no selector
 // - the victory window with its crystal filled and a green button; the defeat window with a
 //   green Retry and a red Exit
+// - a refusal message on its dark plate at 4.5:1 or more
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -26,6 +29,7 @@
 #include "front/headless/Headless.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
+#include "state/RUK_Text.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -249,4 +253,34 @@ TEST(BattleScreenshot, CastVictoryAndDefeat) {
         EXPECT_PRED1(green, lost.at(b.in(*b.ui().failedFrame, 0.26f, 0.8f)));
         EXPECT_PRED1(red, lost.at(b.in(*b.ui().failedFrame, 0.74f, 0.8f)));
     }
+}
+
+namespace {
+
+// Relative luminance of an sRGB pixel, as contrast ratios are defined on.
+double luminance(Rgb c) {
+    auto lin = [](int v) {
+        double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+}  // namespace
+
+TEST(BattleScreenshot, RefusalReadsOnItsPlate) {
+    ShotRun r(0);
+    r.run("frames 2\nclick MOVE\nframes 1\nscreenshot " + r.dir + "/battle-refusal.png\n");
+    engine::Object* plate = nullptr;
+    for (auto* t : r.t.world.findComponents<RUK_Text>())
+        if (t->object().parent() == r.ui().canvasHUD) plate = t->object().children().front();
+    ASSERT_NE(plate, nullptr);
+    Picture shot(r.dir + "/battle-refusal.png");
+    // The plate's own dark at its edge, against the brightest stroke along its middle.
+    const Rgb back = shot.at(r.in(*plate, 0.02f, 0.5f));
+    EXPECT_PRED1(dark, back);
+    double brightest = 0;
+    for (float fx = 0.05f; fx < 0.95f; fx += 0.005f)
+        brightest = std::max(brightest, luminance(shot.at(r.in(*plate, fx, 0.5f))));
+    EXPECT_GE((brightest + 0.05) / (luminance(back) + 0.05), 4.5);
 }
