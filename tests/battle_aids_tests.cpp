@@ -7,8 +7,10 @@
 //   one; the log lists refusals as they come
 // - at x4 a whole battle of the first level, played by the same moves with the same seed, takes
 //   at most a third of the frames of x1, with the same outcome and rewards
+// - spell cards: "not enough mana" before a tap; a held card shows its description
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -208,4 +210,33 @@ TEST(BattleAids, FourTimesTheSpeedTakesAThirdOfTheFramesWithTheSameOutcome) {
     for (const char* k :
          {"victory", "coins", "exp", "idLoot", "heroAliveCounter", "enemyAliveCounter"})
         EXPECT_EQ(fast.level[k], slow.level[k]) << k;
+}
+
+TEST(BattleAids, SpellCardsTellShortManaAndTheirDescriptionBeforeATap) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_HeroBoard& hero = t.at(0);
+    hero.mana = 0;
+    t.click("setCast");
+    t.frames(1);
+    EXPECT_TRUE(shown(t, "spellShortMana_0"));
+    EXPECT_EQ(uiText(t, "spellShortManaText_0"), "No mana");
+    const std::string help = uiText(t, "textSpellInfo");
+    // A finger held on the first card: its description, the spell's value per level shown.
+    engine::ScreenRect r = t.world.findAny("SPELL_0")->screenRect();
+    engine::Input in;
+    in.pointerDown = in.pointerHeld = true;
+    in.pointer = {r.x + r.w / 2, r.y + r.h / 2};
+    t.step(in);
+    in.pointerDown = false;
+    t.step(in);
+    const RUK_Spell& s = *t.battle().casterSpell(0);
+    const std::string held = uiText(t, "textSpellInfo");
+    EXPECT_NE(held, help);
+    EXPECT_NE(held.find(std::to_string(int(std::ceil(s.value)) * hero.level)), std::string::npos)
+        << held;
+    t.step({.pointer = {1, 1}});
+    EXPECT_EQ(uiText(t, "textSpellInfo"), help);
+    EXPECT_TRUE(t.battle().isTurn);  // nothing was cast
+    EXPECT_EQ(t.battle().indexTurn, 0);
 }

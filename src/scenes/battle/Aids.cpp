@@ -72,6 +72,7 @@ public:
         settings = loadPlayerSettings(world().platform.dataFolder, &warnings);
         for (auto& w : warnings) world().log.write(w);
         m_world = &world();
+        m_helpSize = battle->uiBattle->textSpellInfo->fontSize;
         for (auto& c : battle->charBoardList) {
             m_pos.push_back(c->myPos);
             m_spell.push_back(c->isSpell);
@@ -87,6 +88,7 @@ public:
 
     void frame() override {
         pace();
+        showDescription();
         showForecast();
         showDanger();
         showStrip();
@@ -114,6 +116,8 @@ private:
     std::vector<bool> m_spell;
     int m_turn = -1;
     std::set<const RUK_Text*> m_seen;
+    std::string m_description;
+    int m_helpSize = 28;
 
     std::string word(const std::string& key) const { return battle->gameMaster->getWord(key); }
 
@@ -154,6 +158,28 @@ private:
         if (c) byItself = byItself || !battle->isPlayable || c->isMotion || c->isSpell;
         if (battle->levelManager && battle->levelManager->levelFinalized) byItself = false;
         world().time.timeScale = byItself ? float(settings.battleSpeed) : 1;
+    }
+
+    // A finger held on a spell card, or the mouse over it, shows what the spell does in the
+    // cast frame's help line before the card is pressed; the help comes back after.
+    void showDescription() {
+        RUK_UIBattle& ui = *battle->uiBattle;
+        const RUK_HeroBoard* C = battle->acting();
+        std::string text;
+        if (C && battle->isPlayable && battle->battleState == BattleState::Cast)
+            for (size_t i = 0; i < ui.spellImageIcon.size(); ++i) {
+                const RUK_Spell* s = battle->casterSpell(int(i));
+                const Object* card = ui.spellImageIcon[i]->object().parent();
+                if (!s || !card->screenRect().contains(world().input().pointer)) continue;
+                // The shown value as the hero sheet shows it: the spell's value per level.
+                const float v = std::ceil(s->value) * float(C->level);
+                text = fmt::format("{} {}{}", word(s->descriptionBefore), int64_t(v),
+                                   word(s->descriptionAfter));
+            }
+        if (text == m_description) return;
+        m_description = text;
+        ui.textSpellInfo->text = text.empty() ? word("R1") : text;
+        ui.textSpellInfo->fontSize = text.empty() ? m_helpSize : m_helpSize - 4;
     }
 
     void showForecast() {

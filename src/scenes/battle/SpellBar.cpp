@@ -11,12 +11,13 @@ void buildSpellBar(Hud& h) {
     engine::World& w = h.w;
     RUK_UIBattle& ui = h.ui;
     engine::Object& castFrame = *ui.framesBattle[1];
+    // Two lines: the help, or a held card's description.
     ui.textSpellInfo = &caption(w, "textSpellInfo", &castFrame,
-                                {{0.5f, 1}, {0.5f, 1}, {0, -28}, {1040, 50}}, 28, kDim);
+                                {{0.5f, 1}, {0.5f, 1}, {0, -36}, {1040, 68}}, 28, kDim);
     for (int i = 0; i < 3; ++i) {
         float x = -350.0f + 350 * i;
         auto& b = action(
-            w, fmt::format("SPELL_{}", i), &castFrame, centred({x, -20}, {330, 210}),
+            w, fmt::format("SPELL_{}", i), &castFrame, centred({x, -30}, {330, 190}),
             [b = &h.battle, i] { b->SPELL(i); }, "panel");
         engine::Object& o = b.object();
         ui.spellImageIcon.push_back(
