@@ -61,7 +61,7 @@ engine::Sequence RUK_Menu::onLoad() {
         uiMenu->frameRateApp->setActive(true);
         gameMaster->appTrys = 0;
     }
-    // FIXME: step 10 builds the shop's rows (setupShop) once the shop's operations exist.
+    setupShop();
     world().log.write("Score: " + std::to_string(getScore()));
     if (admob) admob->loadInterstitial();
 }
@@ -177,6 +177,21 @@ void RUK_Menu::dumpFields(nlohmann::json& out) const {
     std::vector<bool> particles;
     for (auto* p : appearsParticle) particles.push_back(p && p->isPlaying());
     out["appearsParticle"] = particles;
+    // The shop's rows as they were built, and the inventory's selection and artifact slots.
+    nlohmann::json rows = nlohmann::json::array();
+    if (uiMenu)
+        for (size_t i = 0; i < uiMenu->menuTriggerShop.size(); ++i)
+            rows.push_back({{"name", uiMenu->menuTriggerShop[i]->name},
+                            {"item", itemListSHOP[i].id},
+                            {"text", uiMenu->shopTextName[i]->text},
+                            {"price", uiMenu->shopTextPrice[i]->text},
+                            {"y", uiMenu->menuTriggerShop[i]->localPosition().y}});
+    out["shopRows"] = rows;
+    out["inventorySelected"] =
+        gameMaster && indexInventory >= 0 && size_t(indexInventory) < gameMaster->inventory.size()
+            ? gameMaster->inventory[size_t(indexInventory)]
+            : 0;
+    out["artifacts"] = gameMaster ? gameMaster->artifacts : std::vector<int32_t>{};
     out["loadingProgress"] = m_loadProgress;
     out["targetFrameRate"] = world().time.targetFrameRate;
     if (uiMenu && uiMenu->myCam) out["orthographicSize"] = uiMenu->myCam->orthographicSize;

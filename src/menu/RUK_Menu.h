@@ -10,8 +10,8 @@
 // Sources: RUK_Menu.cpp (start-up, start window, window pattern, floating texts),
 // RUK_Menu_roster.cpp (roster and party), RUK_Menu_sheet.cpp (hero sheet),
 // RUK_Menu_levels.cpp (level select and loading), RUK_Menu_options.cpp (language, rate
-// prompt, info and rewarded-video windows, score, account window), RUK_Menu_items.cpp (the
-// item-won window and the inventory test the frame needs).
+// prompt, info and rewarded-video windows, score, account window), RUK_Menu_shop.cpp (the
+// shop and its purchase), RUK_Menu_items.cpp (inventory, artifacts, the item-won window).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -95,8 +95,33 @@ public:
     void openSpell(int index);
     void closeSpell();
 
-    // Inventory, as the start-up and the frame need it
+    // Shop
+    void setupShop();
+    void openShop();
+    void closeShop();
+    engine::Sequence closeShopWindow();
+    void openShopAuxiliar(int index);
+    void closeShopAuxiliar();
+    engine::Sequence closeShopWindowAuxiliar();
+    void shopAuxiliarYesBuy();
+    void addItemToInventory(int id);
+
+    // Inventory and artifacts
     bool inventoryDisponible() const;
+    void updateInventory();
+    void openInventory();
+    void selectItemInventory(int index);
+    void removeItemFromInventory();
+    void closeInventory();
+    engine::Sequence closeInventoryWindow();
+    void updateArtifact();
+    void openArtifact();
+    void closeArtifact();
+    engine::Sequence closeArtifactWindow();
+    void removeArtifact(int index);
+    bool artifactSlotFull() const;
+    void equipArtifact();
+    bool getArtifactEquiped(int id) const;
     void closeItem();
     engine::Sequence closeItemWonAnimator();
 
@@ -148,6 +173,9 @@ private:
     void report(int achievement);
     std::string word(const std::string& key) const;
     const RUK_Hero* catalogueHero(int id) const;
+    const RUK_Item* catalogueItem(int id) const;
+    // The word of an item's name; an id the catalogue does not have shows as "#" and the id.
+    std::string itemWord(int id) const;
     // The last fill the loading bar showed, for the dump.
     float m_loadProgress = 0;
 };

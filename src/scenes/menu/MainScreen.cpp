@@ -162,17 +162,14 @@ void buildMainScreen(MenuBuild& b) {
     };
     RUK_GoogleAccount& a = b.account;
     Icon icons[5] = {
-        {"openShop", "coin", "N8", nullptr},
-        {"openInventory", "item_health_potion", "M4", nullptr},
-        {"openArtifact", "item_iron_ring", "MENU_ARTIFACTS", nullptr},
+        {"openShop", "coin", "N8", [&m] { m.openShop(); }},
+        {"openInventory", "item_health_potion", "M4", [&m] { m.openInventory(); }},
+        {"openArtifact", "item_iron_ring", "MENU_ARTIFACTS", [&m] { m.openArtifact(); }},
         {"showLadderboard", "crystal", "MENU_RANKING", [&a] { a.showLadderboard(); }},
         {"showAchieves", "item_ancient_crown", "MENU_ACHIEVEMENTS", [&a] { a.showAchieves(); }}};
     for (int i = 0; i < 5; ++i) {
-        auto& btn = b.action(
-            icons[i].op, &foot, centred({-432.0f + 216 * i, 62}, {206, 150}),
-            icons[i].f ? icons[i].f : [] {});
-        // FIXME: the shop, inventory and artifact windows open once their operations exist.
-        btn.interactable = bool(icons[i].f);
+        auto& btn =
+            b.action(icons[i].op, &foot, centred({-432.0f + 216 * i, 62}, {206, 150}), icons[i].f);
         auto& img = image(w, std::string(icons[i].op) + "_icon", &btn.object(),
                           centred({0, 22}, {74, 74}), icons[i].sprite);
         img.preserveAspect = true;

@@ -16,6 +16,45 @@ void MenuCaptions::frame() {
     for (auto& [label, key] : captions) label->text = gm->getWord(key);
 }
 
+const char* RarityWords::key(ItemEpicity e) {
+    switch (e) {
+        case ItemEpicity::Rare:
+            return "RARITY_RARE";
+        case ItemEpicity::Epic:
+            return "RARITY_EPIC";
+        default:
+            return "RARITY_COMMON";
+    }
+}
+
+void RarityWords::frame() {
+    RUK_GameMaster* gm = menu->gameMaster;
+    if (!gm) return;
+    const RUK_UIMenu& ui = *menu->uiMenu;
+    // Words are looked up again only when the language, the rows or the selection change.
+    const int language = int(gm->language);
+    const size_t rows = std::min(ui.menuTriggerShop.size(), menu->itemListSHOP.size());
+    if (language != m_language || rows != m_rows) {
+        for (size_t i = 0; i < rows; ++i) {
+            engine::Object* tag = ui.menuTriggerShop[i]->child(5);
+            if (auto* l = tag ? tag->get<engine::Label>() : nullptr)
+                l->text = gm->getWord(key(menu->itemListSHOP[i].itemEpicity));
+        }
+    }
+    if (selected) {
+        const int slot = menu->indexInventory;
+        const int32_t id =
+            slot >= 0 && size_t(slot) < gm->inventory.size() ? gm->inventory[size_t(slot)] : 0;
+        if (language != m_language || id != m_selectedId) {
+            const int p = id > 0 ? gm->getPositionInventoryListByID(id) : -1;
+            selected->text = p < 0 ? "" : gm->getWord(key(gm->itemList[size_t(p)].itemEpicity));
+            m_selectedId = id;
+        }
+    }
+    m_language = language;
+    m_rows = rows;
+}
+
 engine::Label& MenuBuild::text(const std::string& name, Object* parent, const Rect& r, int size,
                                engine::Color color, engine::TextAnchor a) {
     return label(w, name, parent, r, "", size, color, a);

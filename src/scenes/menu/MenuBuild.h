@@ -50,6 +50,22 @@ public:
     void frame() override { mark->enabled = !button->interactable; }
 };
 
+// Each item's rarity in words beside its coloured name, so that rarity is not told by colour
+// alone: in every shop row (its child 5) and, when `selected` is set, for the inventory's
+// selected item.
+class RarityWords : public engine::Component {
+public:
+    RUK_Menu* menu = nullptr;
+    engine::Label* selected = nullptr;
+    void frame() override;
+    static const char* key(ItemEpicity e);
+
+private:
+    int m_language = -1;
+    size_t m_rows = 0;
+    int32_t m_selectedId = 0;
+};
+
 struct Window {
     engine::Object* root = nullptr;   // the field's object: shown and hidden
     engine::Object* panel = nullptr;  // the visible frame inside it

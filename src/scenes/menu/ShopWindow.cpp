@@ -1,5 +1,5 @@
-// The shop (canvasShop): its title, the container its rows go into, the row template
-// "Frame_Shop_Item" and the purchase confirmation (frameShopAuxiliar).
+// The shop (canvasShop): its title, the view its rows scroll in, the container they go into,
+// the row template "Frame_Shop_Item" and the purchase confirmation (frameShopAuxiliar).
 #include "scenes/menu/MenuBuild.h"
 
 namespace scenes::menu {
@@ -10,20 +10,29 @@ namespace {
 
 const char* kShopRow = "Frame_Shop_Item";
 
-// A row: its background (child 0), name (1), price (2), icon (3) and description (4), as the
-// shop set-up takes them by position.
-void registerShopRow(engine::World& world) {
-    world.registerPrefab(kShopRow, [](engine::World& w) -> Object& {
+// A row: its frame (child 0), name (1), price (2), icon (3) and description (4), as the shop
+// set-up takes them by position; then the rarity's word (5) and the coin by the price (6).
+void registerShopRow(engine::World& world, const std::string& coin) {
+    world.registerPrefab(kShopRow, [coin](engine::World& w) -> Object& {
         Object& row = uiObject(w, kShopRow, nullptr, centred({0, 0}, {940, 150}));
         row.add<engine::Image>().color = {0.2f, 0.18f, 0.27f, 1};
         row.get<engine::Image>()->sprite = "panel";
         image(w, "back", &row, fill(4), "frame_common").raycastTarget = false;
-        label(w, "name", &row, centred({60, 40}, {560, 60}), "", 40, MenuBuild::kText,
-              engine::TextAnchor::MiddleLeft);
-        label(w, "price", &row, centred({390, 0}, {140, 70}), "", 44, {1, 0.9f, 0.4f, 1});
+        label(w, "name", &row, centred({40, 44}, {540, 50}), "", 38, MenuBuild::kText,
+              engine::TextAnchor::MiddleLeft)
+            .wrap = false;
+        label(w, "price", &row, centred({350, 22}, {130, 60}), "", 44, {1, 0.9f, 0.4f, 1},
+              engine::TextAnchor::MiddleRight)
+            .wrap = false;
         image(w, "icon", &row, centred({-385, 0}, {120, 120})).raycastTarget = false;
-        label(w, "description", &row, centred({60, -30}, {560, 70}), "", 28, MenuBuild::kDim,
+        label(w, "description", &row, centred({40, -22}, {540, 84}), "", 27, MenuBuild::kDim,
               engine::TextAnchor::MiddleLeft);
+        label(w, "rarity", &row, centred({380, -38}, {150, 44}), "", 28, MenuBuild::kDim,
+              engine::TextAnchor::MiddleRight)
+            .wrap = false;
+        auto& c = image(w, "coin", &row, centred({440, 22}, {44, 44}), coin);
+        c.raycastTarget = false;
+        c.preserveAspect = true;
         return row;
     });
 }
@@ -33,7 +42,8 @@ void registerShopRow(engine::World& world) {
 void buildShopWindow(MenuBuild& b) {
     engine::World& w = b.w;
     RUK_UIMenu& ui = b.ui;
-    registerShopRow(w);
+    RUK_Menu& m = b.menu;
+    registerShopRow(w, b.s.coin);
     Object& root = canvas(w, "canvasShop", 11);
     ui.canvasShop = root.get<engine::Canvas>();
     image(w, "canvasShop_dim", &root, fill(), "", {0.02f, 0.02f, 0.05f, 0.6f});
@@ -41,28 +51,33 @@ void buildShopWindow(MenuBuild& b) {
                           MenuBuild::kPanel)
                         .object();
     ui.shopAnimator = &panel.add<engine::Animator>(std::vector<std::string>{"OPEN", "CLOSE"}, "");
-    // FIXME: the close button calls closeShop once the shop's operations exist.
-    b.closeButton("closeShop", &panel, [] {}).interactable = false;
+    b.closeButton("closeShop", &panel, [&m] { m.closeShop(); });
     ui.textShop = &b.text("textShop", &panel, centred({0, 720}, {700, 90}), 60);
-    // Rows are placed from 1420 down in steps of 165, in the container's own units.
-    ui.shopParent = &uiObject(w, "shopParent", &panel, {{0.5f, 0}, {0.5f, 0}, {0, 0}, {960, 0}});
+    // The rows stand in a view below the title; the first row's top meets the view's top.
+    auto& view = image(w, "shopView", &panel, centred({0, -60}, {960, 1380}), "", {0, 0, 0, 0.18f});
+    ui.shopParent =
+        &uiObject(w, "shopParent", &view.object(), {{0.5f, 0}, {0.5f, 0}, {0, -125}, {960, 0}});
     ui.frameShop = kShopRow;
+    panel.add<RarityWords>().menu = &m;
 
+    // Below the middle, so the shop's messages rise above it rather than over the item.
     Window confirm =
-        b.window("frameShopAuxiliar", &root, {860, 600}, {0, 0}, &ui.shopAnimatorAuxiliar);
+        b.window("frameShopAuxiliar", &root, {860, 600}, {0, -200}, &ui.shopAnimatorAuxiliar);
     ui.frameShopAuxiliar = confirm.root;
+    image(w, "imageShopItemBuy_back", confirm.panel, centred({0, 150}, {210, 210}), "frame_common")
+        .raycastTarget = false;
     ui.imageShopItemBuy =
         &image(w, "imageShopItemBuy", confirm.panel, centred({0, 150}, {180, 180}));
+    ui.imageShopItemBuy->preserveAspect = true;
+    ui.imageShopItemBuy->raycastTarget = false;
     ui.shopInfoAuxiliar =
         &b.text("shopInfoAuxiliar", confirm.panel, centred({0, -20}, {780, 120}), 44);
     auto& yes = b.action(
-        "shopAuxiliarYesBuy", confirm.panel, centred({-190, -190}, {330, 120}), [] {},
-        "button_green");
-    yes.interactable = false;
+        "shopAuxiliarYesBuy", confirm.panel, centred({-190, -190}, {330, 120}),
+        [&m] { m.shopAuxiliarYesBuy(); }, "button_green");
     ui.textYesShop = &b.text("textYesShop", &yes.object(), fill(), 44);
-    auto& no =
-        b.action("closeShopAuxiliar", confirm.panel, centred({190, -190}, {330, 120}), [] {});
-    no.interactable = false;
+    auto& no = b.action("closeShopAuxiliar", confirm.panel, centred({190, -190}, {330, 120}),
+                        [&m] { m.closeShopAuxiliar(); });
     ui.textNoShop = &b.text("textNoShop", &no.object(), fill(), 44);
     ui.canvasShop->enabled = false;
 }

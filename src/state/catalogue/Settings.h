@@ -85,8 +85,9 @@ struct MenuSettings {
                                                     {0.1f, 0.35f, 0.9f, 1},
                                                     {0.5f, 0.15f, 0.85f, 1},
                                                     {0.95f, 0.55f, 0.05f, 1}};
+    // Item names are written in these over the windows' dark panels.
     std::vector<engine::Color> epicityColorInventory{
-        {0.3f, 0.3f, 0.34f, 1}, {0.12f, 0.25f, 0.5f, 1}, {0.3f, 0.13f, 0.45f, 1}};
+        {0.88f, 0.88f, 0.9f, 1}, {0.45f, 0.72f, 1, 1}, {0.82f, 0.56f, 1, 1}};
     std::vector<engine::Color> levelsEpicityColor{
         {0.55f, 0.8f, 0.45f, 1}, {0.95f, 0.65f, 0.2f, 1}, {0.9f, 0.25f, 0.25f, 1}};
     bool operator==(const MenuSettings&) const = default;

@@ -1,0 +1,216 @@
+// The shop [menu]: rows built from the offered items in catalogue order, named, spaced and
+// coloured by rarity, each opening the confirmation of its catalogue position; an empty shop;
+// the purchase's outcomes (the exact price, one coin short, short and full, full, the last
+// free slot), what is saved and what is not; the achievements of a purchase in their order;
+// a second press while the confirmation closes.
+#include <gtest/gtest.h>
+
+#include "fixtures/menu/MenuWorld.h"
+#include "state/save/SaveFile.h"
+
+using menu_tests::MenuWorld;
+
+namespace {
+
+// Items 1 (health, 25, common), 2 (mana, not offered), 3 (artifact, 200, rare) and 4 (health,
+// 60, epic).
+Catalogue shopCatalogue() {
+    Catalogue c = menu_tests::menuCatalogue();
+    RUK_Item epic = c.itemList[0];
+    epic.id = 4;
+    epic.itemName = "I4";
+    epic.itemIcon = "item4";
+    c.itemList.push_back(epic);
+    const int price[4] = {25, 10, 200, 60};
+    const ItemEpicity rarity[4] = {ItemEpicity::Common, ItemEpicity::Common, ItemEpicity::Rare,
+                                   ItemEpicity::Epic};
+    for (size_t i = 0; i < 4; ++i) {
+        RUK_Item& it = c.itemList[i];
+        it.price = price[i];
+        it.itemEpicity = rarity[i];
+        it.showShop = it.id != 2;
+        it.description = "D" + std::to_string(it.id);
+        c.wordsList.push_back({it.description, "en " + it.description, "es " + it.description});
+    }
+    c.wordsList.push_back({"I4", "en I4", "es I4"});
+    return c;
+}
+
+struct Saved {
+    bool file = false;
+    DatosAGuardar d;
+};
+
+Saved readSave(MenuWorld& t) {
+    Saved s;
+    std::string reason;
+    t.gm().flushSaves();
+    s.file = loadSaveFile(t.data.file("data.dat"), s.d, reason) == LoadResult::Loaded;
+    return s;
+}
+
+std::vector<int32_t> slots(std::initializer_list<std::pair<size_t, int32_t>> filled) {
+    std::vector<int32_t> v(15, 0);
+    for (auto [i, id] : filled) v[i] = id;
+    return v;
+}
+
+}  // namespace
+
+TEST(MenuShop, RowsFollowTheCatalogueNamedSpacedAndColouredByRarity) {
+    MenuWorld t(shopCatalogue());
+    t.enter();
+    RUK_Menu& m = t.menu();
+    RUK_UIMenu& ui = t.ui();
+    ASSERT_EQ(m.itemListSHOP.size(), 3u);
+    EXPECT_EQ(ui.shopParent->childCount(), 3u);
+    const int ids[3] = {1, 3, 4};
+    for (size_t i = 0; i < 3; ++i) {
+        std::string k = std::to_string(i);
+        EXPECT_EQ(m.itemListSHOP[i].id, ids[i]);
+        engine::Object& row = *ui.menuTriggerShop[i];
+        EXPECT_EQ(row.name, "Frame_Shop_Item_" + k);
+        EXPECT_EQ(row.parent(), ui.shopParent);
+        EXPECT_FLOAT_EQ(row.localPosition().y, 1420 - 165 * float(i));
+        EXPECT_EQ(row.child(1)->name, "Text_Item_Name_" + k);
+        EXPECT_EQ(row.child(2)->name, "Text_Item_Price_" + k);
+        EXPECT_EQ(row.child(3)->name, "Image_Icon_" + k);
+        EXPECT_EQ(row.child(4)->name, "Text_Item_Des_" + k);
+        const RUK_Item& item = m.itemListSHOP[i];
+        EXPECT_EQ(ui.shopTextName[i]->text, "en I" + std::to_string(ids[i]));
+        EXPECT_EQ(ui.shopTextName[i]->color, ui.epicityColorInventory[size_t(item.itemEpicity)]);
+        EXPECT_EQ(ui.shopTextPrice[i]->text, std::to_string(item.price));
+        EXPECT_EQ(ui.shopTextDescription[i]->text, "en D" + std::to_string(ids[i]));
+        EXPECT_EQ(ui.shopImageIcon[i]->sprite, "item" + std::to_string(ids[i]));
+    }
+    // Rarity is also written beside the price, not told by the name's colour alone.
+    EXPECT_EQ(ui.menuTriggerShop[2]->child(5)->get<engine::Label>()->text, "en RARITY_EPIC");
+
+    // Row 1 shows item 3, the third entry of the whole catalogue.
+    t.click("openShop");
+    EXPECT_TRUE(ui.canvasShop->enabled);
+    EXPECT_EQ(ui.shopAnimator->current(), "OPEN");
+    t.click("Frame_Shop_Item_1");
+    EXPECT_EQ(m.indexShopItemSelected, 2);
+    EXPECT_TRUE(ui.frameShopAuxiliar->activeSelf());
+    EXPECT_EQ(ui.shopAnimatorAuxiliar->current(), "OPEN");
+    EXPECT_EQ(ui.shopInfoAuxiliar->text, "en M7  en I3 ?");
+    EXPECT_EQ(ui.imageShopItemBuy->sprite, "item3");
+    t.click("closeShopAuxiliar");
+    t.seconds(0.25f);
+    EXPECT_FALSE(ui.frameShopAuxiliar->activeSelf());
+    t.click("closeShop");
+    t.seconds(0.25f);
+    EXPECT_FALSE(ui.canvasShop->enabled);
+}
+
+TEST(MenuShop, NothingOfferedOpensAnEmptyShop) {
+    Catalogue c = shopCatalogue();
+    for (auto& i : c.itemList) i.showShop = false;
+    MenuWorld t(c);
+    t.enter();
+    EXPECT_TRUE(t.menu().itemListSHOP.empty());
+    EXPECT_TRUE(t.ui().menuTriggerShop.empty());
+    EXPECT_EQ(t.ui().shopParent->childCount(), 0u);
+    t.click("openShop");
+    EXPECT_TRUE(t.ui().canvasShop->enabled);
+}
+
+TEST(MenuShop, PurchaseTestsThePriceBeforeTheFreeSlot) {
+    struct Case {
+        const char* name;
+        int coins;
+        std::vector<int32_t> inventory;
+        std::string text;  // the floating text over the shop
+        engine::Color color;
+        const char* sound;
+        int coinsAfter;
+        int slot;  // where item 3 goes; -1: nowhere
+    };
+    std::vector<int32_t> full(15, 1), last(15, 1);
+    last[14] = 0;
+    const Case cases[] = {
+        {"exact price", 200, slots({{0, 1}}), "en M10 en I3", RUK_Menu::green, "coins", 0, 1},
+        {"one coin short", 199, slots({}), "en M8 ", RUK_Menu::red, "refuse", 199, -1},
+        {"short and full", 10, full, "en M8 ", RUK_Menu::red, "refuse", 10, -1},
+        {"full", 500, full, "en M9", RUK_Menu::white, "refuse", 500, -1},
+        {"only slot 14 free", 500, last, "en M10 en I3", RUK_Menu::green, "coins", 300, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld t(shopCatalogue());
+        t.enter({}, [&](RUK_GameMaster& gm) {
+            gm.coins = c.coins;
+            gm.inventory = c.inventory;
+        });
+        t.click("openShop");
+        t.click("Frame_Shop_Item_1");
+        t.sounds();
+        t.click("shopAuxiliarYesBuy");
+        EXPECT_EQ(t.gm().coins, c.coinsAfter);
+        EXPECT_EQ(t.sounds(), std::vector<std::string>{c.sound});
+        EXPECT_EQ(t.lastFloating(), c.text);
+        EXPECT_EQ(t.floating().back()->colorText, c.color);
+        EXPECT_EQ(t.floating().back()->object().parent(), &t.ui().canvasShop->object());
+        std::vector<int32_t> expected = c.inventory;
+        if (c.slot >= 0) expected[size_t(c.slot)] = 3;
+        EXPECT_EQ(t.gm().inventory, expected);
+        Saved s = readSave(t);
+        t.seconds(0.25f);
+        if (c.slot >= 0) {
+            ASSERT_TRUE(s.file);
+            EXPECT_EQ(s.d.gold, c.coinsAfter);
+            EXPECT_EQ(s.d.inventory, expected);
+            EXPECT_FALSE(t.ui().frameShopAuxiliar->activeSelf()) << "a purchase closes it";
+        } else {
+            EXPECT_FALSE(s.file) << "a refusal saves nothing";
+            EXPECT_TRUE(t.recorded().achievements.empty());
+            EXPECT_TRUE(t.ui().frameShopAuxiliar->activeSelf()) << "a refusal keeps it open";
+        }
+        if (c.slot == 14) {
+            // Now full: the next purchase is refused.
+            t.click("Frame_Shop_Item_0");
+            t.click("shopAuxiliarYesBuy");
+            EXPECT_EQ(t.lastFloating(), "en M9");
+            EXPECT_EQ(t.gm().coins, 300);
+        }
+    }
+}
+
+TEST(MenuShop, AchievementsOfAPurchaseInTheirOrder) {
+    struct Case {
+        const char* row;
+        std::vector<std::string> reported;
+    };
+    // Item 1 reports only its own; the artifact its own first, then the purchase's.
+    const Case cases[] = {{"Frame_Shop_Item_0", {"A5"}},
+                          {"Frame_Shop_Item_1", {"A2", "A1"}},
+                          {"Frame_Shop_Item_2", {"A1"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        MenuWorld t(shopCatalogue());
+        t.enter({}, [](RUK_GameMaster& gm) { gm.coins = 1000; });
+        t.click("openShop");
+        t.click(c.row);
+        t.click("shopAuxiliarYesBuy");
+        EXPECT_EQ(t.recorded().achievements, c.reported);
+    }
+}
+
+TEST(MenuShop, ASecondPressWhileTheConfirmationClosesBuysNothing) {
+    MenuWorld t(shopCatalogue());
+    t.enter({}, [](RUK_GameMaster& gm) { gm.coins = 100; });
+    t.click("openShop");
+    t.click("Frame_Shop_Item_0");
+    t.click("shopAuxiliarYesBuy");
+    t.click("shopAuxiliarYesBuy");
+    EXPECT_EQ(t.gm().coins, 75);
+    EXPECT_EQ(t.gm().inventory, slots({{0, 1}, {1, 2}, {2, 1}}));
+    EXPECT_EQ(t.recorded().achievements, std::vector<std::string>{"A5"});
+    t.seconds(0.25f);
+    // Opened again, the confirmation buys again.
+    t.click("Frame_Shop_Item_0");
+    t.click("shopAuxiliarYesBuy");
+    EXPECT_EQ(t.gm().coins, 50);
+    EXPECT_EQ(t.gm().inventory[3], 1);
+}
