@@ -6,6 +6,7 @@
 // - a flat tile is drawn where the camera projects it
 // - a window animation scales the drawing, not the object
 // - a picture named in sprites/slices.json keeps its edges unstretched; a broken file is logged
+// - a scroll view cuts what its children draw to its viewport, plain quads and fans alike
 // - a screenshot's PNG, written in bands at once, holds exactly the frame's pixels; a folder
 //   that is not there is an error naming the file
 #include <gtest/gtest.h>
@@ -217,6 +218,29 @@ TEST(FrontRender, broken_slices_file_is_logged_and_pictures_stretch_whole) {
         logged =
             logged || l.find("slices.json: \"frame\" wants a whole number") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST(FrontRender, scroll_view_cuts_its_children_to_the_viewport) {
+    constexpr uint32_t kRed = 0xFF0000, kBlack = 0x000000;
+    // A 40 x 40 view in the middle; inside it a red square twice its size, or a radial fill.
+    for (auto method : {engine::FillMethod::None, engine::FillMethod::Radial}) {
+        Canvas100 c;
+        engine::Object& view = c.world.create("view", c.root);
+        view.rect.sizeDelta = {40, 40};
+        view.add<engine::ScrollRect>();
+        engine::Object& content = c.world.create("content", &view);
+        content.rect.sizeDelta = {80, 80};
+        auto& img = content.add<engine::Image>();
+        img.color = {1, 0, 0, 1};
+        img.fillMethod = method;
+        img.fillAmount = 0.9f;
+        SCOPED_TRACE(int(method));
+        EXPECT_EQ(c.pixel(50, 50), kRed);
+        EXPECT_EQ(c.pixel(32, 45), kRed);
+        EXPECT_EQ(c.pixel(25, 45), kBlack);
+        EXPECT_EQ(c.pixel(50, 75), kBlack);
+        EXPECT_EQ(c.pixel(75, 25), kBlack);
+    }
 }
 
 TEST(FrontRender, screenshot_png_holds_the_frames_pixels) {

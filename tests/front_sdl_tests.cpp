@@ -1,5 +1,6 @@
 // The window front end, on SDL's dummy video driver:
-// - a mouse press and release over a button clicks it once, in logical pixels
+// - a mouse press and release over a button clicks it once, in logical pixels; the wheel
+//   turned towards the player is a negative notch where the mouse last moved
 // - F12 saves a screenshot of what the window shows into the data folder
 // - the loop ends when the game asks to quit
 // - a hidden window draws nothing and presents again when shown; an unchanged frame is not
@@ -27,6 +28,10 @@ class Player : public engine::Component {
 public:
     void frame() override {
         ++frames;
+        if (world().input().wheel != 0) {
+            wheel += world().input().wheel;
+            wheelAt = world().input().pointer;
+        }
         SDL_Event e{};
         if (frames == 2 || frames == 3) {
             e.type = frames == 2 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -39,11 +44,24 @@ public:
             e.type = SDL_KEYDOWN;
             e.key.keysym.sym = SDLK_F12;
             SDL_PushEvent(&e);
+        } else if (frames == 5) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = 60;
+            e.motion.y = 90;
+            SDL_PushEvent(&e);
+            e = {};
+            e.type = SDL_MOUSEWHEEL;
+            e.wheel.y = -1;
+            e.wheel.preciseY = -1;
+            e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            SDL_PushEvent(&e);
         } else if (frames == 8) {
             world().platform.quitRequested = true;
         }
     }
     int frames = 0;
+    float wheel = 0;
+    engine::Vec2 wheelAt{0, 0};
 };
 
 }  // namespace
@@ -70,6 +88,9 @@ TEST(FrontSdl, WindowTakesClicksAndScreenshotsAndQuits) {
     ASSERT_EQ(front::runSdl(t.world, opt), 0);
     EXPECT_EQ(player.frames, 8);
     EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(player.wheel, -1);
+    EXPECT_FLOAT_EQ(player.wheelAt.x, 60);
+    EXPECT_FLOAT_EQ(player.wheelAt.y, 90);
     EXPECT_EQ(t.world.screenWidth, 200);
     ASSERT_TRUE(std::filesystem::exists(t.data.file("screenshot-1.png")));
     // What the window showed: the white button over the whole canvas.

@@ -12,6 +12,7 @@ struct Input {
     bool pointerHeld = false;  // is down this frame
     bool pointerUp = false;    // went up this frame
     Vec2 pointer{0, 0};
+    float wheel = 0;  // notches the mouse wheel turned this frame; positive away from the player
     std::vector<std::string> keysPressed;  // "escape", "f12", "backspace", "return"
     std::string textTyped;                 // text entered this frame (for the focused field)
 

@@ -1,5 +1,6 @@
 #include "engine/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -13,6 +14,36 @@ float Canvas::scaleFactor(int screenW, int screenH) const {
     float lw = std::log2(float(screenW) / referenceResolution.x);
     float lh = std::log2(float(screenH) / referenceResolution.y);
     return std::exp2(lw + (lh - lw) * match);
+}
+
+void ScrollRect::range(float& up, float& down) const {
+    up = down = 0;
+    float scale, canvasH;
+    if (!content || !object().canvasFrame(scale, canvasH) || scale <= 0) return;
+    bool any = false;
+    float top = 0, bottom = 0;  // screen pixels, y down
+    for (const Object* ch : content->children()) {
+        if (!ch->activeSelf() || ch->destroyed()) continue;
+        ScreenRect r = ch->screenRect();
+        top = any ? std::min(top, r.y) : r.y;
+        bottom = any ? std::max(bottom, r.y + r.h) : r.y + r.h;
+        any = true;
+    }
+    if (!any) return;
+    ScreenRect view = object().screenRect();
+    up = std::max(0.0f, bottom - (view.y + view.h)) / scale;
+    down = std::max(0.0f, view.y - top) / scale;
+}
+
+float ScrollRect::scrollBy(float units) {
+    float up, down;
+    range(up, down);
+    float moved = std::clamp(units, -down, up);
+    if (moved == 0) return 0;
+    Vec3 p = content->localPosition();
+    content->setLocalPosition({p.x, p.y + moved, p.z});
+    m_offset += moved;
+    return moved;
 }
 
 void Graphic::crossFadeColor(Color target, float seconds, bool ignoreTimeScale) {

@@ -104,6 +104,28 @@ public:
     void setText(const std::string& t);
 };
 
+// A view whose content scrolls up and down. Its object's rectangle is the viewport: its
+// children draw only inside it and catch touches only there. A drag that starts in it, or the
+// mouse wheel over it, moves `content`, never further than the content's children reach. A
+// pointer-down trigger inside the view waits for the release and fires only if the pointer did
+// not drag, so that touching a row to scroll it does not also choose it.
+class ScrollRect : public Component {
+public:
+    Object* content = nullptr;
+    float wheelStep = 165;  // canvas units per notch of the mouse wheel
+    float dragSlop = 20;    // canvas units the pointer moves before a touch becomes a drag
+    // Moves the content up by `units` canvas units (down when negative), as far as its
+    // children allow; returns how far it moved.
+    float scrollBy(float units);
+    // Canvas units the content can still move up (to show what is below) and down.
+    void range(float& up, float& down) const;
+    // How far the content has been moved up, in canvas units.
+    float offset() const { return m_offset; }
+
+private:
+    float m_offset = 0;
+};
+
 // A pointer-down trigger, added to an object at run time.
 class PointerTrigger : public Component {
 public:

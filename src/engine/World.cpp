@@ -288,11 +288,22 @@ void World::processUiInput() {
     if (in.pointerDown) {
         auto hits = uiUnderPoint(in.pointer);
         m_pressed = nullptr;
+        m_scrollTouch = {};
         Object* field = nullptr;
         if (!hits.empty()) {
+            for (Object* o = hits.front(); o; o = o->parent())
+                if (auto* v = o->get<ScrollRect>(); v && v->enabled) {
+                    m_scrollTouch.view = v;
+                    m_scrollTouch.start = m_scrollTouch.last = in.pointer;
+                    break;
+                }
             for (Object* o = hits.front(); o; o = o->parent()) {
                 if (auto* t = o->get<PointerTrigger>()) {
-                    t->fire();
+                    // Inside a scroll view the trigger waits to see whether this is a drag.
+                    if (m_scrollTouch.view)
+                        m_scrollTouch.trigger = o;
+                    else
+                        t->fire();
                     break;
                 }
                 if (auto* b = o->get<Button>()) {
@@ -307,6 +318,7 @@ void World::processUiInput() {
         }
         focusedInput = field;
     }
+    scrollInput();
     if (in.pointerUp && m_pressed) {
         Object* pressed = m_pressed;
         m_pressed = nullptr;
@@ -332,6 +344,47 @@ void World::processUiInput() {
     }
 }
 
+void World::scrollInput() {
+    const Input& in = m_input;
+    ScrollTouch& st = m_scrollTouch;
+    if (st.view && (st.view->m_destroyed || !st.view->object().activeInHierarchy())) st = {};
+    float scale = 1, canvasH = 0;
+    if (st.view && (in.pointerHeld || in.pointerUp) &&
+        st.view->object().canvasFrame(scale, canvasH)) {
+        if (!st.dragging && distance(in.pointer, st.start) > st.view->dragSlop * scale) {
+            st.dragging = true;
+            st.trigger = nullptr;
+            // A button in the view is not pressed by a drag that began on it.
+            for (Object* o = m_pressed; o; o = o->parent())
+                if (o == &st.view->object()) m_pressed = nullptr;
+        }
+        // Screen y points down: a finger moving up moves the content up.
+        if (st.dragging) st.view->scrollBy((st.last.y - in.pointer.y) / scale);
+        st.last = in.pointer;
+    }
+    if (in.pointerUp) {
+        Object* trigger = st.trigger;
+        st = {};
+        if (trigger && trigger->activeInHierarchy() && !trigger->destroyed()) {
+            auto hits = uiUnderPoint(in.pointer);
+            for (Object* o = hits.empty() ? nullptr : hits.front(); o; o = o->parent())
+                if (o == trigger) {
+                    if (auto* t = trigger->get<PointerTrigger>()) t->fire();
+                    break;
+                }
+        }
+    }
+    if (in.wheel != 0) {
+        auto hits = uiUnderPoint(in.pointer);
+        for (Object* o = hits.empty() ? nullptr : hits.front(); o; o = o->parent())
+            if (auto* v = o->get<ScrollRect>(); v && v->enabled) {
+                // Turned away from the player, the wheel shows what is above.
+                v->scrollBy(-in.wheel * v->wheelStep);
+                break;
+            }
+    }
+}
+
 static bool canvasShown(const Object& o) {
     for (const Object* p = &o; p; p = p->parent())
         if (auto* cv = p->get<Canvas>(); cv && !cv->enabled) return false;
@@ -354,6 +407,9 @@ std::vector<Object*> World::uiUnderPoint(Vec2 pixel) const {
     std::function<void(Object*)> walk = [&](Object* o) {
         if (!o->activeInHierarchy() || o->destroyed()) return;
         if (auto* cv = o->get<Canvas>(); cv && !cv->enabled) return;
+        // A scroll view's children catch touches only inside its viewport.
+        if (auto* v = o->get<ScrollRect>(); v && v->enabled && !o->screenRect().contains(pixel))
+            return;
         for (auto& c : o->components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (g && g->enabled && g->raycastTarget && o->screenRect().contains(pixel)) {

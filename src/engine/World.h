@@ -32,6 +32,7 @@
 namespace engine {
 
 class Camera;
+class ScrollRect;
 
 struct Time {
     double time = 0;          // scaled seconds since the program started
@@ -201,6 +202,15 @@ private:
     std::string m_activeScene;
     std::vector<std::string> m_clicks;
     Object* m_pressed = nullptr;
+    // A touch that began in a scroll view: the view, where the pointer was last, whether it
+    // has become a drag, and the pointer trigger that fires on release if it has not.
+    struct ScrollTouch {
+        ScrollRect* view = nullptr;
+        Vec2 start{0, 0}, last{0, 0};
+        bool dragging = false;
+        Object* trigger = nullptr;
+    } m_scrollTouch;
+    void scrollInput();
     std::vector<SoundEvent> m_sounds;
     std::vector<std::string> m_dumpSounds;
     Input m_input;

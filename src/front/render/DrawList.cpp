@@ -63,6 +63,40 @@ void DrawList::begin(const void* owner, uint32_t part, SDL_Texture* texture, uin
 }
 
 void DrawList::quad(const engine::Vec2 p[4], const engine::Vec2 uv[4], SDL_Color c) {
+    if (m_clip) {
+        const SDL_FRect& k = *m_clip;
+        float x0 = p[0].x, x1 = p[1].x, y0 = p[0].y, y1 = p[3].y;
+        bool upright = p[1].y == y0 && p[2].x == x1 && p[2].y == y1 && p[3].x == x0;
+        if (!upright) {
+            SDL_Vertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, c, {uv[i].x, uv[i].y}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            triangles(v, 4, idx, 6);
+            return;
+        }
+        // An upright quad stays one: its corners move to the clip's edges, and the texture
+        // coordinates with them.
+        auto cut = [](float a, float lo, float hi) { return std::clamp(a, lo, hi); };
+        float cx0 = cut(x0, k.x, k.x + k.w), cx1 = cut(x1, k.x, k.x + k.w);
+        float cy0 = cut(y0, k.y, k.y + k.h), cy1 = cut(y1, k.y, k.y + k.h);
+        if (cx0 == cx1 || cy0 == cy1) return;
+        auto at = [](float a, float from, float to) {
+            return to == from ? 0 : (a - from) / (to - from);
+        };
+        float s0 = at(cx0, x0, x1), s1 = at(cx1, x0, x1);
+        float t0 = at(cy0, y0, y1), t1 = at(cy1, y0, y1);
+        auto uvAt = [&](float s, float t) {
+            engine::Vec2 top = uv[0] + (uv[1] - uv[0]) * s, bottom = uv[3] + (uv[2] - uv[3]) * s;
+            return top + (bottom - top) * t;
+        };
+        const engine::Vec2 cp[4] = {{cx0, cy0}, {cx1, cy0}, {cx1, cy1}, {cx0, cy1}};
+        const engine::Vec2 cuv[4] = {uvAt(s0, t0), uvAt(s1, t0), uvAt(s1, t1), uvAt(s0, t1)};
+        int base = int(m_vertices.size() - m_cur.firstVertex);
+        for (int i = 0; i < 4; ++i)
+            m_vertices.push_back({{cp[i].x, cp[i].y}, c, {cuv[i].x, cuv[i].y}});
+        for (int k2 : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + k2);
+        return;
+    }
     int base = int(m_vertices.size() - m_cur.firstVertex);
     for (int i = 0; i < 4; ++i) m_vertices.push_back({{p[i].x, p[i].y}, c, {uv[i].x, uv[i].y}});
     for (int k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + k);
@@ -76,9 +110,66 @@ void DrawList::rect(const SDL_FRect& r, SDL_Color c) {
 }
 
 void DrawList::triangles(const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    if (m_clip) {
+        for (int i = 0; i + 2 < ni; i += 3) {
+            const SDL_Vertex t[3] = {v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]};
+            clippedTriangle(t);
+        }
+        return;
+    }
     int base = int(m_vertices.size() - m_cur.firstVertex);
     m_vertices.insert(m_vertices.end(), v, v + nv);
     for (int i = 0; i < ni; ++i) m_indices.push_back(base + idx[i]);
+}
+
+void DrawList::clippedTriangle(const SDL_Vertex t[3]) {
+    // The triangle cut by each edge of the clip in turn, then laid out as a fan.
+    const SDL_FRect& k = *m_clip;
+    std::vector<SDL_Vertex> poly(t, t + 3), next;
+    auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float s) {
+        auto mix = [s](float x, float y) { return x + (y - x) * s; };
+        auto mixByte = [s](Uint8 x, Uint8 y) {
+            return Uint8(std::lround(float(x) + (float(y) - float(x)) * s));
+        };
+        SDL_Vertex r;
+        r.position = {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
+        r.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+        r.color = {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g),
+                   mixByte(a.color.b, b.color.b), mixByte(a.color.a, b.color.a)};
+        return r;
+    };
+    // Signed distance inside each edge: left, right, top, bottom.
+    auto inside = [&](int edge, const SDL_Vertex& p) {
+        switch (edge) {
+            case 0:
+                return p.position.x - k.x;
+            case 1:
+                return k.x + k.w - p.position.x;
+            case 2:
+                return p.position.y - k.y;
+            default:
+                return k.y + k.h - p.position.y;
+        }
+    };
+    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            float da = inside(edge, a), db = inside(edge, b);
+            if (da >= 0) next.push_back(a);
+            if ((da >= 0) != (db >= 0)) next.push_back(lerp(a, b, da / (da - db)));
+        }
+        poly.swap(next);
+    }
+    if (poly.size() < 3) return;
+    int base = int(m_vertices.size() - m_cur.firstVertex);
+    m_vertices.insert(m_vertices.end(), poly.begin(), poly.end());
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        m_indices.push_back(base);
+        m_indices.push_back(base + int(i));
+        m_indices.push_back(base + int(i) + 1);
+    }
 }
 
 void DrawList::end() {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -41,13 +42,21 @@ public:
     void triangles(const SDL_Vertex* v, int nv, const int* idx, int ni);
     void end();
 
+    // While a clip is set, what is added is cut to it (a scroll view's viewport); positions,
+    // colours and texture coordinates are cut alike.
+    void setClip(const std::optional<SDL_FRect>& clip) { m_clip = clip; }
+    const std::optional<SDL_FRect>& clip() const { return m_clip; }
+
     const std::vector<DrawCmd>& cmds() const { return m_cmds; }
     const std::vector<SDL_Vertex>& vertices() const { return m_vertices; }
     const std::vector<int>& indices() const { return m_indices; }
 
 private:
+    void clippedTriangle(const SDL_Vertex v[3]);
+
     int m_w = 0, m_h = 0;
     bool m_open = false;
+    std::optional<SDL_FRect> m_clip;
     DrawCmd m_cur;
     std::vector<DrawCmd> m_cmds;
     std::vector<SDL_Vertex> m_vertices;

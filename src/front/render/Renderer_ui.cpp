@@ -120,7 +120,23 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
             m_frame.end();
         }
     }
+    // A scroll view's children are cut to its viewport, as it moves with its window.
+    auto* view = obj.get<engine::ScrollRect>();
+    const std::optional<SDL_FRect> outer = m_frame.clip();
+    if (view && view->enabled) {
+        Vec2 a = xf.apply({r.x, r.y}), b = xf.apply({r.x + r.w, r.y + r.h});
+        SDL_FRect k{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                    std::abs(b.y - a.y)};
+        if (outer) {
+            float x0 = std::max(k.x, outer->x), y0 = std::max(k.y, outer->y);
+            float x1 = std::min(k.x + k.w, outer->x + outer->w);
+            float y1 = std::min(k.y + k.h, outer->y + outer->h);
+            k = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+        m_frame.setClip(k);
+    }
     for (auto* ch : obj.children()) drawUiObject(world, *ch, xf, canvasScale, uiScale);
+    m_frame.setClip(outer);
 }
 
 void Renderer::drawImage(engine::World& world, const engine::Image& img,

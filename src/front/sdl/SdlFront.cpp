@@ -137,6 +137,15 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
                         ptr.pos = {float(ev.motion.x), float(ev.motion.y)};
                         break;
+                    case SDL_MOUSEWHEEL: {
+                        if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+                        float notches = ev.wheel.preciseY;
+                        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                        // It scrolls what is under the mouse, where the last motion (in
+                        // logical pixels) left the pointer.
+                        in.wheel += notches;
+                        break;
+                    }
                     // Finger positions come normalised to the logical area.
                     case SDL_FINGERDOWN:
                         if (ptr.fingerActive) break;

@@ -57,6 +57,8 @@ void buildShopWindow(MenuBuild& b) {
     auto& view = image(w, "shopView", &panel, centred({0, -60}, {960, 1380}), "", {0, 0, 0, 0.18f});
     ui.shopParent =
         &uiObject(w, "shopParent", &view.object(), {{0.5f, 0}, {0.5f, 0}, {0, -125}, {960, 0}});
+    // More rows than the view holds scroll: a drag, or the mouse wheel, a row at a time.
+    view.object().add<engine::ScrollRect>().content = ui.shopParent;
     ui.frameShop = kShopRow;
     panel.add<RarityWords>().menu = &m;
 
