@@ -8,64 +8,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdlib>
-#include <sstream>
-
-#include <fmt/format.h>
-
-#include "fixtures/menu/MenuWorld.h"
-#include "front/headless/Headless.h"
+#include "fixtures/menu/MenuShots.h"
 
 using menu_tests::MenuWorld;
-
-namespace {
-
-struct Picture {
-    SDL_Surface* s = nullptr;
-    explicit Picture(const std::string& path) {
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        if (raw) s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
-        SDL_FreeSurface(raw);
-    }
-    ~Picture() { SDL_FreeSurface(s); }
-    // Red, green and blue at a pixel.
-    std::array<int, 3> at(float x, float y) const {
-        auto* p = static_cast<uint8_t*>(s->pixels) + int(y) * s->pitch + int(x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-};
-
-struct Shots : MenuWorld {
-    std::string dir, tag;
-    Shots(int w, int h, int language)
-        : MenuWorld(loadCatalogue(TRIAD_SOURCE_CONTENT)),
-          tag(fmt::format("{}x{}-{}", w, h, language ? "es" : "en")) {
-        const char* keep = std::getenv("TRIAD_SHOT_DIR");
-        dir = keep ? keep : data.path();
-        world.screenWidth = w;
-        world.screenHeight = h;
-    }
-    std::string shot(const std::string& name) {
-        std::string path = fmt::format("{}/menu-{}-{}.png", dir, name, tag);
-        std::istringstream script("screenshot " + path + "\n");
-        std::ostringstream out, err;
-        front::HeadlessOptions opt;
-        opt.contentDir = TRIAD_SOURCE_CONTENT;
-        opt.scriptPath = "-";
-        opt.in = &script;
-        opt.out = &out;
-        opt.err = &err;
-        opt.screenW = world.screenWidth;
-        opt.screenH = world.screenHeight;
-        EXPECT_EQ(front::runHeadless(world, opt), 0) << err.str();
-        return path;
-    }
-    engine::ScreenRect rect(const std::string& name) const {
-        return world.findAny(name)->screenRect();
-    }
-};
-
-}  // namespace
+using menu_tests::Picture;
+using menu_tests::Shots;
 
 TEST(MenuScreenshot, EveryWindowAtBothSizesInBothLanguages) {
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}})
@@ -147,18 +94,7 @@ TEST(MenuScreenshot, EveryWindowAtBothSizesInBothLanguages) {
             t.seconds(0.3f);
             t.shot("item-won");
             ui.frameItemWon->setActive(false);
-            // Laid out now, filled by the shop and inventory operations.
-            ui.canvasShop->enabled = true;
-            t.shot("shop");
-            ui.canvasShop->enabled = false;
-            ui.canvasInventory->enabled = true;
-            t.shot("inventory");
-            ui.canvasInventory->enabled = false;
-            ui.artifactFrame->setActive(true);
-            ui.artifactAnimator->crossFade("OPEN", 0);
-            t.seconds(0.3f);
-            t.shot("artifacts");
-            ui.artifactFrame->setActive(false);
+            // The shop, the inventory and the artifacts: menu_shop_screenshot_tests.cpp.
 
             t.click("fight");
             t.click("playGameLevel_0");
