@@ -1,5 +1,6 @@
 // The shop [menu]: rows built from the offered items in catalogue order, named, spaced and
-// coloured by rarity, each opening the confirmation of its catalogue position; an empty shop;
+// coloured by rarity, each opening the confirmation of its catalogue position, their words in
+// the language chosen after they were built; an empty shop;
 // the purchase's outcomes (the exact price, one coin short, short and full, full, the last
 // free slot), what is saved and what is not; the achievements of a purchase in their order;
 // a second press while the confirmation closes.
@@ -102,6 +103,12 @@ TEST(MenuShop, RowsFollowTheCatalogueNamedSpacedAndColouredByRarity) {
     t.click("closeShop");
     t.seconds(0.25f);
     EXPECT_FALSE(ui.canvasShop->enabled);
+
+    // Built before a first start's language is chosen, the rows then follow the choice.
+    t.click("setLanguageButton_1");
+    EXPECT_EQ(ui.shopTextName[0]->text, "es I1");
+    EXPECT_EQ(ui.shopTextDescription[0]->text, "es D1");
+    EXPECT_EQ(ui.menuTriggerShop[0]->child(5)->get<engine::Label>()->text, "es RARITY_COMMON");
 }
 
 TEST(MenuShop, NothingOfferedOpensAnEmptyShop) {

@@ -42,7 +42,7 @@ void buildInventoryWindow(MenuBuild& b) {
     ui.inventoryTextName = &b.text("inventoryTextName", &panel, centred({0, -70}, {900, 70}), 48);
     auto& rarity =
         b.text("inventoryTextRarity", &panel, centred({0, -125}, {900, 44}), 30, MenuBuild::kDim);
-    auto& tags = panel.add<RarityWords>();
+    auto& tags = panel.add<ItemWords>();
     tags.menu = &m;
     tags.selected = &rarity;
     ui.inventoryTextDescription = &b.text("inventoryTextDescription", &panel,

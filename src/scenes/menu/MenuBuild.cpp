@@ -16,7 +16,7 @@ void MenuCaptions::frame() {
     for (auto& [label, key] : captions) label->text = gm->getWord(key);
 }
 
-const char* RarityWords::key(ItemEpicity e) {
+const char* ItemWords::key(ItemEpicity e) {
     switch (e) {
         case ItemEpicity::Rare:
             return "RARITY_RARE";
@@ -27,7 +27,7 @@ const char* RarityWords::key(ItemEpicity e) {
     }
 }
 
-void RarityWords::frame() {
+void ItemWords::frame() {
     RUK_GameMaster* gm = menu->gameMaster;
     if (!gm) return;
     const RUK_UIMenu& ui = *menu->uiMenu;
@@ -36,17 +36,25 @@ void RarityWords::frame() {
     const size_t rows = std::min(ui.menuTriggerShop.size(), menu->itemListSHOP.size());
     if (language != m_language || rows != m_rows) {
         for (size_t i = 0; i < rows; ++i) {
+            const RUK_Item& item = menu->itemListSHOP[i];
+            ui.shopTextName[i]->text = gm->getWord(item.itemName);
+            ui.shopTextDescription[i]->text = gm->getWord(item.description);
             engine::Object* tag = ui.menuTriggerShop[i]->child(5);
             if (auto* l = tag ? tag->get<engine::Label>() : nullptr)
-                l->text = gm->getWord(key(menu->itemListSHOP[i].itemEpicity));
+                l->text = gm->getWord(key(item.itemEpicity));
         }
     }
     if (selected) {
         const int slot = menu->indexInventory;
         const int32_t id =
             slot >= 0 && size_t(slot) < gm->inventory.size() ? gm->inventory[size_t(slot)] : 0;
+        const int p = id > 0 ? gm->getPositionInventoryListByID(id) : -1;
+        if (p >= 0 && language != m_language && m_language >= 0) {
+            const RUK_Item& item = gm->itemList[size_t(p)];
+            ui.inventoryTextName->text = gm->getWord(item.itemName);
+            ui.inventoryTextDescription->text = gm->getWord(item.description);
+        }
         if (language != m_language || id != m_selectedId) {
-            const int p = id > 0 ? gm->getPositionInventoryListByID(id) : -1;
             selected->text = p < 0 ? "" : gm->getWord(key(gm->itemList[size_t(p)].itemEpicity));
             m_selectedId = id;
         }

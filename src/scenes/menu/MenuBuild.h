@@ -50,10 +50,12 @@ public:
     void frame() override { mark->enabled = !button->interactable; }
 };
 
-// Each item's rarity in words beside its coloured name, so that rarity is not told by colour
-// alone: in every shop row (its child 5) and, when `selected` is set, for the inventory's
-// selected item.
-class RarityWords : public engine::Component {
+// The items' words as the player reads them: each shop row's and the selected inventory item's
+// rarity in words beside the coloured name, so that rarity is not told by colour alone; and the
+// names and descriptions of the shop's rows and of the selected item again in the language the
+// player chose after they were written (a first start builds the shop before the language is
+// chosen).
+class ItemWords : public engine::Component {
 public:
     RUK_Menu* menu = nullptr;
     engine::Label* selected = nullptr;

@@ -60,7 +60,7 @@ void buildShopWindow(MenuBuild& b) {
     // More rows than the view holds scroll: a drag, or the mouse wheel, a row at a time.
     view.object().add<engine::ScrollRect>().content = ui.shopParent;
     ui.frameShop = kShopRow;
-    panel.add<RarityWords>().menu = &m;
+    panel.add<ItemWords>().menu = &m;
 
     // Below the middle, so the shop's messages rise above it rather than over the item.
     Window confirm =
