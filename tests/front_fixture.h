@@ -22,11 +22,15 @@ public:
     int clicks = 0;
     int heldFrames = 0;
     int ups = 0;
+    float wheel = 0;
+    engine::Vec2 last{0, 0};  // where the pointer was in the last frame it was held
     std::string lastHit;
     void frame() override {
         const engine::Input& in = world().input();
         if (in.pointerHeld) ++heldFrames;
+        if (in.pointerHeld) last = in.pointer;
         if (in.pointerUp) ++ups;
+        wheel += in.wheel;
         if (in.pointerDown) {
             auto* cam = world().mainCamera();
             auto hit = engine::raycast(world(), cam->screenPointToRay(in.pointer));
@@ -38,6 +42,8 @@ public:
         j["clicks"] = clicks;
         j["heldFrames"] = heldFrames;
         j["ups"] = ups;
+        j["wheel"] = wheel;
+        j["last"] = {last.x, last.y};
         j["lastHit"] = lastHit;
     }
 };

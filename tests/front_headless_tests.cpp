@@ -2,7 +2,8 @@
 // - the dump reports scene, frame, time, ui fields, floating texts, log, sounds, sections
 // - each bad line stops the run with "script:LINE: message" and status 2
 // - a game failure while a line runs stops it with the line, its text, what failed, status 1
-// - frame counts of wait, frames, click, tap and hold
+// - frame counts of wait, frames, click, tap, hold, drag and wheel; where a drag's pointer
+//   ends and how far the wheel turned
 // - tap on a button's rectangle presses it; tile taps where the tile is drawn and its
 //   collider is hit, so drawing and picking agree
 // - stdin mode writes each dump before reading the next command
@@ -113,6 +114,11 @@ TEST(FrontHeadless, bad_lines_stop_the_run_with_their_line_and_a_message) {
         {"tap 10\n", "script:1: tap takes 2 arguments (X Y), got 1"},
         {"tap 10 10000\n", "script:1: tap: (10, 10000) is off the 540x960 screen"},
         {"hold 1 1 0\n", "script:1: hold: N must be at least 1, not 0"},
+        {"drag 1 1 5 5\n", "script:1: drag takes 5 arguments (X1 Y1 X2 Y2 N), got 4"},
+        {"drag 1 1 5 5 0\n", "script:1: drag: N must be at least 1, not 0"},
+        {"drag 1 1 5 5 100001\n", "script:1: drag: N must be at most 100000, not 100001"},
+        {"drag 1 1 5 2000 3\n", "script:1: drag: (5, 2000) is off the 540x960 screen"},
+        {"wheel 1 1 up\n", "script:1: wheel: N must be a number, not \"up\""},
         {"\nclick secret\n", "script:2: click secret: object secret is hidden"},
         {"click locked\n", "script:1: click locked: button locked is not interactable"},
         {"click nobody\n", "script:1: click nobody: no active object is named nobody"},
@@ -141,9 +147,10 @@ TEST(FrontHeadless, commands_run_the_frames_they_promise) {
         std::string script;
         int frame, held, ups;
     } cases[] = {
-        {"wait 0.5", 30, 0, 0},  {"wait 0.01", 1, 0, 0},  {"wait 0", 0, 0, 0},
-        {"frames 7", 7, 0, 0},   {"click ok", 1, 0, 0},   {"tap 5 5", 2, 1, 1},
-        {"hold 5 5 4", 5, 4, 1}, {"key escape", 1, 0, 0}, {"seed 9", 0, 0, 0},
+        {"wait 0.5", 30, 0, 0},        {"wait 0.01", 1, 0, 0},      {"wait 0", 0, 0, 0},
+        {"frames 7", 7, 0, 0},         {"click ok", 1, 0, 0},       {"tap 5 5", 2, 1, 1},
+        {"hold 5 5 4", 5, 4, 1},       {"key escape", 1, 0, 0},     {"seed 9", 0, 0, 0},
+        {"drag 5 5 50 80 3", 5, 4, 1}, {"wheel 5 5 -2.5", 1, 0, 0},
     };
     for (const Case& c : cases) {
         ScriptRun r = runScene(c.script + "\ndump\n");
@@ -153,6 +160,9 @@ TEST(FrontHeadless, commands_run_the_frames_they_promise) {
         EXPECT_EQ(j["probe"]["heldFrames"], c.held) << c.script;
         EXPECT_EQ(j["probe"]["ups"], c.ups) << c.script;
     }
+    json drag = runScene("drag 5 5 50 80 3\ndump\n").dumps().at(0)["probe"];
+    EXPECT_EQ(drag["last"], (json{50.0, 80.0})) << "held at the end before going up";
+    EXPECT_EQ(runScene("wheel 5 5 -2.5\ndump\n").dumps().at(0)["probe"]["wheel"], -2.5);
 }
 
 TEST(FrontHeadless, tap_presses_the_button_under_it) {

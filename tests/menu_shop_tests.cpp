@@ -3,7 +3,9 @@
 // the language chosen after they were built; an empty shop;
 // the purchase's outcomes (the exact price, one coin short, short and full, full, the last
 // free slot), what is saved and what is not; the achievements of a purchase in their order;
-// a second press while the confirmation closes.
+// a second press while the confirmation closes; a long shop scrolled by the wheel a row a notch
+// and by a drag to its last row, which a tap then buys, while a row outside the view takes no
+// touch.
 #include <gtest/gtest.h>
 
 #include "fixtures/menu/MenuWorld.h"
@@ -220,4 +222,51 @@ TEST(MenuShop, ASecondPressWhileTheConfirmationClosesBuysNothing) {
     t.click("shopAuxiliarYesBuy");
     EXPECT_EQ(t.gm().coins, 50);
     EXPECT_EQ(t.gm().inventory[3], 1);
+}
+
+TEST(MenuShop, ALongShopScrollsToEveryRow) {
+    Catalogue c = shopCatalogue();
+    for (int id = 5; id <= 16; ++id) {
+        RUK_Item it = c.itemList[0];
+        it.id = id;
+        c.itemList.push_back(it);
+    }
+    MenuWorld t(c);
+    t.enter({}, [](RUK_GameMaster& gm) { gm.coins = 100; });
+    t.world.screenWidth = 540;
+    t.world.screenHeight = 960;
+    t.click("setLanguageButton_0");
+    t.click("closeStartHUD");  // it covers the menu and takes every touch until then
+    t.seconds(1.1f);
+    t.click("openShop");
+    RUK_UIMenu& ui = t.ui();
+    ASSERT_EQ(ui.menuTriggerShop.size(), 15u);
+    const engine::ScreenRect view = t.world.find("shopView")->screenRect();
+    const engine::Vec2 mid{view.x + view.w / 2, view.y + view.h / 2};
+    auto step = [&](engine::Input in) { t.world.step(in, 1.0f / 60); };
+    const float y0 = ui.shopParent->localPosition().y;
+    step({.pointer = mid, .wheel = -1});
+    EXPECT_FLOAT_EQ(ui.shopParent->localPosition().y, y0 + 165) << "one row a notch";
+    step({.pointer = mid, .wheel = 1});
+    EXPECT_FLOAT_EQ(ui.shopParent->localPosition().y, y0);
+
+    // The last row lies below the view: a touch there is no touch on it.
+    engine::Object& last = *ui.menuTriggerShop[14];
+    engine::ScreenRect r = last.screenRect();
+    ASSERT_GT(r.y, view.y + view.h);
+    // Dragged up from the middle of the view to its top, twice, the list ends at the last row.
+    for (int k = 0; k < 2; ++k) {
+        step({.pointerDown = true, .pointerHeld = true, .pointer = mid});
+        for (int i = 1; i <= 10; ++i)
+            step({.pointerHeld = true, .pointer = {mid.x, mid.y - view.h * 0.45f * float(i) / 10}});
+        step({.pointerUp = true, .pointer = {mid.x, mid.y - view.h * 0.45f}});
+    }
+    EXPECT_FALSE(ui.frameShopAuxiliar->activeSelf()) << "a drag chooses nothing";
+    r = last.screenRect();
+    EXPECT_NEAR(r.y + r.h, view.y + view.h, 0.5f);
+    const engine::Vec2 on{r.x + r.w / 2, r.y + r.h / 2};
+    step({.pointerDown = true, .pointerHeld = true, .pointer = on});
+    step({.pointerUp = true, .pointer = on});
+    EXPECT_TRUE(ui.frameShopAuxiliar->activeSelf());
+    EXPECT_EQ(t.menu().indexShopItemSelected, 15);
 }

@@ -32,7 +32,8 @@ void ScrollRect::range(float& up, float& down) const {
     if (!any) return;
     ScreenRect view = object().screenRect();
     up = std::max(0.0f, bottom - (view.y + view.h)) / scale;
-    down = std::max(0.0f, view.y - top) / scale;
+    // Back down at least to where the content was laid out, margin above its rows included.
+    down = std::max(m_offset, std::max(0.0f, view.y - top) / scale);
 }
 
 float ScrollRect::scrollBy(float units) {

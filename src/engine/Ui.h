@@ -106,9 +106,10 @@ public:
 
 // A view whose content scrolls up and down. Its object's rectangle is the viewport: its
 // children draw only inside it and catch touches only there. A drag that starts in it, or the
-// mouse wheel over it, moves `content`, never further than the content's children reach. A
-// pointer-down trigger inside the view waits for the release and fires only if the pointer did
-// not drag, so that touching a row to scroll it does not also choose it.
+// mouse wheel over it, moves `content` between where it was laid out and where its lowest
+// child's bottom meets the viewport's (or as far as children standing above the viewport
+// need). A pointer-down trigger inside the view waits for the release and fires only if the
+// pointer did not drag, so that touching a row to scroll it does not also choose it.
 class ScrollRect : public Component {
 public:
     Object* content = nullptr;

@@ -117,6 +117,19 @@ void ScriptRunner::run(const std::string& rawLine) {
         long long n = wholeNumber(cmd, "N", w[3]);
         if (n < 1) throw ScriptError(fmt::format("hold: N must be at least 1, not {}", n));
         tap(p, long(n));
+    } else if (cmd == "drag") {
+        expectArgs(cmd, w, 5, "X1 Y1 X2 Y2 N");
+        engine::Vec2 from = onScreen(cmd, w[1], w[2]), to = onScreen(cmd, w[3], w[4]);
+        long long n = wholeNumber(cmd, "N", w[5]);
+        if (n < 1) throw ScriptError(fmt::format("drag: N must be at least 1, not {}", n));
+        if (n > 100000) throw ScriptError(fmt::format("drag: N must be at most 100000, not {}", n));
+        drag(from, to, long(n));
+    } else if (cmd == "wheel") {
+        expectArgs(cmd, w, 3, "X Y N");
+        m_pointer = onScreen(cmd, w[1], w[2]);
+        engine::Input in;
+        in.wheel = number(cmd, "N", w[3]);
+        frame(in);
     } else if (cmd == "tile") {
         expectArgs(cmd, w, 2, "C R");
         tile(w[1], w[2]);
@@ -193,6 +206,24 @@ void ScriptRunner::tap(engine::Vec2 p, long n) {
         in.pointerDown = i == 0;
         in.pointerHeld = true;
         frame(in);
+    }
+    engine::Input up;
+    up.pointerUp = true;
+    frame(up);
+}
+
+// Pointer down at `from`, held while it moves to `to` in n even steps, up there in the frame
+// after.
+void ScriptRunner::drag(engine::Vec2 from, engine::Vec2 to, long n) {
+    m_pointer = from;
+    engine::Input down;
+    down.pointerDown = down.pointerHeld = true;
+    frame(down);
+    for (long i = 1; i <= n; ++i) {
+        m_pointer = from + (to - from) * (float(i) / float(n));
+        engine::Input held;
+        held.pointerHeld = true;
+        frame(held);
     }
     engine::Input up;
     up.pointerUp = true;

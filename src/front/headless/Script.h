@@ -49,6 +49,7 @@ private:
     void frame(engine::Input in, long count = 1);
     engine::Vec2 onScreen(const std::string& cmd, const std::string& xs, const std::string& ys);
     void tap(engine::Vec2 p, long n);
+    void drag(engine::Vec2 from, engine::Vec2 to, long n);
     void tile(const std::string& cs, const std::string& rs);
     void key(const std::string& name);
     void drain();
