@@ -1,4 +1,4 @@
-// Scroll views [engine]: rows outside the viewport catch no touches; the wheel and a drag move
+// Scroll views [engine]: rows outside the viewport catch no touches and no click; the wheel and a drag move
 // the content no further than its rows reach; a pointer-down trigger in the view fires on the
 // release of a tap, never for a drag, and a button dragged from is not pressed.
 #include <gtest/gtest.h>
@@ -72,6 +72,8 @@ TEST(EngineScroll, RowsOutsideTheViewportCatchNothingAndTheWheelStopsAtTheEnds) 
     EXPECT_FLOAT_EQ(down, 0);
     EXPECT_EQ(s.top({540, 810}), "row0");
     EXPECT_EQ(s.top({540, 1210}), "") << "row 4 lies below the viewport";
+    EXPECT_EQ(s.t.world.click("row4"), "object row4 is scrolled out of view");
+    EXPECT_EQ(s.t.world.click("row3"), "");
 
     struct Turn {
         float notches;

@@ -431,6 +431,13 @@ std::string World::click(const std::string& name) {
         return "no active object is named " + name;
     }
     if (!canvasShown(*o)) return "object " + name + " is hidden";
+    // A row scrolled out of its view cannot be touched.
+    for (Object* p = o->parent(); p; p = p->parent())
+        if (auto* v = p->get<ScrollRect>(); v && v->enabled) {
+            ScreenRect r = o->screenRect();
+            if (!p->screenRect().contains({r.x + r.w / 2, r.y + r.h / 2}))
+                return "object " + name + " is scrolled out of " + p->name;
+        }
     if (auto* b = o->get<Button>()) {
         if (!b->interactable || !b->enabled) return "button " + name + " is not interactable";
     } else if (!o->get<PointerTrigger>()) {
