@@ -1,6 +1,7 @@
-// Scroll views [engine]: rows outside the viewport catch no touches and no click; the wheel and a drag move
-// the content no further than its rows reach; a pointer-down trigger in the view fires on the
-// release of a tap, never for a drag, and a button dragged from is not pressed.
+// Scroll views [engine]: rows outside the viewport catch no touches and no click; the wheel and a
+// drag move the content no further than its rows reach; a pointer-down trigger in the view fires on
+// the release of a tap, never for a drag, and a button dragged from is not pressed; a view
+// destroyed under a held touch is forgotten.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -117,4 +118,14 @@ TEST(EngineScroll, ADragScrollsAndChoosesNothingATapChoosesOnRelease) {
     EXPECT_FLOAT_EQ(s.view->offset(), 0);
     s.tap({690, 910});
     EXPECT_EQ(s.pressed, 1);
+}
+
+TEST(EngineScroll, AViewDestroyedUnderAHeldTouchIsForgotten) {
+    ScrollWorld s;
+    s.step({.pointerDown = true, .pointerHeld = true, .pointer = {540, 910}});
+    s.t.world.destroy(s.view->object());
+    s.step({.pointerHeld = true, .pointer = {540, 700}});
+    s.step({.pointerHeld = true, .pointer = {540, 600}});
+    s.step({.pointerUp = true, .pointer = {540, 600}});
+    EXPECT_EQ(s.fired, std::vector<int>(10, 0));
 }

@@ -140,6 +140,8 @@ void World::markDestroyed(Object& obj) {
     for (auto* ch : obj.m_children) markDestroyed(*ch);
     if (focusedInput == &obj) focusedInput = nullptr;
     if (m_pressed == &obj) m_pressed = nullptr;
+    if (m_scrollTouch.trigger == &obj) m_scrollTouch.trigger = nullptr;
+    if (m_scrollTouch.view && &m_scrollTouch.view->object() == &obj) m_scrollTouch = {};
     m_needSweep = m_sequencesToSweep = true;
 }
 
@@ -347,7 +349,7 @@ void World::processUiInput() {
 void World::scrollInput() {
     const Input& in = m_input;
     ScrollTouch& st = m_scrollTouch;
-    if (st.view && (st.view->m_destroyed || !st.view->object().activeInHierarchy())) st = {};
+    if (st.view && !st.view->object().activeInHierarchy()) st = {};
     float scale = 1, canvasH = 0;
     if (st.view && (in.pointerHeld || in.pointerUp) &&
         st.view->object().canvasFrame(scale, canvasH)) {
