@@ -3,8 +3,8 @@
 // slot (name, colour, description, selector, the equip button's state); throwing away, with
 // the `empty` picture until the window is drawn again, an equipped artifact taken off, and
 // what is saved; two copies of one artifact; [7, 0, 9] + 8; full artifact slots; taking an
-// artifact off; ids the catalogue does not have; and the battle seeing an artifact equipped
-// here.
+// artifact off; equipped items tagged in words; ids the catalogue does not have; and the
+// battle seeing an artifact equipped here.
 #include <gtest/gtest.h>
 
 #include "battle/RUK_Battle.h"
@@ -215,11 +215,25 @@ TEST(MenuArtifacts, EquipTakesTheFirstFreeSlotAndRefusesCopiesAndAFullSet) {
     EXPECT_EQ(t.gm().artifacts, (std::vector<int32_t>{7, 8, 9}));
     EXPECT_FALSE(savedFile(t));
 
+    // Equipped items say so in words on their slots; both copies of 7 are equipped.
+    auto tagged = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < 5; ++i)
+            if (t.world.findAny("inventoryEquipped_" + std::to_string(i))->activeSelf())
+                v.push_back(i);
+        return v;
+    };
+    EXPECT_EQ(tagged(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(t.world.findAny("inventoryEquipped_1_text")->get<engine::Label>()->text,
+              "en INVENTORY_EQUIPPED");
+
     // Throwing away either copy of 7 takes it off.
     t.click("selectItemInventory_0");
     t.click("removeItemFromInventory");
     EXPECT_EQ(t.gm().artifacts, (std::vector<int32_t>{0, 8, 9}));
     EXPECT_EQ(t.gm().inventory[3], 7);
+    t.frames(1);
+    EXPECT_EQ(tagged(), (std::vector<int>{1, 2}));
 }
 
 TEST(MenuArtifacts, TheWindowDrawsTheSlotsAndTakesArtifactsOff) {

@@ -26,6 +26,7 @@ void buildInventoryWindow(MenuBuild& b) {
     ui.emptyInventorySlot = b.s.emptyInventorySlot;
     ui.empty = b.s.empty;
     ui.epicityColorInventory = b.s.epicityColorInventory;
+    std::vector<Object*> equipped;
     for (int i = 0; i < 15; ++i) {
         float x = -360.0f + 180 * float(i % 5), y = 420.0f - 180 * float(i / 5);
         auto& slot = b.action(
@@ -35,6 +36,16 @@ void buildInventoryWindow(MenuBuild& b) {
                           b.s.emptyInventorySlot);
         img.raycastTarget = false;
         ui.inventoryImageItems.push_back(&img);
+        // Said in words over a slot whose item is equipped.
+        auto& plate =
+            image(w, fmt::format("inventoryEquipped_{}", i), &slot.object(),
+                  {{0, 0}, {1, 0}, {0, 22}, {-12, 36}}, "panel", {0.05f, 0.04f, 0.08f, 0.85f});
+        plate.raycastTarget = false;
+        auto& tag = b.text(fmt::format("inventoryEquipped_{}_text", i), &plate.object(), fill(), 26,
+                           {1, 0.85f, 0.35f, 1});
+        tag.wrap = false;
+        plate.object().setActive(false);
+        equipped.push_back(&plate.object());
     }
     ui.imageInventorySelector = &image(w, "imageInventorySelector", &panel,
                                        centred({2000, 0}, {180, 180}), "frame_legendary");
@@ -43,6 +54,7 @@ void buildInventoryWindow(MenuBuild& b) {
     auto& rarity =
         b.text("inventoryTextRarity", &panel, centred({0, -125}, {900, 44}), 30, MenuBuild::kDim);
     auto& tags = panel.add<ItemWords>();
+    tags.equipped = equipped;
     tags.menu = &m;
     tags.selected = &rarity;
     ui.inventoryTextDescription = &b.text("inventoryTextDescription", &panel,

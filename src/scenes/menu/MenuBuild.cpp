@@ -59,6 +59,14 @@ void ItemWords::frame() {
             m_selectedId = id;
         }
     }
+    for (size_t i = 0; i < equipped.size() && i < gm->inventory.size(); ++i) {
+        const int32_t id = gm->inventory[i];
+        const bool on = id > 0 && menu->getArtifactEquiped(id);
+        if (on != equipped[i]->activeSelf()) equipped[i]->setActive(on);
+        engine::Label* tag = equipped[i]->child(0)->get<engine::Label>();
+        if (on && (language != m_language || tag->text.empty()))
+            tag->text = gm->getWord("INVENTORY_EQUIPPED");
+    }
     m_language = language;
     m_rows = rows;
 }

@@ -59,6 +59,9 @@ class ItemWords : public engine::Component {
 public:
     RUK_Menu* menu = nullptr;
     engine::Label* selected = nullptr;
+    // One tag per inventory slot, shown while the slot's item is equipped; its child's label
+    // says so.
+    std::vector<engine::Object*> equipped;
     void frame() override;
     static const char* key(ItemEpicity e);
 
