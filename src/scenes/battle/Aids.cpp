@@ -14,7 +14,6 @@
 #include "battle/RUK_AI.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
-#include "battle/RUK_SpellBoard.h"
 #include "battle/rules/Damage.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -92,7 +91,8 @@ public:
         showForecast();
         showDanger();
         showStrip();
-        collectLog();
+        // The log gathers while it is shown: watching every text costs a frame otherwise idle.
+        if (settings.battleLog) collectLog();
         showLog();
     }
 
@@ -154,7 +154,9 @@ private:
     // flies) game time runs battleSpeed times faster per frame; every timing stays the rules'.
     void pace() {
         const RUK_HeroBoard* c = battle->acting();
-        bool byItself = battle->isAction || !world().findComponents<RUK_SpellBoard>().empty();
+        // A hero's spell flies within the hero's own turn (isSpell), an enemy's within the
+        // enemy's turn.
+        bool byItself = battle->isAction;
         if (c) byItself = byItself || !battle->isPlayable || c->isMotion || c->isSpell;
         if (battle->levelManager && battle->levelManager->levelFinalized) byItself = false;
         world().time.timeScale = byItself ? float(settings.battleSpeed) : 1;
