@@ -84,6 +84,41 @@ size_t primitiveSize(uint8_t type) {
     return type < std::size(sizes) ? sizes[type] : 0;
 }
 
+// Position of the first sequence that is not well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF, nothing cut short); npos when the text is valid.
+size_t invalidUtf8At(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = uint8_t(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        uint8_t lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            n = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            n = 2;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 3;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            return i;
+        }
+        for (size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size()) return i;
+            const auto c = uint8_t(s[i + k]);
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return i;
+        }
+        i += n + 1;
+    }
+    return std::string_view::npos;
+}
+
 constexpr std::string_view LIST_PREFIX = "System.Collections.Generic.List`1";
 constexpr int32_t ROOT_ID = 1;
 constexpr int32_t LIBRARY_ID = 2;
@@ -284,6 +319,14 @@ private:
         }
         if (n > left()) fail(fmt::format("string of {} bytes runs past the end of the file", n));
         std::string s(reinterpret_cast<const char*>(m_bytes.data() + m_pos), n);
+        // The runtime encodes its strings as UTF-8 and replaces what it cannot encode, so a
+        // peer never writes a bad sequence: one here is damage, and refusing it keeps bytes
+        // that are not text out of every message, dump and file the game writes later.
+        if (size_t bad = invalidUtf8At(s); bad != std::string::npos)
+            fail(
+                fmt::format("the string at offset {} is not valid UTF-8 (byte 0x{:02X} at "
+                            "offset {})",
+                            m_pos, uint8_t(s[bad]), m_pos + bad));
         m_pos += n;
         return s;
     }

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,9 +22,6 @@ extern "C" void triad_file_saved(const char* path);
 #include "state/save/Nrbf.h"
 
 namespace {
-
-// A save is a few kilobytes; anything this large is not one, and is not worth reading.
-constexpr off_t MAX_SAVE_BYTES = 1 << 20;
 
 std::string folderOf(const std::string& path) {
     auto slash = path.rfind('/');
@@ -101,8 +101,9 @@ ReadResult readSaveBytes(const std::string& path, std::vector<uint8_t>& out, std
         ::close(fd);
         return ReadResult::Failed;
     }
-    if (st.st_size > MAX_SAVE_BYTES) {
-        error = fmt::format("{} has {} bytes, far more than any save", path, st.st_size);
+    if (static_cast<uintmax_t>(st.st_size) > MAX_SAVE_BYTES) {
+        error = fmt::format("{} has {} bytes, more than the {} a save may have", path, st.st_size,
+                            MAX_SAVE_BYTES);
         ::close(fd);
         return ReadResult::Failed;
     }
@@ -131,7 +132,10 @@ LoadResult loadSaveFile(const std::string& path, DatosAGuardar& out, std::string
         case ReadResult::NoFile:
             return LoadResult::NoFile;
         case ReadResult::Failed:
+            // Too large or unreadable: the next save would still replace it, so it is kept too.
             reason = fmt::format("{} does not load: {}", path, error);
+            if (std::string kept = keepDamagedCopy(path, nullptr); !kept.empty())
+                reason += "; " + kept;
             return LoadResult::Damaged;
         case ReadResult::Read:
             break;
@@ -142,15 +146,83 @@ LoadResult loadSaveFile(const std::string& path, DatosAGuardar& out, std::string
     } catch (const SaveError& e) {
         // The player's progress is in there somewhere; keep it beside the save, since the next
         // save replaces the original.
-        const std::string copy = path + ".damaged";
-        std::string copyError;
-        if (writeSaveAtomically(copy, bytes, &copyError))
-            reason = fmt::format("{} does not load: {}; kept a copy as {}", path, e.what(), copy);
-        else
-            reason =
-                fmt::format("{} does not load: {}; no copy kept: {}", path, e.what(), copyError);
+        reason =
+            fmt::format("{} does not load: {}; {}", path, e.what(), keepDamagedCopy(path, &bytes));
         return LoadResult::Damaged;
     }
+}
+
+bool writeSave(const std::string& path, const DatosAGuardar& data, std::string* error) {
+    auto failed = [&](std::string reason) {
+        if (error) *error = std::move(reason);
+        return false;
+    };
+    std::vector<uint8_t> bytes = writeDatosAGuardar(data);
+    if (bytes.size() > MAX_SAVE_BYTES)
+        return failed(
+            fmt::format("the save would have {} bytes, more than the {} a save may "
+                        "have; {} is left as it was",
+                        bytes.size(), MAX_SAVE_BYTES, path));
+    // What the next start will make of it, checked before it replaces a save that loads.
+    try {
+        if (!(readDatosAGuardar(bytes) == data))
+            return failed(
+                fmt::format("the save would not read back as written; {} is left as "
+                            "it was",
+                            path));
+    } catch (const SaveError& e) {
+        return failed(fmt::format("the save would not load again ({}); {} is left as it was",
+                                  e.what(), path));
+    }
+    return writeSaveAtomically(path, bytes, error);
+}
+
+std::string keepDamagedCopy(const std::string& path, const std::vector<uint8_t>* bytes) {
+    struct stat src {};
+    // A folder or a device in the save's place is never replaced by a save either.
+    if (::stat(path.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) return "";
+    for (int i = 1; i <= DAMAGED_COPIES; ++i) {
+        const std::string copy = i == 1 ? path + ".damaged" : fmt::format("{}.damaged.{}", path, i);
+        struct stat st {};
+        if (::lstat(copy.c_str(), &st) == 0) {
+            // Refused again before a save replaced it: it is there already.
+            if (st.st_dev == src.st_dev && st.st_ino == src.st_ino)
+                return "kept already as " + copy;
+            if (bytes && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == bytes->size()) {
+                std::ifstream in(copy, std::ios::binary);
+                std::vector<uint8_t> old{std::istreambuf_iterator<char>(in), {}};
+                if (old == *bytes) return "kept already as " + copy;
+            }
+            continue;
+        }
+        // A second name for the same file costs nothing whatever its size, and the next save
+        // renames a new file over the save's name, so the kept one stays as it is.
+        if (::link(path.c_str(), copy.c_str()) == 0) return "kept a copy as " + copy;
+        if (errno == EEXIST) continue;
+        std::error_code ec;
+        if (std::filesystem::copy_file(path, copy, std::filesystem::copy_options::none, ec))
+            return "kept a copy as " + copy;
+        if (ec == std::errc::file_exists) continue;
+        return fmt::format("no copy kept: cannot write {}: {}", copy, ec.message());
+    }
+    return fmt::format(
+        "no copy kept: {}.damaged to {}.damaged.{} are all taken; move them away "
+        "to keep more",
+        path, path, DAMAGED_COPIES);
+}
+
+std::string checkSaveFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec))
+        return ec ? fmt::format("cannot make the folder {}: {}", folder, ec.message())
+                  : fmt::format("{} is not a folder", folder);
+    const std::string probe = fmt::format("{}/.triad-write-test-{}", folder, ::getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return why("write into", folder);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
 }
 
 bool fitSlots(std::vector<int32_t>& slots, size_t n) {

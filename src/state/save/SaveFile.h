@@ -2,6 +2,7 @@
 // The save file on disk. Writes never leave a half-written save behind (a crash or power cut
 // while saving keeps the previous one), and a save that does not load is kept aside for the
 // player instead of being overwritten by the next start's defaults.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@
 bool writeSaveAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string* error);
 
+// The one bound on a save's size, for the reader and the writer alike: a file the writer
+// refuses to make is one the reader would refuse to load.
+inline constexpr size_t MAX_SAVE_BYTES = 1 << 20;
+
+// Encodes the progress and writes it as writeSaveAtomically does, but only when the reader
+// would take the file back: a save over MAX_SAVE_BYTES, or one that does not read back as the
+// same progress, is not written, and the old file stays.
+bool writeSave(const std::string& path, const DatosAGuardar& data, std::string* error);
+
 enum class ReadResult { Read, NoFile, Failed };
 
 // Reads a whole file, refusing files far larger than any save.
@@ -21,9 +31,22 @@ ReadResult readSaveBytes(const std::string& path, std::vector<uint8_t>& out, std
 
 enum class LoadResult { Loaded, NoFile, Damaged };
 
-// Loads the save at `path`. Damaged: a file is there but does not load; it is copied to
-// path + ".damaged" and `reason` is one line saying why. The original is never touched.
+// Loads the save at `path`. Damaged: a file is there but does not load, whatever the reason;
+// `reason` is one line saying why and where the file was kept. The original is never touched.
 LoadResult loadSaveFile(const std::string& path, DatosAGuardar& out, std::string& reason);
+
+// How many refused saves are kept: path + ".damaged", then ".damaged.2" up to this number.
+inline constexpr int DAMAGED_COPIES = 5;
+
+// Keeps the file at `path` beside it under the first free damaged-copy name, never over an
+// earlier copy; a file kept already is not kept twice. `bytes` is its content when it was
+// read. Returns the end of the reason line: "kept a copy as ..." or why no copy was kept;
+// "" when `path` is no file at all (a folder in its place).
+std::string keepDamagedCopy(const std::string& path, const std::vector<uint8_t>* bytes);
+
+// Whether saves can be written into `folder` (made if missing): "" when they can, else the
+// reason. A probe file is made and removed; nothing else is touched.
+std::string checkSaveFolder(const std::string& folder);
 
 // Fits a slot array to n slots: keeps what fits, pads with empty (0) slots. Returns whether
 // anything changed.
