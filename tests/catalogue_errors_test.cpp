@@ -3,13 +3,18 @@
 // - the small fixture loads, keeps words in file order (two assets with one key both stay)
 // - one table of faults, each made by editing one file of a copy of the fixture:
 //   ids out of range or used twice, spells missing or too few, levels, loot, enemy slots,
-//   enumerations, missing and unknown fields, missing or blank words, missing pictures, sounds
-//   and templates, a template of the wrong kind, enemy spells that do not fit the enemy,
-//   settings of the wrong type, out of range or unknown (the splash's "background" among
-//   them), a default that names a file the catalogue lacks, and JSON that does not parse
+//   enumerations, missing and unknown fields, missing pictures, sounds and templates, a
+//   template of the wrong kind, settings of the wrong type, out of range or unknown (the
+//   splash's "background" among them), a default that names a file the catalogue lacks, and
+//   JSON that does not parse
 // - settings left out keep their defaults; settings given override them
+// - what the rules define loads with one warning each: a key naming no word, a required word
+//   missing, a word with no text in one language (it shows "empty"), a key named twice warned
+//   once; enemies whose spells are Heal or Shield (a physical blow, a flying spell) load clean
+// - a check lists the first fault of every broken file and the warnings together
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -131,22 +136,6 @@ TEST(Catalogue, BrokenCataloguesNameFileEntryAndField) {
              j[0]["enemies"] = {0, 0, 0, 101};
          },
          "level 0: enemies places no enemy: the battle would be won before it starts"},
-        {"word_missing", "words.json",
-         [](json& j) {
-             j.erase(
-                 std::find_if(j.begin(), j.end(), [](const json& w) { return w["name"] == "N6"; }));
-         },
-         "missing word \"N6\""},
-        {"word_blank", "words.json", [](json& j) { j[3]["es"] = ""; }, "word \"O4\": es is empty"},
-        {"enemy_name_word", "enemies.json", [](json& j) { j[0]["heroName"] = "SLIM"; },
-         "enemy 101 \"SLIM\": heroName = \"SLIM\" names no word of {dir}/words.json"},
-        {"section_word", "sections.json", [](json& j) { j[0]["nameLevel"] = "MAPS"; },
-         "section 0: nameLevel = \"MAPS\" names no word of {dir}/words.json"},
-        {"tip_word", "settings.json",
-         [](json& j) {
-             j["menu"]["tips"] = {"TIP", "TIP_2"};
-         },
-         "menu: tips[1] = \"TIP_2\" names no word of {dir}/words.json"},
         {"picture_missing", "heroes.json", [](json& j) { j[1]["heroIcon"] = "lyra"; },
          "hero 2 \"Lyra\": heroIcon = \"lyra\" names no picture: {dir}/sprites/lyra.png is "
          "missing"},
@@ -158,9 +147,6 @@ TEST(Catalogue, BrokenCataloguesNameFileEntryAndField) {
          "spell 3: spellOBJ = \"mend\" is a heal template, a shield is needed"},
         {"explosion_missing", "prefabs.json", [](json& j) { j["bolt"]["explosion"] = "bang"; },
          "template \"bolt\": explosion = \"bang\" names no template of {dir}/prefabs.json"},
-        {"magical_enemy_blow", "enemies.json", [](json& j) { j[0]["spellID"][1] = 2; },
-         "enemy 101 \"SLIME\": spellID[1] = 2 is not a Throw spell, and a Magical enemy throws "
-         "all its spells"},
         {"board_small", "settings.json",
          [](json& j) {
              j["battle"]["size"] = {7, 7};
@@ -213,6 +199,105 @@ TEST(Catalogue, BrokenCataloguesNameFileEntryAndField) {
         for (size_t at; (at = msg.find("{dir}")) != std::string::npos;) msg.replace(at, 5, t.dir);
         EXPECT_EQ(loadError(t.dir), fmt::format("{}/{}: {}", t.dir, f.file, msg));
     }
+}
+
+TEST(Catalogue, WhatTheRulesDefineLoadsWithAWarning) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(json&)> edit;
+        const char* warning;  // "" when it loads clean; else after "<dir>/"
+    };
+    const Case cases[] = {
+        {"word_missing", "words.json",
+         [](json& j) {
+             j.erase(
+                 std::find_if(j.begin(), j.end(), [](const json& w) { return w["name"] == "N6"; }));
+         },
+         "words.json: missing word \"N6\", which the game looks up: it shows \"empty\" in en and "
+         "es"},
+        {"word_blank", "words.json", [](json& j) { j[3]["es"] = ""; },
+         "words.json: word \"O4\": es has no text: it shows \"empty\" in es"},
+        {"word_half_done", "words.json", [](json& j) { j[3].erase("en"); },
+         "words.json: word \"O4\": en has no text: it shows \"empty\" in en"},
+        {"enemy_name_word", "enemies.json", [](json& j) { j[0]["heroName"] = "SLIM"; },
+         "enemies.json: enemy 101 \"SLIM\": heroName = \"SLIM\" names no word of {dir}/words.json: "
+         "it shows \"empty\" in en and es"},
+        {"section_word", "sections.json", [](json& j) { j[0]["nameLevel"] = "MAPS"; },
+         "sections.json: section 0: nameLevel = \"MAPS\" names no word of {dir}/words.json: it "
+         "shows \"empty\" in en and es"},
+        {"tip_word_twice", "settings.json",
+         [](json& j) {
+             j["menu"]["tips"] = {"TIP", "TIP_2", "TIP_2"};
+         },
+         "settings.json: menu: tips[1] = \"TIP_2\" names no word of {dir}/words.json: it shows "
+         "\"empty\" in en and es"},
+        {"physical_enemy_heal", "enemies.json",
+         [](json& j) {
+             j[1]["spellID"] = {4, 3, 2};
+         },
+         ""},
+        {"magical_enemy_shield", "enemies.json",
+         [](json& j) {
+             j[0]["spellID"] = {1, 3, 4};
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue t(c.name);
+        json j = t.read(c.file);
+        c.edit(j);
+        t.write(c.file, j);
+        Catalogue cat;
+        ASSERT_NO_THROW(cat = loadCatalogue(t.dir));
+        std::string msg = c.warning;
+        for (size_t at; (at = msg.find("{dir}")) != std::string::npos;) msg.replace(at, 5, t.dir);
+        if (msg.empty())
+            EXPECT_TRUE(cat.warnings.empty()) << cat.warnings[0];
+        else
+            EXPECT_EQ(cat.warnings, std::vector<std::string>{t.dir + "/" + msg});
+    }
+
+    // The text a half-done translation lacks reads "empty", the other language stays.
+    TempCatalogue t("word_text");
+    json words = t.read("words.json");
+    words[3]["es"] = "";
+    t.write("words.json", words);
+    const RUK_Words& w = loadCatalogue(t.dir).wordsList[3];
+    EXPECT_EQ(w.name, "O4");
+    EXPECT_EQ(w.es, "empty");
+    EXPECT_NE(w.en, "empty");
+}
+
+TEST(Catalogue, ACheckListsEveryBrokenFileAndTheWarnings) {
+    TempCatalogue t("check_all");
+    json levels = t.read("levels.json");
+    levels[0]["lootItems"] = json::array();
+    t.write("levels.json", levels);
+    json sections = t.read("sections.json");
+    sections[0]["nameAnim"] = "";
+    t.write("sections.json", sections);
+    json settings = t.read("settings.json");
+    settings["menu"]["tips"] = {"TIP_2"};
+    t.write("settings.json", settings);
+
+    ContentReport r = checkCatalogue(t.dir);
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{t.dir + "/levels.json: level 0: lootItems is empty",
+                                        t.dir + "/sections.json: section 0: nameAnim is empty"}));
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_TRUE(r.warnings[0].starts_with(t.dir + "/settings.json: menu: tips[0]"));
+
+    // A file that fails names nothing, so what names its entries is an error as well: true.
+    json spells = t.read("spells.json");
+    spells[0]["value"] = -1;
+    t.write("spells.json", spells);
+    r = checkCatalogue(t.dir);
+    EXPECT_EQ(r.errors[0], t.dir + "/spells.json: spell 1: value = -1 is negative");
+    EXPECT_GT(r.errors.size(), 3u);
+    EXPECT_TRUE(checkCatalogue(kFixture).errors.empty());
+    EXPECT_TRUE(checkCatalogue(kFixture).warnings.empty());
 }
 
 TEST(Catalogue, SyntaxErrorNamesTheLine) {

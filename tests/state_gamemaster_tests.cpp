@@ -6,12 +6,15 @@
 // - first start: default progress after 0.1 s, no file until the first save
 // - saves: round trip through the file, saveData false, a grown catalogue, a damaged file,
 //   an unwritable folder, slot arrays of other lengths; saves off the frame, the last one on
-//   disk when the game ends
+//   disk when the game ends; a save larger than the reader takes is not written, the old file
+//   stays and the player is told (log line and notice); a data folder found unwritable at
+//   start is told on screen too
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Ui.h"
 #include "scenes/Scenes.h"
 #include "state/RUK_GameMaster.h"
 #include "state/save/Nrbf.h"
@@ -266,6 +269,43 @@ TEST(GameMaster, AnUnwritableFolderKeepsProgressInMemory) {
             explained ||
             l.find("Could not save progress to /proc/triad-cannot-write-here/data.dat: ") == 0;
     EXPECT_TRUE(explained);
+}
+
+TEST(GameMaster, ASaveTooLargeToLoadIsNotWrittenAndThePlayerIsTold) {
+    GameMasterWorld t;
+    t.start();
+    t.seconds(0.2f);
+    t.gm().Guardar();
+    const std::string path = t.gm().pathReference;
+    const auto good = fileBytes(path);
+    ASSERT_FALSE(good.empty());
+
+    // Names come from the catalogue; a large enough one passes the bound the reader keeps.
+    for (int i = 0; i < 300; ++i)
+        t.gm().charData.emplace_back(std::string(4000, 'x'), 20 + i, 1, 0, 0, 0, 1, 1, 1, 0, false);
+    t.world.log.clear();
+    t.gm().Guardar();
+    EXPECT_EQ(fileBytes(path), good) << "the save that loads stays";
+    ASSERT_EQ(t.world.log.lines().size(), 1u);
+    EXPECT_TRUE(t.world.log.lines()[0].starts_with("Could not save progress to " + path +
+                                                   ": the save would have "))
+        << t.world.log.lines()[0];
+    engine::Object* notice = t.world.find("notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->get<engine::Label>()->text, t.gm().getWord("notice_save"));
+    // It lets touches through and goes by itself.
+    EXPECT_FALSE(t.world.find("noticePlate")->get<engine::Image>()->raycastTarget);
+    t.seconds(9);
+    EXPECT_EQ(t.world.find("notice"), nullptr);
+}
+
+TEST(GameMaster, ADataFolderFoundUnwritableAtStartIsShown) {
+    GameMasterWorld t;
+    t.world.platform.dataFolderError = "cannot write /x: Permission denied";
+    t.start();
+    engine::Object* notice = t.world.find("notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->get<engine::Label>()->text, t.gm().getWord("notice_folder"));
 }
 
 TEST(GameMaster, SlotArraysOfOtherLengthsAreFitted) {

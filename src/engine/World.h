@@ -61,6 +61,9 @@ struct Platform {
     // Opens an address with the system; set by the front end (never a shell).
     std::function<bool(const std::string&)> openURL;
     bool quitRequested = false;
+    // Set at start when the data folder cannot be written, with the reason; the game tells
+    // the player, since no progress will be kept.
+    std::string dataFolderError;
 };
 
 struct SoundEvent {

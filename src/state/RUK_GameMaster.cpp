@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Notice.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
 #include "state/save/Nrbf.h"
@@ -36,6 +37,8 @@ void RUK_GameMaster::start() {
     language = static_cast<Language>(languageSelection);
     levelsEXP.assign(maxLevel, 0);
     loadLevelsToArray();
+    if (!world().platform.dataFolderError.empty())
+        engine::showNotice(world(), getWord("notice_folder"));
 }
 
 template <class List>
@@ -156,16 +159,26 @@ void RUK_GameMaster::Guardar() {
     d.languageSelection = languageSelection;
     d.languageSaved = languageSaved;
     engine::makeFolders(world().platform.dataFolder);
-    if (!m_saver) m_saver = std::make_unique<SaveWorker>(world());
+    // The outcome may come after this component is gone, so it holds only what it reports.
     engine::World* w = &world();
-    m_saver->write(pathReference, writeDatosAGuardar(d),
-                   [w, path = pathReference](const std::string& error) {
-                       // The game goes on; the progress stays in memory until a save succeeds.
-                       if (!error.empty())
-                           w->log.write("Could not save progress to " + path + ": " + error);
-                       else
-                           w->log.write("Saved.");
-                   });
+    auto failed = [w, path = pathReference,
+                   notice = getWord("notice_save")](const std::string& error) {
+        // The game goes on; the progress stays in memory until a save succeeds.
+        w->log.write("Could not save progress to " + path + ": " + error);
+        engine::showNotice(*w, notice);
+    };
+    // What the reader would refuse (too large, not reading back) is not handed over at all:
+    // the file on disk stays the last one that loads.
+    std::vector<uint8_t> bytes;
+    if (std::string error = encodeSave(pathReference, d, bytes); !error.empty())
+        return failed(error);
+    if (!m_saver) m_saver = std::make_unique<SaveWorker>(world());
+    m_saver->write(pathReference, std::move(bytes), [w, failed](const std::string& error) {
+        if (!error.empty())
+            failed(error);
+        else
+            w->log.write("Saved.");
+    });
 }
 
 void RUK_GameMaster::flushSaves() {

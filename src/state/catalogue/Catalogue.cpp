@@ -148,6 +148,12 @@ struct Refs {
     std::string dir;
     const Catalogue& cat;
     std::set<std::string> words;
+    std::vector<std::string>* warnings = nullptr;
+    std::set<std::string> warned;  // keys already reported, each once
+
+    void warn(const std::string& key, const std::string& message) {
+        if (warnings && warned.insert(key).second) warnings->push_back(message);
+    }
 
     std::string rel(const std::string& sub, const std::string& name, const char* ext) const {
         return fmt::format("{}/{}/{}{}", dir, sub, name, ext);
@@ -162,9 +168,13 @@ struct Refs {
             e.fail(fmt::format("{} = \"{}\" names no sound: {} is missing", key, name,
                                rel("sounds", name, ".wav")));
     }
-    void word(Entry& e, const std::string& key, const std::string& name) const {
+    // A key with no word is shown as "empty" in both languages: the rules define it, so the
+    // game runs and the author is told once per key.
+    void word(Entry& e, const std::string& key, const std::string& name) {
         if (!words.count(name))
-            e.fail(fmt::format("{} = \"{}\" names no word of {}/words.json", key, name, dir));
+            warn(name, fmt::format("{}: {}: {} = \"{}\" names no word of {}/words.json: it shows "
+                                   "\"empty\" in en and es",
+                                   e.file, e.label, key, name, dir));
     }
     void prefab(Entry& e, const std::string& key, const std::string& name,
                 PrefabLook::Kind kind) const {
@@ -202,18 +212,27 @@ void loadWords(Catalogue& cat, Refs& refs) {
         Entry e(path, label, j[i]);
         RUK_Words w;
         w.name = e.text("name");
-        w.en = e.text("en");
-        w.es = e.text("es");
+        w.en = e.text("en", "");
+        w.es = e.text("es", "");
         e.noOthers();
-        // A blank text would show as nothing at all; a missing one at least shows "empty".
         if (w.name.empty()) e.fail("name is empty");
-        if (w.en.empty()) e.fail("en is empty");
-        if (w.es.empty()) e.fail("es is empty");
+        // A half-done translation still runs: the text it lacks shows "empty", as a missing
+        // word does, rather than nothing at all.
+        for (auto [lang, text] : {std::pair<const char*, std::string*>{"en", &w.en}, {"es", &w.es}})
+            if (text->empty()) {
+                *text = "empty";
+                refs.warn(w.name + "/" + lang,
+                          fmt::format("{}: {}: {} has no text: it shows \"empty\" in {}", path,
+                                      label, lang, lang));
+            }
         refs.words.insert(w.name);
         cat.wordsList.push_back(std::move(w));
     }
     for (const std::string& key : requiredWordKeys())
-        if (!refs.words.count(key)) fail(path, fmt::format("missing word \"{}\"", key));
+        if (!refs.words.count(key))
+            refs.warn(key, fmt::format("{}: missing word \"{}\", which the game looks up: it shows "
+                                       "\"empty\" in en and es",
+                                       path, key));
 }
 
 PrefabLook::Kind parseKind(Entry& e) {
@@ -428,18 +447,8 @@ void loadHeroes(Catalogue& cat, Refs& refs, HeroType side) {
         for (size_t k = 0; k < 3; ++k) {
             const RUK_Spell* s = spellById(cat, h.spellID[k]);
             if (!s) e.fail(fmt::format("spellID[{}] = {} names no spell", k, h.spellID[k]));
-            // The AI fires a magical enemy's spell as a flying spell and lands a physical
-            // enemy's on the target, whatever the spell, so the effect must fit the style.
-            if (enemy && h.heroCast == HeroCast::Magical && s->spellType != SpellType::Throw)
-                e.fail(
-                    fmt::format("spellID[{}] = {} is not a Throw spell, and a Magical enemy "
-                                "throws all its spells",
-                                k, h.spellID[k]));
-            if (enemy && h.heroCast == HeroCast::Physical && s->spellType != SpellType::Physical)
-                e.fail(
-                    fmt::format("spellID[{}] = {} is not a Physical spell, and a Physical "
-                                "enemy strikes with all its spells",
-                                k, h.spellID[k]));
+            // An enemy may carry any spell: the AI deals its damage from the spell's value
+            // whatever its type, as a blow or a flying spell.
         }
         h.buyed = enemy ? e.flag("buyed", false) : e.flag("buyed");
         h.price = enemy ? e.integer("price", 0) : e.integer("price");
@@ -815,25 +824,52 @@ const std::vector<std::string>& requiredWordKeys() {
         range('M', 1, 10);
         range('N', 1, 9);
         for (const char* s : {"T5", "T9", "T10", "U1"}) k.push_back(s);
+        for (const char* s : {"notice_save", "notice_folder"}) k.push_back(s);  // system notices
         return k;
     }();
     return keys;
 }
 
-Catalogue loadCatalogue(const std::string& dir) {
+ContentReport checkCatalogue(const std::string& dir, Catalogue* out) {
+    ContentReport report;
     Catalogue cat;
     cat.dir = dir;
     Refs refs{dir, cat, {}};
-    // Dependency order: each file's references point at files already read.
-    loadWords(cat, refs);
-    loadSettings(cat, refs);
-    loadPrefabs(cat, refs);
-    loadSpells(cat, refs);
-    loadItems(cat, refs);
-    loadHeroes(cat, refs, HeroType::Hero);
-    loadHeroes(cat, refs, HeroType::Enemy);
-    loadLevels(cat);
-    loadSections(cat, refs);
+    refs.warnings = &report.warnings;
+    // Dependency order: each file's references point at files already read. A file with an
+    // error is reported and the next one read, so one run lists a fault of every file; what
+    // names an entry of a file that failed is reported too, as it does name nothing.
+    auto stage = [&](auto&& load) {
+        try {
+            load();
+            return true;
+        } catch (const ContentError& e) {
+            report.errors.push_back(e.what());
+        } catch (const json::exception& e) {
+            report.errors.push_back(fmt::format("{}: {}", dir, e.what()));
+        }
+        return false;
+    };
+    stage([&] { loadWords(cat, refs); });
+    // Every later file reads settings by shape, so nothing after it is checked without them.
+    if (stage([&] { loadSettings(cat, refs); })) {
+        stage([&] { loadPrefabs(cat, refs); });
+        stage([&] { loadSpells(cat, refs); });
+        stage([&] { loadItems(cat, refs); });
+        stage([&] { loadHeroes(cat, refs, HeroType::Hero); });
+        stage([&] { loadHeroes(cat, refs, HeroType::Enemy); });
+        stage([&] { loadLevels(cat); });
+        stage([&] { loadSections(cat, refs); });
+    }
+    cat.warnings = report.warnings;
+    if (out) *out = std::move(cat);
+    return report;
+}
+
+Catalogue loadCatalogue(const std::string& dir) {
+    Catalogue cat;
+    ContentReport report = checkCatalogue(dir, &cat);
+    if (!report.errors.empty()) throw ContentError(report.errors.front());
     return cat;
 }
 

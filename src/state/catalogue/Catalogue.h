@@ -46,10 +46,24 @@ struct Catalogue {
     std::map<std::string, PrefabLook> prefabs;
     Settings settings;
     std::string dir;
+    std::vector<std::string> warnings;  // what loaded but is not whole (see ContentReport)
 };
 
+// What a check of a catalogue found. Errors stop the game. Warnings are what the rules
+// themselves define and the game runs with: a word key with no word, or a word with no text
+// in one language, shows "empty". Each line names the file, the entry and the field; a key
+// is reported once.
+struct ContentReport {
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+// Reads and checks the catalogue in `dir` as far as it goes: a file with an error is listed
+// (its first fault) and the next file read. `out`, when given, receives what loaded.
+ContentReport checkCatalogue(const std::string& dir, Catalogue* out = nullptr);
+
 // Reads and checks the catalogue in `dir`. Throws ContentError naming the file, the entry and
-// the field of the first fault found.
+// the field of the first fault found; the warnings come with the catalogue.
 Catalogue loadCatalogue(const std::string& dir);
 
 // The word keys that code looks up directly; the loader insists that each is present in both

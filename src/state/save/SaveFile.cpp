@@ -152,27 +152,32 @@ LoadResult loadSaveFile(const std::string& path, DatosAGuardar& out, std::string
     }
 }
 
-bool writeSave(const std::string& path, const DatosAGuardar& data, std::string* error) {
-    auto failed = [&](std::string reason) {
-        if (error) *error = std::move(reason);
-        return false;
-    };
+std::string encodeSave(const std::string& path, const DatosAGuardar& data,
+                       std::vector<uint8_t>& out) {
     std::vector<uint8_t> bytes = writeDatosAGuardar(data);
     if (bytes.size() > MAX_SAVE_BYTES)
-        return failed(
-            fmt::format("the save would have {} bytes, more than the {} a save may "
-                        "have; {} is left as it was",
-                        bytes.size(), MAX_SAVE_BYTES, path));
+        return fmt::format(
+            "the save would have {} bytes, more than the {} a save may have; {} is "
+            "left as it was",
+            bytes.size(), MAX_SAVE_BYTES, path);
     // What the next start will make of it, checked before it replaces a save that loads.
     try {
         if (!(readDatosAGuardar(bytes) == data))
-            return failed(
-                fmt::format("the save would not read back as written; {} is left as "
-                            "it was",
-                            path));
+            return fmt::format("the save would not read back as written; {} is left as it was",
+                               path);
     } catch (const SaveError& e) {
-        return failed(fmt::format("the save would not load again ({}); {} is left as it was",
-                                  e.what(), path));
+        return fmt::format("the save would not load again ({}); {} is left as it was", e.what(),
+                           path);
+    }
+    out = std::move(bytes);
+    return "";
+}
+
+bool writeSave(const std::string& path, const DatosAGuardar& data, std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (std::string why = encodeSave(path, data, bytes); !why.empty()) {
+        if (error) *error = std::move(why);
+        return false;
     }
     return writeSaveAtomically(path, bytes, error);
 }

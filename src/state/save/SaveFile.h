@@ -19,9 +19,14 @@ bool writeSaveAtomically(const std::string& path, const std::vector<uint8_t>& by
 // refuses to make is one the reader would refuse to load.
 inline constexpr size_t MAX_SAVE_BYTES = 1 << 20;
 
-// Encodes the progress and writes it as writeSaveAtomically does, but only when the reader
-// would take the file back: a save over MAX_SAVE_BYTES, or one that does not read back as the
-// same progress, is not written, and the old file stays.
+// The bytes of the progress, checked as the reader will check them: "" with `out` filled, or
+// why no save should be written (over MAX_SAVE_BYTES, or not reading back as the same
+// progress); the message says that the file at `path` is left as it was.
+std::string encodeSave(const std::string& path, const DatosAGuardar& data,
+                       std::vector<uint8_t>& out);
+
+// encodeSave, then writeSaveAtomically: a save the reader would refuse is not written, and
+// the old file stays.
 bool writeSave(const std::string& path, const DatosAGuardar& data, std::string* error);
 
 enum class ReadResult { Read, NoFile, Failed };
