@@ -4,7 +4,12 @@
 // - the shipped catalogue starts; a broken one stops the start with the message naming it
 // - save show / save check on a good and a bad file
 // - --battle enters a level with a party straight from the command line
-// - wrong flags, sizes, levels and parties are refused with a clear message and exit status 2
+// - wrong flags, sizes, levels and parties are refused with a clear message and exit status 2;
+//   --headless without a script says what it wants; no display: no silent run
+// - a data folder that cannot be written is told at start (log line, notice on screen)
+// - a save whose hero name is not UTF-8 is refused and kept; the game starts afresh and its
+//   dump is JSON
+// - content check lists warnings (status 0) and errors (status 1)
 // - the first window run writes the player's settings with their defaults; a damaged settings
 //   file is set aside with a message
 #include <gtest/gtest.h>
@@ -29,10 +34,10 @@ struct TriadRun {
 };
 
 // Runs the game binary with `args`; arguments are ours, quoted, never from outside input.
-TriadRun runTriad(const std::string& args, const std::string& dir) {
+TriadRun runTriad(const std::string& args, const std::string& dir,
+                  const std::string& env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy") {
     std::string errFile = dir + "/stderr.txt";
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
-                      "' " + args + " 2>'" + errFile + "'";
+    std::string cmd = env + " '" + TRIAD_BIN + "' " + args + " 2>'" + errFile + "'";
     TriadRun r;
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -140,14 +145,23 @@ TEST(App, BadCommandLinesAreRefused) {
         {"--headless --screen 10x", "--screen wants WIDTHxHEIGHT"},
         {"--headless --fps 0", "--fps"},
         {"--bogus", "--bogus"},
-        {"--headless --scene NOPE", "--scene names no scene"},
+        {"--headless --script /dev/null --scene NOPE", "--scene names no scene"},
         {"--script x.txt", "--script runs only with --headless"},
-        {"--headless --battle 999 --party 1,2,3", "--battle 999 names no level"},
-        {"--headless --battle 0 --party 1,2", "--party wants three hero ids"},
-        {"--headless --battle 0 --party 1,1,2", "hero 1 is named twice"},
-        {"--headless --battle 0 --party 1,2,98", "hero 98 is not in the catalogue"},
+        {"--headless",
+         "--headless wants a script: --script FILE, or --script - to read "
+         "commands from standard input"},
+        {"--headless --script /dev/null --battle 999 --party 1,2,3",
+         "--battle 999 names no level (the catalogue has levels 0 to "},
+        {"--headless --script /dev/null --battle -1 --party 1,2,3",
+         "--battle -1 names no level (the catalogue has levels 0 to "},
+        {"--headless --script /dev/null --battle 99999999999999999999 --party 1,2,3",
+         "--battle 99999999999999999999 names no level"},
+        {"--headless --script /dev/null --battle 0 --party 1,2", "--party wants three hero ids"},
+        {"--headless --script /dev/null --battle 0 --party 1,1,2", "hero 1 is named twice"},
+        {"--headless --script /dev/null --battle 0 --party 1,2,98",
+         "hero 98 is not in the catalogue"},
         {"--headless --battle 0", "--party"},
-        {"--headless --scene MAIN", "use --battle LEVEL --party A,B,C"},
+        {"--headless --script /dev/null --scene MAIN", "use --battle LEVEL --party A,B,C"},
     };
     for (const auto& c : cases) {
         TriadRun r = runTriad(c.args, dir.path());
@@ -184,5 +198,90 @@ TEST(App, WindowRunWritesDefaultSettingsAndSetsADamagedFileAside) {
     EXPECT_NE(err.find("settings.json is not JSON; set aside as"), std::string::npos) << err;
     EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json.damaged")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("settings.json")));  // the defaults again
+}
+
+TEST(App, NoDisplayIsSaidRatherThanRunSilently) {
+    testing_support::TempDir dir;
+    TriadRun r = runTriad("--data-dir '" + dir.path() + "' </dev/null", dir.path(),
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("triad: no window can open here (no display was found"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("run it with --headless --script FILE"), std::string::npos) << r.err;
+}
+
+TEST(App, AnUnwritableDataFolderIsToldAtStart) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("s.txt")) << "frames 2\ndump\n";
+    const std::string folder = "/proc/triad-cannot-write-here";
+    TriadRun r = runTriad("--headless --battle 0 --party 1,2,3 --data-dir " + folder +
+                              " --script '" + dir.file("s.txt") + "'",
+                          dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string line = "The data folder " + folder + " cannot be written";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    auto d = nlohmann::json::parse(r.out);
+    ASSERT_FALSE(d["log"].empty());
+    EXPECT_TRUE(d["log"][0].get<std::string>().starts_with(line)) << d["log"];
+    EXPECT_EQ(d["ui"]["notice"]["text"],
+              "The save folder cannot be written: progress will be lost when the game closes.");
+}
+
+TEST(App, ASaveWithANameThatIsNotTextIsKeptAndTheGameStartsAfresh) {
+    testing_support::TempDir dir;
+    DatosAGuardar d;
+    d.gold = 99;
+    d.inventory.assign(15, 0);
+    d.artifacts.assign(3, 0);
+    d.charData.emplace_back("Br\xFF\xFEm", 1, 2, 10, 1, 3, 4, 4, 1, 2, true);
+    d.isDisponible = {true};
+    auto bytes = writeDatosAGuardar(d);
+    std::ofstream(dir.file("data.dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    std::ofstream(dir.file("s.txt")) << "wait 1\ndump\n";
+
+    TriadRun check = runTriad("save check '" + dir.file("data.dat") + "'", dir.path());
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.err.find("is not valid UTF-8"), std::string::npos) << check.err;
+
+    TriadRun r = runTriad("--headless --battle 0 --party 1,2,3 --data-dir '" + dir.path() +
+                              "' --script '" + dir.file("s.txt") + "'",
+                          dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["gameMaster"]["coins"], 15);
+    bool told = false;
+    for (const auto& l : j["log"])
+        told = told || (l.get<std::string>().find("is not valid UTF-8") != std::string::npos &&
+                        l.get<std::string>().find("kept a copy as") != std::string::npos);
+    EXPECT_TRUE(told) << j["log"];
+    EXPECT_TRUE(std::filesystem::exists(dir.file("data.dat.damaged")));
+}
+
+TEST(App, ContentCheckListsWarningsAndFailsOnErrorsOnly) {
+    testing_support::TempDir dir;
+    TriadRun shipped = runTriad("content check", dir.path());
+    EXPECT_EQ(shipped.status, 0) << shipped.out << shipped.err;
+    EXPECT_TRUE(shipped.out.ends_with(": 0 errors, 0 warnings\n")) << shipped.out;
+
+    const std::string cat = dir.file("cat");
+    std::filesystem::copy(std::string(TRIAD_TEST_DIR) + "/fixtures/catalogue", cat,
+                          std::filesystem::copy_options::recursive);
+    auto words = nlohmann::json::parse(std::ifstream(cat + "/words.json"));
+    words[3]["es"] = "";
+    std::ofstream(cat + "/words.json") << words.dump();
+    TriadRun warned = runTriad("content check '" + cat + "'", dir.path());
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.out, "warning: " + cat +
+                              "/words.json: word \"O4\": es has no text: it shows \"empty\" in "
+                              "es\n" +
+                              cat + ": 0 errors, 1 warning\n");
+
+    std::ofstream(cat + "/levels.json") << "[";
+    TriadRun broken = runTriad("content check '" + cat + "'", dir.path());
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.out.find("error: " + cat + "/levels.json: not valid JSON"), std::string::npos)
+        << broken.out;
+    EXPECT_TRUE(broken.out.ends_with(cat + ": 1 error, 1 warning\n")) << broken.out;
 }
 #endif

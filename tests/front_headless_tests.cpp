@@ -1,6 +1,8 @@
 // The headless front end driven by scripts:
 // - the dump reports scene, frame, time, ui fields, floating texts, log, sounds, sections
-// - each bad line stops the run with "script:LINE: message" and status 2
+// - each bad line stops the run with "script:LINE: message" and status 2, counts past what a
+//   command may run included
+// - a dump holds any bytes of texts and log lines: what is not UTF-8 reads U+FFFD
 // - a game failure while a line runs stops it with the line, its text, what failed, status 1
 // - frame counts of wait, frames, click, tap, hold, drag and wheel; where a drag's pointer
 //   ends and how far the wheel turned
@@ -119,6 +121,17 @@ TEST(FrontHeadless, bad_lines_stop_the_run_with_their_line_and_a_message) {
         {"drag 1 1 5 5 100001\n", "script:1: drag: N must be at most 100000, not 100001"},
         {"drag 1 1 5 2000 3\n", "script:1: drag: (5, 2000) is off the 540x960 screen"},
         {"wheel 1 1 up\n", "script:1: wheel: N must be a number, not \"up\""},
+        {"hold 1 1 100000001\n", "script:1: hold: N must be at most 100000000, not 100000001"},
+        {"frames 9223372036854775807\n",
+         "script:1: frames: N must be at most 100000000, not 9223372036854775807"},
+        {"frames 99999999999999999999\n",
+         "script:1: frames: N must be a whole number, not \"99999999999999999999\""},
+        {"wait 1e30\n",
+         "script:1: wait: S must be at most 1666666 seconds at 60 frames a second, "
+         "not 1e30"},
+        {"wait 1666667\n",
+         "script:1: wait: S must be at most 1666666 seconds at 60 frames a "
+         "second, not 1666667"},
         {"\nclick secret\n", "script:2: click secret: object secret is hidden"},
         {"click locked\n", "script:1: click locked: button locked is not interactable"},
         {"click nobody\n", "script:1: click nobody: no active object is named nobody"},
@@ -264,6 +277,22 @@ TEST(FrontHeadless, type_sets_the_field_text_verbatim) {
     ScriptRun r = runScene("type name  Ana #1 <b>\ndump\n");
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.dumps()[0]["ui"]["name"]["text"], " Ana #1 <b>");
+}
+
+TEST(FrontHeadless, a_dump_holds_any_bytes) {
+    engine::World w;
+    front_test::loadScene(w);
+    w.log.setEcho(false);
+    w.log.write(
+        "Could not read \xFF\xFE"
+        "Ana");
+    ScriptRun r = runScript(w, "type name Br\xC3\x28m\ndump\n");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    json d = r.dumps().at(0);
+    EXPECT_EQ(d["ui"]["name"]["text"], "Br\xEF\xBF\xBD(m");
+    EXPECT_EQ(d["log"][0],
+              "Could not read \xEF\xBF\xBD\xEF\xBF\xBD"
+              "Ana");
 }
 
 TEST(FrontHeadless, script_file_runs_and_a_missing_one_is_named) {

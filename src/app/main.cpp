@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <sstream>
@@ -22,6 +24,8 @@
 #include "scenes/Scenes.h"
 #include "state/PlayerSettings.h"
 #include "state/catalogue/Catalogue.h"
+#include "state/catalogue/ContentCheck.h"
+#include "state/save/SaveFile.h"
 #include "state/save/SaveTool.h"
 
 namespace {
@@ -61,10 +65,33 @@ std::string parseParty(const std::string& text, std::vector<int>& party) {
     return "";
 }
 
-std::string checkBattle(const Catalogue& c, int level, const std::vector<int>& party) {
-    if (level >= int(c.levelsData.size()))
-        return fmt::format("--battle {} names no level (the catalogue has levels 0 to {})", level,
+// A level index of the catalogue, from the text of --battle.
+std::string parseLevel(const Catalogue& c, const std::string& text, int& level) {
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || v < 0 ||
+        v >= (long long)c.levelsData.size())
+        return fmt::format("--battle {} names no level (the catalogue has levels 0 to {})", text,
                            c.levelsData.size() - 1);
+    level = int(v);
+    return "";
+}
+
+// Why the window front end would have nothing to show on, or "" when a window can open. SDL
+// falls back to drivers that draw nowhere when there is no display; a run that asks for one
+// of them by SDL_VIDEODRIVER (tests, capture) gets it.
+std::string noWindowReason() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return "";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fmt::format("no display was found: {}", SDL_GetError());
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver == "offscreen" || driver == "dummy" || driver.empty()) return "no display was found";
+    return "";
+}
+
+std::string checkParty(const Catalogue& c, const std::vector<int>& party) {
     for (size_t i = 0; i < party.size(); ++i) {
         bool known = false;
         for (const auto& h : c.charList) known = known || h.id == party[i];
@@ -102,11 +129,12 @@ int run(int argc, char** argv) {
     app.add_option("--screen", screen, "Screen size WxH of headless runs");
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--scene", scene, "Scene to start with (SPLASH, MENU, GALLERY)");
-    int battleLevel = -1;
+    // Taken as text and checked against the catalogue, so a wrong value is answered with the
+    // levels there are.
+    std::string battleText;
     std::string partyText;
     auto* battleOpt =
-        app.add_option("--battle", battleLevel, "Enter the battle of this level index directly")
-            ->check(CLI::NonNegativeNumber);
+        app.add_option("--battle", battleText, "Enter the battle of this level index directly");
     app.add_option("--party", partyText, "The party for --battle: three hero ids, A,B,C")
         ->needs(battleOpt);
     battleOpt->needs("--party");
@@ -121,6 +149,14 @@ int run(int argc, char** argv) {
     // The game's own options (--data-dir) may follow the subcommands.
     for (auto* sub : {save, show, check}) sub->fallthrough();
 
+    auto* content = app.add_subcommand("content", "Check a catalogue");
+    std::string checkDir;
+    auto* contentCheckCmd =
+        content->add_subcommand("check", "List a catalogue's errors and warnings; fails on errors");
+    contentCheckCmd->add_option("DIR", checkDir, "Catalogue folder (default: the shipped one)");
+    content->require_subcommand(1);
+    for (auto* sub : {content, contentCheckCmd}) sub->fallthrough();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -132,6 +168,10 @@ int run(int argc, char** argv) {
     if (*show)
         return saveShow(saveFile.empty() ? dataDir + "/data.dat" : saveFile, std::cout, std::cerr);
     if (*check) return saveCheck(saveFile, std::cout, std::cerr);
+    if (*contentCheckCmd) {
+        if (checkDir.empty()) checkDir = contentDir.empty() ? findContentDir(argv[0]) : contentDir;
+        return contentCheck(checkDir, std::cout);
+    }
 
     int screenW = 0, screenH = 0, windowW = 0, windowH = 0;
     if (!parseSize(screen, screenW, screenH)) {
@@ -147,6 +187,20 @@ int run(int argc, char** argv) {
     if (!script.empty() && !headless) {
         std::cerr << "triad: --script runs only with --headless\n";
         return 2;
+    }
+    if (headless && script.empty()) {
+        std::cerr << "triad: --headless wants a script: --script FILE, or --script - to read "
+                     "commands from standard input\n";
+        return 2;
+    }
+    if (!headless) {
+        std::string why = noWindowReason();
+        if (!why.empty()) {
+            std::cerr << "triad: no window can open here (" << why
+                      << "); to play without one, run it with --headless --script FILE (see "
+                         "docs/automation.md)\n";
+            return 1;
+        }
     }
 
     if (contentDir.empty()) contentDir = findContentDir(argv[0]);
@@ -174,11 +228,23 @@ int run(int argc, char** argv) {
         world.random.reseed(uint64_t(SDL_GetPerformanceCounter()));
     // Headless runs without --seed keep the default seed, so they replay the same way.
     world.platform.dataFolder = dataDir;
+    // What loads but is not whole (a word with no text shows "empty"), told once at start.
+    for (const std::string& w : catalogue.warnings) world.log.write("content: " + w);
     scenes::registerScenes(world, catalogue);
-    if (battleLevel >= 0) {
+    // Found now rather than at the first save, which may be far into the game.
+    if (std::string why = checkSaveFolder(dataDir); !why.empty()) {
+        world.platform.dataFolderError = why;
+        world.log.write(
+            fmt::format("The data folder {} cannot be written ({}); progress will not "
+                        "be saved.",
+                        dataDir, why));
+    }
+    if (!battleText.empty()) {
+        int battleLevel = -1;
         std::vector<int> party;
-        std::string error = parseParty(partyText, party);
-        if (error.empty()) error = checkBattle(catalogue, battleLevel, party);
+        std::string error = parseLevel(catalogue, battleText, battleLevel);
+        if (error.empty()) error = parseParty(partyText, party);
+        if (error.empty()) error = checkParty(catalogue, party);
         if (!error.empty()) {
             std::cerr << "triad: " << error << "\n";
             return 2;

@@ -32,47 +32,6 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-// A '#' at the start of a word begins a comment, so '#' inside a name or a colour stays.
-std::string stripComment(const std::string& line) {
-    for (size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
-            return line.substr(0, i);
-    return line;
-}
-
-std::vector<std::string> words(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
-long long wholeNumber(const std::string& cmd, const std::string& what, const std::string& text) {
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno == ERANGE)
-        throw ScriptError(
-            fmt::format("{}: {} must be a whole number, not \"{}\"", cmd, what, text));
-    return v;
-}
-
-float number(const std::string& cmd, const std::string& what, const std::string& text) {
-    errno = 0;
-    char* end = nullptr;
-    float v = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-        throw ScriptError(fmt::format("{}: {} must be a number, not \"{}\"", cmd, what, text));
-    return v;
-}
-
-void expectArgs(const std::string& cmd, const std::vector<std::string>& w, size_t n,
-                const char* usage) {
-    if (w.size() - 1 != n)
-        throw ScriptError(fmt::format("{} takes {} argument{} ({}), got {}", cmd, n,
-                                      n == 1 ? "" : "s", usage, w.size() - 1));
-}
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(engine::World& world, std::string contentDir, int fps, std::ostream& out)
@@ -84,93 +43,83 @@ ScriptRunner::ScriptRunner(engine::World& world, std::string contentDir, int fps
 
 ScriptRunner::~ScriptRunner() = default;
 
-void ScriptRunner::run(const std::string& rawLine) {
-    std::string line = trim(rawLine);
-    if (line.empty() || line[0] == '#') return;
-    std::string cmd = line.substr(0, line.find_first_of(" \t"));
-    // `type` keeps the rest of its line as typed, '#' included.
-    std::string body = cmd == "type" ? line : trim(stripComment(line));
-    std::vector<std::string> w = words(body);
-    std::string rest = trim(body.substr(cmd.size()));
-
-    if (cmd == "wait") {
-        expectArgs(cmd, w, 1, "seconds");
-        float s = number(cmd, "S", w[1]);
-        if (s < 0) throw ScriptError(fmt::format("wait: S must not be negative, not {}", w[1]));
-        frame({}, long(std::ceil(double(s) * m_fps - 1e-6)));
-    } else if (cmd == "frames") {
-        expectArgs(cmd, w, 1, "N");
-        long long n = wholeNumber(cmd, "N", w[1]);
-        if (n < 0) throw ScriptError(fmt::format("frames: N must not be negative, not {}", n));
-        frame({}, long(n));
-    } else if (cmd == "click") {
-        if (rest.empty()) throw ScriptError("click takes the name of an object");
-        std::string why = m_world.click(rest);
-        if (!why.empty()) throw ScriptError(fmt::format("click {}: {}", rest, why));
-        frame({});  // the click is pressed at the start of this frame
-    } else if (cmd == "tap") {
-        expectArgs(cmd, w, 2, "X Y");
-        tap(onScreen(cmd, w[1], w[2]), 1);
-    } else if (cmd == "hold") {
-        expectArgs(cmd, w, 3, "X Y N");
-        engine::Vec2 p = onScreen(cmd, w[1], w[2]);
-        long long n = wholeNumber(cmd, "N", w[3]);
-        if (n < 1) throw ScriptError(fmt::format("hold: N must be at least 1, not {}", n));
-        tap(p, long(n));
-    } else if (cmd == "drag") {
-        expectArgs(cmd, w, 5, "X1 Y1 X2 Y2 N");
-        engine::Vec2 from = onScreen(cmd, w[1], w[2]), to = onScreen(cmd, w[3], w[4]);
-        long long n = wholeNumber(cmd, "N", w[5]);
-        if (n < 1) throw ScriptError(fmt::format("drag: N must be at least 1, not {}", n));
-        if (n > 100000) throw ScriptError(fmt::format("drag: N must be at most 100000, not {}", n));
-        drag(from, to, long(n));
-    } else if (cmd == "wheel") {
-        expectArgs(cmd, w, 3, "X Y N");
-        m_pointer = onScreen(cmd, w[1], w[2]);
-        engine::Input in;
-        in.wheel = number(cmd, "N", w[3]);
-        frame(in);
-    } else if (cmd == "tile") {
-        expectArgs(cmd, w, 2, "C R");
-        tile(w[1], w[2]);
-    } else if (cmd == "type") {
-        if (w.size() < 2) throw ScriptError("type takes the name of an input field and the text");
-        std::string name = w[1];
-        std::string text = line.substr(line.find(name, cmd.size()) + name.size());
-        if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
-        engine::Object* o = m_world.find(name);
-        engine::InputField* f = o ? o->get<engine::InputField>() : nullptr;
-        if (!f)
-            throw ScriptError(
-                fmt::format("type {}: no active input field is named {}", name, name));
-        f->setText(text);
-    } else if (cmd == "key") {
-        expectArgs(cmd, w, 1, "NAME");
-        key(w[1]);
-    } else if (cmd == "seed") {
-        expectArgs(cmd, w, 1, "N");
-        long long n = wholeNumber(cmd, "N", w[1]);
-        m_world.random.reseed(uint64_t(n));
-    } else if (cmd == "dump") {
-        std::string text = dumpWorld(m_world).dump();
-        if (rest.empty()) {
-            m_out << text << '\n';
-            m_out.flush();
-        } else {
-            std::ofstream f(rest, std::ios::binary | std::ios::trunc);
-            if (f) f << text << '\n';
-            if (!f) throw ScriptError(fmt::format("dump: cannot write {}", rest));
+void ScriptRunner::run(const std::string& line) {
+    using K = ScriptCommand::Kind;
+    const ScriptCommand c = parseScriptLine(line, m_fps);
+    switch (c.kind) {
+        case K::None:
+            return;
+        case K::Wait:
+        case K::Frames:
+            frame({}, c.frames);
+            return;
+        case K::Click: {
+            std::string why = m_world.click(c.name);
+            if (!why.empty()) throw ScriptError(fmt::format("click {}: {}", c.name, why));
+            frame({});  // the click is pressed at the start of this frame
+            return;
         }
-    } else if (cmd == "screenshot") {
-        if (rest.empty()) throw ScriptError("screenshot takes the name of a PNG file");
-        std::string why = screenshot(rest);
-        if (!why.empty()) throw ScriptError("screenshot: " + why);
-    } else {
-        throw ScriptError(fmt::format("unknown command \"{}\"", cmd));
+        case K::Tap:
+            tap(onScreen("tap", c.x, c.y, c.xText, c.yText), 1);
+            return;
+        case K::Hold:
+            tap(onScreen("hold", c.x, c.y, c.xText, c.yText), c.frames);
+            return;
+        case K::Drag: {
+            engine::Vec2 from = onScreen("drag", c.x, c.y, c.xText, c.yText);
+            engine::Vec2 to = onScreen("drag", c.x2, c.y2, c.x2Text, c.y2Text);
+            drag(from, to, c.frames);
+            return;
+        }
+        case K::Wheel: {
+            m_pointer = onScreen("wheel", c.x, c.y, c.xText, c.yText);
+            engine::Input in;
+            in.wheel = c.wheel;
+            frame(in);
+            return;
+        }
+        case K::Tile:
+            tile(c);
+            return;
+        case K::Type: {
+            engine::Object* o = m_world.find(c.name);
+            engine::InputField* f = o ? o->get<engine::InputField>() : nullptr;
+            if (!f)
+                throw ScriptError(
+                    fmt::format("type {}: no active input field is named {}", c.name, c.name));
+            f->setText(c.text);
+            return;
+        }
+        case K::Key:
+            key(c.name);
+            return;
+        case K::Seed:
+            m_world.random.reseed(c.seed);
+            return;
+        case K::Dump: {
+            // Names and texts may hold any bytes (a typed text, a foreign save's name): what is
+            // not UTF-8 is written as U+FFFD rather than stopping the run.
+            std::string text =
+                dumpWorld(m_world).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            if (c.name.empty()) {
+                m_out << text << '\n';
+                m_out.flush();
+            } else {
+                std::ofstream f(c.name, std::ios::binary | std::ios::trunc);
+                if (f) f << text << '\n';
+                if (!f) throw ScriptError(fmt::format("dump: cannot write {}", c.name));
+            }
+            return;
+        }
+        case K::Screenshot: {
+            std::string why = screenshot(c.name);
+            if (!why.empty()) throw ScriptError("screenshot: " + why);
+            return;
+        }
     }
 }
 
-void ScriptRunner::frame(engine::Input in, long count) {
+void ScriptRunner::frame(engine::Input in, long long count) {
     if (count <= 0) return;
     in.pointer = m_pointer;
     m_queue.push_back({std::move(in), count});
@@ -189,24 +138,25 @@ void ScriptRunner::drain() {
     }
 }
 
-engine::Vec2 ScriptRunner::onScreen(const std::string& cmd, const std::string& xs,
-                                    const std::string& ys) {
-    float x = number(cmd, "X", xs), y = number(cmd, "Y", ys);
+engine::Vec2 ScriptRunner::onScreen(const char* cmd, float x, float y, const std::string& xText,
+                                    const std::string& yText) {
     if (x < 0 || y < 0 || x >= float(m_world.screenWidth) || y >= float(m_world.screenHeight))
-        throw ScriptError(fmt::format("{}: ({}, {}) is off the {}x{} screen", cmd, xs, ys,
+        throw ScriptError(fmt::format("{}: ({}, {}) is off the {}x{} screen", cmd, xText, yText,
                                       m_world.screenWidth, m_world.screenHeight));
     return {x, y};
 }
 
-// Pointer down in the first frame, held for n frames, up in the frame after.
-void ScriptRunner::tap(engine::Vec2 p, long n) {
+// Pointer down in the first frame, held for n frames, up in the frame after. The held frames
+// are one entry of the queue, however many.
+void ScriptRunner::tap(engine::Vec2 p, long long n) {
     m_pointer = p;
-    for (long i = 0; i < n; ++i) {
-        engine::Input in;
-        in.pointerDown = i == 0;
-        in.pointerHeld = true;
-        frame(in);
-    }
+    engine::Input down;
+    down.pointerDown = true;
+    down.pointerHeld = true;
+    frame(down);
+    engine::Input held;
+    held.pointerHeld = true;
+    frame(held, n - 1);
     engine::Input up;
     up.pointerUp = true;
     frame(up);
@@ -214,12 +164,12 @@ void ScriptRunner::tap(engine::Vec2 p, long n) {
 
 // Pointer down at `from`, held while it moves to `to` in n even steps, up there in the frame
 // after.
-void ScriptRunner::drag(engine::Vec2 from, engine::Vec2 to, long n) {
+void ScriptRunner::drag(engine::Vec2 from, engine::Vec2 to, long long n) {
     m_pointer = from;
     engine::Input down;
     down.pointerDown = down.pointerHeld = true;
     frame(down);
-    for (long i = 1; i <= n; ++i) {
+    for (long long i = 1; i <= n; ++i) {
         m_pointer = from + (to - from) * (float(i) / float(n));
         engine::Input held;
         held.pointerHeld = true;
@@ -230,10 +180,9 @@ void ScriptRunner::drag(engine::Vec2 from, engine::Vec2 to, long n) {
     frame(up);
 }
 
-void ScriptRunner::tile(const std::string& cs, const std::string& rs) {
-    std::string c = engine::shortFloat(number("tile", "C", cs));
-    std::string r = engine::shortFloat(number("tile", "R", rs));
-    std::string name = "Tile_" + c + r;
+void ScriptRunner::tile(const ScriptCommand& c) {
+    const std::string &cs = c.xText, &rs = c.yText;
+    std::string name = "Tile_" + engine::shortFloat(c.x) + engine::shortFloat(c.y);
     engine::Object* o = m_world.find(name);
     if (!o) throw ScriptError(fmt::format("tile {} {}: no active tile is named {}", cs, rs, name));
     engine::Camera* cam = m_world.mainCamera();
@@ -246,12 +195,6 @@ void ScriptRunner::tile(const std::string& cs, const std::string& rs) {
 }
 
 void ScriptRunner::key(const std::string& name) {
-    static const char* known[] = {"escape", "f12", "backspace", "return"};
-    bool ok = false;
-    for (auto* k : known) ok = ok || name == k;
-    if (!ok)
-        throw ScriptError(
-            fmt::format("key: unknown key \"{}\" (escape, f12, backspace, return)", name));
     engine::Input in;
     in.keysPressed.push_back(name);
     frame(in);

@@ -12,16 +12,12 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "front/headless/ScriptLine.h"
 
 namespace front {
 
 class Offscreen;
 class Renderer;
-
-// A bad line; the message is what follows "script:LINE: ".
-struct ScriptError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class ScriptRunner {
 public:
@@ -44,13 +40,14 @@ public:
 private:
     struct Queued {
         engine::Input input;
-        long count;
+        long long count;
     };
-    void frame(engine::Input in, long count = 1);
-    engine::Vec2 onScreen(const std::string& cmd, const std::string& xs, const std::string& ys);
-    void tap(engine::Vec2 p, long n);
-    void drag(engine::Vec2 from, engine::Vec2 to, long n);
-    void tile(const std::string& cs, const std::string& rs);
+    void frame(engine::Input in, long long count = 1);
+    engine::Vec2 onScreen(const char* cmd, float x, float y, const std::string& xText,
+                          const std::string& yText);
+    void tap(engine::Vec2 p, long long n);
+    void drag(engine::Vec2 from, engine::Vec2 to, long long n);
+    void tile(const ScriptCommand& c);
     void key(const std::string& name);
     void drain();
     std::string screenshot(const std::string& path);
