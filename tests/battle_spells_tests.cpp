@@ -10,6 +10,9 @@
 // - an enemy's flying spell at the first living hero, in colour 2
 // - an enemy's step: the grid at once, the turn 1.3 s after it began
 // - a caster with no living hero: "ALL HERO ARE DEAD." and the turn never ends
+// - an enemy whose spell is a Shield or a Heal deals that spell's value as a blow, and the
+//   effect copied for it goes after a moment instead of staying on the hero
+// - an enemy that is not in the catalogue: left out when placed, passes when handed a turn
 #include <gtest/gtest.h>
 
 #include "battle/RUK_AI.h"
@@ -320,4 +323,57 @@ TEST(BattleEnemyTurns, CasterWithNoLivingHeroLogsAndKeepsTheTurn) {
     EXPECT_EQ(b.indexTurn, 3);
     EXPECT_TRUE(b.isTurn);
     EXPECT_TRUE(t.world.findComponents<RUK_SpellBoard>().empty());
+}
+
+TEST(BattleEnemyTurns, AShieldOrHealSpellIsAPlainBlowForAnEnemy) {
+    // The same blow with a Physical spell, then with a Shield and a Heal of the same value.
+    std::vector<float> lost;
+    for (int spell : {2, 3, 4}) {
+        SCOPED_TRACE(spell);
+        BattleWorld t;
+        for (auto& e : t.gm().charEnemyList)
+            if (e.id == 104) e.spellID = {spell, spell, spell};
+        for (auto& s : t.gm().spellList) s.value = 30;
+        t.enter(0);
+        RUK_Battle& b = t.battle();
+        RUK_HeroBoard &hero = t.at(0), &enemy = t.at(4);  // 104, physical
+        t.place(4, {2, 1});
+        const float health = hero.health;
+        t.world.random.queue({0, 50});  // spell button 0, no critical
+        b.indexTurn = 3;
+        b.isTurn = false;
+        t.frames(3);
+        ASSERT_EQ(b.indexTurn, 4);
+        lost.push_back(health - hero.health);
+        EXPECT_EQ(hero.shieldDamage, 0) << "a blow gives no shield";
+        const std::string fx = "fx" + std::to_string(spell);
+        EXPECT_NE(t.world.find(fx), nullptr) << "the spell's effect shows";
+        t.seconds(1.1f);
+        EXPECT_EQ(t.world.find(fx), nullptr) << "and goes";
+        (void)enemy;
+    }
+    EXPECT_GT(lost[0], 0);
+    EXPECT_EQ(lost[1], lost[0]);
+    EXPECT_EQ(lost[2], lost[0]);
+}
+
+TEST(BattleEnemyTurns, AnEnemyMissingFromTheCatalogueIsLeftOutAndPasses) {
+    BattleWorld t;
+    // Past the loader's check that every level names catalogue enemies.
+    auto& enemies = t.gm().charEnemyList;
+    enemies.erase(std::find_if(enemies.begin(), enemies.end(),
+                               [](const RUK_Hero& e) { return e.id == 104; }));
+    t.enter(0);
+    EXPECT_EQ(t.battle().charBoardList.size(), 4u);
+    EXPECT_TRUE(t.world.log.contains(
+        "battle: enemy slot 2 names enemy 104, which is not in the catalogue; the slot stays "
+        "empty"));
+
+    RUK_Battle& b = t.battle();
+    b.isTurn = true;
+    b.aiHelper->Action(104, 3);
+    EXPECT_TRUE(t.world.log.contains(
+        "battle: enemy 104 at turn 3 is not on the board or not in the catalogue; it passes"));
+    t.seconds(1.1f);
+    EXPECT_FALSE(b.isTurn && b.indexTurn == 3);
 }

@@ -1,9 +1,10 @@
 #include "battle/RUK_AI.h"
 
-#include <cassert>
+#include <fmt/format.h>
 
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_Particle.h"
 #include "battle/RUK_SpellBoard.h"
 #include "battle/RUK_UIBattle.h"
 #include "battle/rules/Damage.h"
@@ -30,6 +31,15 @@ struct View {
     }
 };
 
+// An enemy's spell is a blow whatever its type, but its effect is the spell's own: a shield
+// (which stays on an ally until spent) or a thrown spell's projectile (which flies only when
+// aimed) would stay on the board for good. They go after a moment, as a blow's does.
+void lingerNoLonger(engine::Object& fx) {
+    if (fx.get<RUK_Particle>()) return;
+    if (auto* flying = fx.get<RUK_SpellBoard>()) flying->enabled = false;
+    fx.world().destroy(fx, 1.0f);
+}
+
 }  // namespace
 
 void RUK_AI::created() {
@@ -52,10 +62,19 @@ std::vector<engine::Vec2> RUK_AI::dangerZone() const {
 
 void RUK_AI::Action(int id, int indexTurn) {
     RUK_Battle& b = *battle;
-    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
     const RUK_GameMaster& gm = *b.gameMaster;
-    int ri = gm.getPositionEnemyCharListByID(id);
-    assert(ri >= 0 && "an enemy on the board is not in the catalogue");
+    // The turn loop hands over a position of the list and only catalogue enemies are placed;
+    // a broken assumption passes the turn instead of reading past a list.
+    const int ri = gm.getPositionEnemyCharListByID(id);
+    if (indexTurn < 0 || size_t(indexTurn) >= b.charBoardList.size() || ri < 0) {
+        world().log.write(
+            fmt::format("battle: enemy {} at turn {} is not on the board or not in "
+                        "the catalogue; it passes",
+                        id, indexTurn));
+        startSequence(passTurn());
+        return;
+    }
+    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
     const HeroCast cast = gm.charEnemyList[size_t(ri)].heroCast;
 
     View v(b);
@@ -136,8 +155,15 @@ engine::Sequence RUK_AI::delayMove(int indexTurn) {
     // An enemy destroyed during its turn's waits ends the turn where it stands.
     if (!self) co_return endLostTurn();
     RUK_HeroBoard& me = *self;
+    // The rules choose among tiles of the board; a tile that is not there is no step.
     int k = b.getTransformByVector2(b.actualPosTarget);
-    assert(k >= 0 && "the AI steps onto a tile of the board");
+    if (k < 0) {
+        world().log.write(fmt::format("battle: enemy {} cannot step to ({}, {}), off the board",
+                                      me.id, b.actualPosTarget.x, b.actualPosTarget.y));
+        co_await engine::wait(1);
+        b.isTurn = false;
+        co_return;
+    }
     me.moveTo(*b.boardPositions[size_t(k)]);
     if (int32_t* to = b.cell(b.actualPosTarget)) *to = me.id;
     if (int32_t* from = b.cell(me.myPos)) *from = 0;
@@ -173,8 +199,11 @@ engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
 
     engine::Vec3 t = target.object().position();
     float y = target.point ? target.point->position().y : t.y;
-    if (spell && world().hasPrefab(spell->spellOBJ))
-        world().instantiate(spell->spellOBJ, {t.x, y, t.z}, engine::eulerToQuat({-90, 0, 0}));
+    if (spell && world().hasPrefab(spell->spellOBJ)) {
+        engine::Object& fx =
+            world().instantiate(spell->spellOBJ, {t.x, y, t.z}, engine::eulerToQuat({-90, 0, 0}));
+        lingerNoLonger(fx);
+    }
     target.startSequence(target.hitAnim());
     b.showDamageData(target, damage, int(rules::CombatColor::BlowOnHero));
     if (target.shieldDamage <= 0) target.isShield = false;
@@ -197,10 +226,11 @@ engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
     const float value = spell ? spell->value : 0;
     engine::Vec3 from = me.point ? me.point->position() : me.object().position();
     RUK_SpellBoard* board = nullptr;
-    if (spell && world().hasPrefab(spell->spellOBJ))
-        board = world()
-                    .instantiate(spell->spellOBJ, from, engine::Quat(1, 0, 0, 0))
-                    .get<RUK_SpellBoard>();
+    if (spell && world().hasPrefab(spell->spellOBJ)) {
+        engine::Object& fx = world().instantiate(spell->spellOBJ, from, engine::Quat(1, 0, 0, 0));
+        board = fx.get<RUK_SpellBoard>();
+        if (!board) lingerNoLonger(fx);
+    }
     const float damage =
         b.getDamageToApply(target, me.critical, me.hit, target.armor, float(me.level), value);
     if (board) {

@@ -96,14 +96,29 @@ void RUK_Battle::placeCharacters() {
     for (size_t i = 0; i < gm.heroSelected.size() && i < positionsHero.size(); ++i) {
         int h = gm.heroSelected[i];
         int ri = gm.getPositionCharListByID(h);
-        assert(ri >= 0 && "a party slot names a hero that is not in the catalogue");
+        // The level select and --battle let only catalogue heroes into the party, and the
+        // loader keeps start tiles on the board; should either break, the slot stays empty
+        // rather than a read past a list.
+        if (ri < 0) {
+            world().log.write(
+                fmt::format("battle: party slot {} names hero {}, which is not in "
+                            "the catalogue; the slot stays empty",
+                            i, h));
+            continue;
+        }
         const RUK_Hero& R = gm.charList[size_t(ri)];
         // A hero with no progress record yet fights with its catalogue values.
         int si = gm.getPositionCharSavedListByID(h);
         const CharaterSave S = si >= 0 ? gm.charData[size_t(si)] : CharaterSave(R);
 
         int ti = getTransformByVector2(positionsHero, int(i));
-        assert(ti >= 0 && "a hero start tile is off the board");
+        if (ti < 0) {
+            world().log.write(
+                fmt::format("battle: the start tile of party slot {} is off the "
+                            "board; the slot stays empty",
+                            i));
+            continue;
+        }
         engine::Object& body =
             world().instantiate(R.heroPlayable, boardPositions[size_t(ti)]->position(),
                                 engine::eulerToQuat({0, 90, 0}));
@@ -132,7 +147,15 @@ void RUK_Battle::placeCharacters() {
         int e = gm.enemySelected[k];
         if (e < 1) continue;
         int ei = gm.getPositionEnemyCharListByID(e);
-        assert(ei >= 0 && "a level names an enemy that is not in the catalogue");
+        // The loader refuses a level that names an unknown enemy; this only keeps a broken
+        // assumption from reading past the list.
+        if (ei < 0) {
+            world().log.write(
+                fmt::format("battle: enemy slot {} names enemy {}, which is not in "
+                            "the catalogue; the slot stays empty",
+                            k, e));
+            continue;
+        }
         const RUK_Hero& E = gm.charEnemyList[size_t(ei)];
 
         // Fifteen draws nearly always give enough distinct tiles; when they do not, the next
@@ -153,7 +176,13 @@ void RUK_Battle::placeCharacters() {
         if (k >= positionsEnemy.size()) break;
 
         int ti = getTransformByVector2(positionsEnemy, int(k));
-        assert(ti >= 0 && "an enemy start tile is off the board");
+        if (ti < 0) {
+            world().log.write(
+                fmt::format("battle: the start tile of enemy slot {} is off the "
+                            "board; the slot stays empty",
+                            k));
+            continue;
+        }
         engine::Object& body =
             world().instantiate(E.heroPlayable, boardPositions[size_t(ti)]->position(),
                                 engine::eulerToQuat({0, -90, 0}));
