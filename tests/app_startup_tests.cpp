@@ -277,6 +277,16 @@ TEST(App, ContentCheckListsWarningsAndFailsOnErrorsOnly) {
                               "es\n" +
                               cat + ": 0 errors, 1 warning\n");
 
+    // The game runs with it, and says so once at start.
+    std::ofstream(dir.file("s.txt")) << "frames 1\ndump\n";
+    TriadRun game = runTriad("--headless --content '" + cat + "' --data-dir '" + dir.path() +
+                                 "' --script '" + dir.file("s.txt") + "'",
+                             dir.path());
+    ASSERT_EQ(game.status, 0) << game.err;
+    EXPECT_EQ(
+        nlohmann::json::parse(game.out)["log"][0],
+        "content: " + cat + "/words.json: word \"O4\": es has no text: it shows \"empty\" in es");
+
     std::ofstream(cat + "/levels.json") << "[";
     TriadRun broken = runTriad("content check '" + cat + "'", dir.path());
     EXPECT_EQ(broken.status, 1);

@@ -7,12 +7,16 @@
 //   prices put heroes beyond the first levels' pay
 // - findContentDir finds the shipped catalogue from the build directory
 // - the shipped settings are the defaults that catalogues built in code (tests) start from
+// - it checks clean (no warnings), and its largest save is far below the bound a save has
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "state/catalogue/Catalogue.h"
+#include "state/save/Nrbf.h"
+#include "state/save/SaveFile.h"
 
 namespace {
 
@@ -127,4 +131,20 @@ TEST(ShippedCatalogue, SettingsAreTheDefaults) {
     EXPECT_TRUE(s.menu == d.menu);
     EXPECT_TRUE(s.ads == d.ads);
     EXPECT_TRUE(s.services == d.services);
+}
+
+TEST(ShippedCatalogue, ChecksCleanAndItsLargestSaveIsFarBelowTheBound) {
+    EXPECT_TRUE(shipped().warnings.empty()) << shipped().warnings[0];
+    // Every field of a save has a fixed width but the names, which come from the catalogue;
+    // progress never makes a save larger than this one.
+    DatosAGuardar d;
+    d.inventory.assign(15, 0);
+    d.artifacts.assign(3, 0);
+    for (const RUK_Hero& h : shipped().charList) d.charData.emplace_back(h);
+    d.isDisponible.assign(shipped().levelsData.size(), true);
+    const size_t bytes = writeDatosAGuardar(d).size();
+    RecordProperty("largest_save_bytes", int(bytes));
+    std::printf("largest save of the shipped catalogue: %zu bytes (bound %zu)\n", bytes,
+                MAX_SAVE_BYTES);
+    EXPECT_LT(bytes * 64, MAX_SAVE_BYTES);
 }

@@ -293,9 +293,12 @@ TEST(GameMaster, ASaveTooLargeToLoadIsNotWrittenAndThePlayerIsTold) {
     engine::Object* notice = t.world.find("notice");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->get<engine::Label>()->text, t.gm().getWord("notice_save"));
-    // It lets touches through and goes by itself.
+    // It lets touches through, stays over the next scene and goes by itself.
     EXPECT_FALSE(t.world.find("noticePlate")->get<engine::Image>()->raycastTarget);
-    t.seconds(9);
+    t.world.loadSceneNow("OTHER");
+    t.frames(1);
+    EXPECT_NE(t.world.find("notice"), nullptr);
+    t.seconds(8);
     EXPECT_EQ(t.world.find("notice"), nullptr);
 }
 
