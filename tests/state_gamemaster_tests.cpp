@@ -302,6 +302,28 @@ TEST(GameMaster, ASaveTooLargeToLoadIsNotWrittenAndThePlayerIsTold) {
     EXPECT_EQ(t.world.find("notice"), nullptr);
 }
 
+TEST(GameMaster, ANoticeDuringTheLoadSpeaksTheSavedLanguage) {
+    Catalogue c = smallCatalogue();
+    c.wordsList.push_back({"notice_save", "Not saved", "No guardado"});
+    GameMasterWorld t(c);
+    // A Spanish save from before the catalogue grew: the load saves at once, and that fails.
+    DatosAGuardar d;
+    d.inventory.assign(15, 0);
+    d.artifacts.assign(3, 0);
+    d.isDisponible.assign(5, true);
+    d.languageSelection = 1;
+    d.languageSaved = true;
+    auto bytes = writeDatosAGuardar(d);
+    std::ofstream(t.data.file("data.dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    std::filesystem::create_directory(t.data.file("data.dat.tmp"));
+    t.start();
+    ASSERT_TRUE(t.world.log.contains("New characters."));
+    engine::Object* notice = t.world.find("notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->get<engine::Label>()->text, "No guardado");
+}
+
 TEST(GameMaster, ADataFolderFoundUnwritableAtStartIsShown) {
     GameMasterWorld t;
     t.world.platform.dataFolderError = "cannot write /x: Permission denied";

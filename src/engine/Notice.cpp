@@ -31,7 +31,8 @@ void showNotice(World& w, const std::string& text, float seconds) {
     Object* root = w.findAny("Canvas_Notice");
     if (root && !root->destroyed()) {
         Object* t = w.findAny("notice");
-        if (auto* l = t ? t->get<Label>() : nullptr) l->text += "\n" + text;
+        // One message at a time, so the plate never overflows: the latest is what counts.
+        if (auto* l = t ? t->get<Label>() : nullptr) l->text = text;
         if (auto* timer = root->get<NoticeTimer>()) timer->left = seconds;
         return;
     }
@@ -39,10 +40,11 @@ void showNotice(World& w, const std::string& text, float seconds) {
     root->add<Canvas>().sortingOrder = 1000;
     root->add<NoticeTimer>().left = seconds;
     w.dontDestroyOnLoad(*root);
-    auto& plate = element(w, "noticePlate", root, {1000, 330}, {0, -40}).add<Image>();
+    // Below the top bar of the screens, where the level name and the pause button are.
+    auto& plate = element(w, "noticePlate", root, {1000, 260}, {0, -135}).add<Image>();
     plate.color = {0.08f, 0.06f, 0.1f, 0.94f};
     plate.raycastTarget = false;
-    auto& label = element(w, "notice", root, {940, 300}, {0, -55}).add<Label>();
+    auto& label = element(w, "notice", root, {940, 240}, {0, -145}).add<Label>();
     label.text = text;
     label.fontSize = 38;
     label.color = {1, 0.93f, 0.75f, 1};

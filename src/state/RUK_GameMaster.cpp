@@ -14,6 +14,22 @@
 
 RUK_GameMaster* RUK_GameMaster::gameMaster = nullptr;
 
+std::string RUK_GameMaster::wordIn(const std::string& id, Language lang) const {
+    // A language number other than English or Spanish matches nothing and shows "empty".
+    for (const auto& w : wordsList) {
+        if (w.name != id) continue;
+        if (lang == Language::es) return w.es;
+        if (lang == Language::en) return w.en;
+    }
+    return "empty";
+}
+
+// A notice speaks the player's chosen language even when it comes during Cargar, before
+// `language` is set from the loaded choice.
+std::string RUK_GameMaster::noticeText(const std::string& key) const {
+    return wordIn(key, static_cast<Language>(languageSelection));
+}
+
 RUK_GameMaster::~RUK_GameMaster() {
     if (gameMaster == this) gameMaster = nullptr;
 }
@@ -38,7 +54,7 @@ void RUK_GameMaster::start() {
     levelsEXP.assign(maxLevel, 0);
     loadLevelsToArray();
     if (!world().platform.dataFolderError.empty())
-        engine::showNotice(world(), getWord("notice_folder"));
+        engine::showNotice(world(), noticeText("notice_folder"));
 }
 
 template <class List>
@@ -65,13 +81,7 @@ int RUK_GameMaster::getPositionCharSavedListByID(int id) const {
 }
 
 std::string RUK_GameMaster::getWord(const std::string& id) const {
-    // A language number other than English or Spanish matches nothing and shows "empty".
-    for (const auto& w : wordsList) {
-        if (w.name != id) continue;
-        if (language == Language::es) return w.es;
-        if (language == Language::en) return w.en;
-    }
-    return "empty";
+    return wordIn(id, language);
 }
 
 bool RUK_GameMaster::characterExistInList(int id) const {
@@ -162,7 +172,7 @@ void RUK_GameMaster::Guardar() {
     // The outcome may come after this component is gone, so it holds only what it reports.
     engine::World* w = &world();
     auto failed = [w, path = pathReference,
-                   notice = getWord("notice_save")](const std::string& error) {
+                   notice = noticeText("notice_save")](const std::string& error) {
         // The game goes on; the progress stays in memory until a save succeeds.
         w->log.write("Could not save progress to " + path + ": " + error);
         engine::showNotice(*w, notice);

@@ -78,5 +78,7 @@ public:
     void dumpFields(nlohmann::json& out) const override;
 
 private:
+    std::string wordIn(const std::string& id, Language lang) const;
+    std::string noticeText(const std::string& key) const;
     std::unique_ptr<SaveWorker> m_saver;  // made by the first save
 };
