@@ -264,7 +264,8 @@ TEST(Catalogue, WhatTheRulesDefineLoadsWithAWarning) {
     json words = t.read("words.json");
     words[3]["es"] = "";
     t.write("words.json", words);
-    const RUK_Words& w = loadCatalogue(t.dir).wordsList[3];
+    const Catalogue loaded = loadCatalogue(t.dir);
+    const RUK_Words& w = loaded.wordsList[3];
     EXPECT_EQ(w.name, "O4");
     EXPECT_EQ(w.es, "empty");
     EXPECT_NE(w.en, "empty");

@@ -39,13 +39,26 @@ TEST(SaveKill, a_kill_at_any_moment_leaves_the_old_or_the_new_save) {
     std::mt19937 rng(20261223);
     int sawA = 0, sawB = 0;
     for (int kill = 0; kill < 40; ++kill) {
+        int done[2];
+        ASSERT_EQ(pipe(done), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (unsigned i = 0;; ++i) writeSave(path, i % 2 ? a : b, nullptr);
+            // One byte on the pipe after each save that finished.
+            close(done[0]);
+            for (unsigned i = 0;; ++i) {
+                writeSave(path, i % 2 ? a : b, nullptr);
+                if (write(done[1], "s", 1) != 1) _exit(1);
+            }
         }
-        usleep(200 + rng() % 4000);
+        close(done[1]);
+        // A random number of saves first, so the save under way at the kill is one or the
+        // other however slow the machine is; then a random moment within the next ones.
+        char c;
+        for (unsigned n = 1 + rng() % 4; n > 0; --n) ASSERT_EQ(read(done[0], &c, 1), 1);
+        usleep(rng() % 3000);
         ::kill(child, SIGKILL);
+        close(done[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
@@ -58,7 +71,7 @@ TEST(SaveKill, a_kill_at_any_moment_leaves_the_old_or_the_new_save) {
         (d == a ? sawA : sawB)++;
     }
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
-    // Both states were caught, so the kills did land while the child was saving.
+    // Both states were caught, so the kills did land between and during saves.
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
 }
