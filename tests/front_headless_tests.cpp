@@ -110,6 +110,9 @@ TEST(FrontHeadless, bad_lines_stop_the_run_with_their_line_and_a_message) {
         std::string script, error;
     } cases[] = {
         {"frames 1\n# fine\njump 3\n", "script:3: unknown command \"jump\""},
+        // A carriage return ends the command word too (found by fuzzing: it once cut the
+        // line shorter than its command, and the run stopped with an exception).
+        {"jump\r #x\n", "script:1: unknown command \"jump\""},
         {"frames\n", "script:1: frames takes 1 argument (N), got 0"},
         {"frames two\n", "script:1: frames: N must be a whole number, not \"two\""},
         {"wait -1\n", "script:1: wait: S must not be negative, not -1"},
@@ -150,6 +153,9 @@ TEST(FrontHeadless, bad_lines_stop_the_run_with_their_line_and_a_message) {
         EXPECT_EQ(r.err, c.error + "\n") << c.script;
     }
     // What ran before the bad line stands; nothing after it runs.
+    ScriptRun crlf = runScene("frames 2\r #two\ndump\r\n");
+    ASSERT_EQ(crlf.rc, 0) << crlf.err;
+    EXPECT_EQ(crlf.dumps().at(0)["frame"], 2);
     ScriptRun r = runScene("dump\nbogus\ndump\n");
     EXPECT_EQ(r.rc, 2);
     EXPECT_EQ(r.dumps().size(), 1u);

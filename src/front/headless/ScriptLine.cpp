@@ -12,10 +12,14 @@ namespace front {
 
 namespace {
 
+// Every character that ends a word, for the command as for its arguments (a '\r' from a file
+// written on another system among them).
+constexpr const char* kSpace = " \t\r\n\v\f";
+
 std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
+    size_t a = s.find_first_not_of(kSpace);
     if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r\n");
+    size_t b = s.find_last_not_of(kSpace);
     return s.substr(a, b - a + 1);
 }
 
@@ -80,11 +84,11 @@ ScriptCommand parseScriptLine(const std::string& rawLine, int fps) {
     ScriptCommand c;
     std::string line = trim(rawLine);
     if (line.empty() || line[0] == '#') return c;
-    std::string cmd = line.substr(0, line.find_first_of(" \t"));
+    std::string cmd = line.substr(0, line.find_first_of(kSpace));
     // `type` keeps the rest of its line as typed, '#' included.
     std::string body = cmd == "type" ? line : trim(stripComment(line));
     std::vector<std::string> w = words(body);
-    std::string rest = trim(body.substr(cmd.size()));
+    std::string rest = body.size() > cmd.size() ? trim(body.substr(cmd.size())) : "";
 
     if (cmd == "wait") {
         expectArgs(cmd, w, 1, "seconds");
