@@ -276,6 +276,7 @@ TEST(GameMaster, ASaveTooLargeToLoadIsNotWrittenAndThePlayerIsTold) {
     t.start();
     t.seconds(0.2f);
     t.gm().Guardar();
+    t.gm().flushSaves();
     const std::string path = t.gm().pathReference;
     const auto good = fileBytes(path);
     ASSERT_FALSE(good.empty());
@@ -285,6 +286,7 @@ TEST(GameMaster, ASaveTooLargeToLoadIsNotWrittenAndThePlayerIsTold) {
         t.gm().charData.emplace_back(std::string(4000, 'x'), 20 + i, 1, 0, 0, 0, 1, 1, 1, 0, false);
     t.world.log.clear();
     t.gm().Guardar();
+    t.gm().flushSaves();
     EXPECT_EQ(fileBytes(path), good) << "the save that loads stays";
     ASSERT_EQ(t.world.log.lines().size(), 1u);
     EXPECT_TRUE(t.world.log.lines()[0].starts_with("Could not save progress to " + path +
@@ -318,6 +320,7 @@ TEST(GameMaster, ANoticeDuringTheLoadSpeaksTheSavedLanguage) {
         .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     std::filesystem::create_directory(t.data.file("data.dat.tmp"));
     t.start();
+    t.gm().flushSaves();
     ASSERT_TRUE(t.world.log.contains("New characters."));
     engine::Object* notice = t.world.find("notice");
     ASSERT_NE(notice, nullptr);
