@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "front/headless/Script.h"
+#include "front/headless/ScriptLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
