@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ToolCommands.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
 #include "front/headless/Headless.h"
@@ -148,6 +149,7 @@ int run(int argc, char** argv) {
     save->require_subcommand(1);
     // The game's own options (--data-dir) may follow the subcommands.
     for (auto* sub : {save, show, check}) sub->fallthrough();
+    SimulateCommand simulate(app);
 
     auto* content = app.add_subcommand("content", "Check a catalogue");
     std::string checkDir;
@@ -163,6 +165,7 @@ int run(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
 
+    if (simulate.chosen()) return simulate.run({contentDir, dataDir, argv[0]});
     if (dataDir.empty()) dataDir = defaultDataFolder();
 
     if (*show)

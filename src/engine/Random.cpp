@@ -7,7 +7,14 @@ namespace engine {
 void Random::reseed(uint64_t seed) {
     m_seed = seed;
     m_gen.seed(seed);
+    m_draws = 0;
     m_queued.clear();
+}
+
+void Random::restore(uint64_t seed, uint64_t draws) {
+    reseed(seed);
+    m_gen.discard(draws);
+    m_draws = draws;
 }
 
 int Random::range(int min, int maxExclusive) {
@@ -22,13 +29,13 @@ int Random::range(int min, int maxExclusive) {
     uint64_t span = uint64_t(int64_t(maxExclusive) - min);
     uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t x;
-    do x = m_gen();
+    do x = next();
     while (x >= limit);
     return int(int64_t(min) + int64_t(x % span));
 }
 
 float Random::rangeFloat(float min, float max) {
-    double u = double(m_gen() >> 11) * (1.0 / double(1ull << 53));
+    double u = double(next() >> 11) * (1.0 / double(1ull << 53));
     return float(min + (max - min) * u);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -637,6 +638,30 @@ void World::sweepSequences() {
                                          return true;
                                      }),
                       m_sequences.end());
+}
+
+double World::nextTimedEvent() const {
+    if (!m_async.empty() || !m_pendingScene.empty() || !m_clicks.empty()) return time.time;
+    double next = std::numeric_limits<double>::infinity();
+    for (Sequence::Handle h : m_sequences) {
+        const auto& p = h.promise();
+        if (!alive(p) || h.done()) continue;
+        switch (p.kind) {
+            case Sequence::WaitKind::Scaled:
+                next = std::min(next, p.began + p.duration);
+                break;
+            // A parent waits for its child, which is in the list itself.
+            case Sequence::WaitKind::None:
+            case Sequence::WaitKind::Child:
+                break;
+            case Sequence::WaitKind::Real:
+            case Sequence::WaitKind::Frame:
+            case Sequence::WaitKind::Condition:
+                return time.time;
+        }
+    }
+    for (const auto& p : m_pendingDestroy) next = std::min(next, p.at);
+    return next;
 }
 
 void World::endOfFrame() {

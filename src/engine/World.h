@@ -119,6 +119,11 @@ public:
     using SceneBuilder = std::function<void(World&)>;
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return m_scenes.count(name) != 0; }
+    // The builder registered under `name` (empty when none), so a tool can wrap it.
+    SceneBuilder sceneBuilder(const std::string& name) const {
+        auto it = m_scenes.find(name);
+        return it == m_scenes.end() ? SceneBuilder() : it->second;
+    }
     void loadScene(const std::string& name);  // takes effect at step 5
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     const std::string& activeScene() const { return m_activeScene; }
@@ -145,6 +150,8 @@ public:
     // Presses the button or pointer trigger of the active object named `name`, as a touch
     // would, at step 1 of the next frame. Returns an error text, or "" when it will be pressed.
     std::string click(const std::string& name);
+    // The clicks queued for the next frame, in order (what a replay records).
+    const std::vector<std::string>& pendingClicks() const { return m_clicks; }
     Object* focusedInput = nullptr;
 
     // Sound events since the front end last took them; the dump reads its own copy.
@@ -155,6 +162,11 @@ public:
     // Sequences (see Sequence.h for their lifetime)
     void startSequence(Component& owner, Sequence s);
     size_t sequenceCount() const { return m_sequences.size(); }
+    // The earliest game time at which a sequence's wait or a delayed destruction falls due:
+    // infinity when nothing waits, and time.time when something is due whatever the frame's
+    // length (a wait for the next frame or for real time, a scene change). A tool that knows
+    // nothing else moves may step straight to it (the simulator does).
+    double nextTimedEvent() const;
 
     // Runs `callback` on the main thread right after step 1 of the next frame. Safe to call from
     // any thread; a callback posted while the queue is being run waits for the next frame.

@@ -39,7 +39,7 @@ json uiEntry(const engine::Object& o) {
 
 }  // namespace
 
-json dumpWorld(engine::World& world) {
+json dumpWorld(engine::World& world, Take take) {
     json d = json::object();
     d["scene"] = world.activeScene();
     d["frame"] = world.time.frameCount;
@@ -75,8 +75,13 @@ json dumpWorld(engine::World& world) {
         }
     }
     d["floating"] = std::move(floating);
-    d["log"] = world.log.takeNew();
-    d["sounds"] = world.takeSoundsForDump();
+    if (take == Take::NewLines) {
+        d["log"] = world.log.takeNew();
+        d["sounds"] = world.takeSoundsForDump();
+    } else {
+        d["log"] = json::array();
+        d["sounds"] = json::array();
+    }
     for (auto& [name, value] : sections.items())
         if (!d.contains(name)) d[name] = value;
     return d;

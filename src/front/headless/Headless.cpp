@@ -128,7 +128,9 @@ void ScriptRunner::frame(engine::Input in, long long count) {
 bool ScriptRunner::runQueuedFrame() {
     if (m_queue.empty() || quit()) return false;
     Queued& q = m_queue.front();
+    if (observer) observer->beforeFrame(m_world, q.input, m_dt);
     m_world.step(q.input, m_dt);
+    if (observer) observer->afterFrame(m_world);
     if (--q.count == 0) m_queue.pop_front();
     return true;
 }
@@ -255,6 +257,7 @@ int runHeadless(engine::World& world, const HeadlessOptions& opt) {
     }
 
     ScriptRunner runner(world, opt.contentDir, opt.fps, out);
+    runner.observer = opt.observer;
     int lineNo = 0;
     for (std::string line; !runner.quit() && std::getline(*in, line);) {
         ++lineNo;

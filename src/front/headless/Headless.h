@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FrameObserver.h"
 #include "engine/World.h"
 
 namespace front {
@@ -16,9 +17,10 @@ struct HeadlessOptions {
     std::string scriptPath;  // "-": commands from `in`, one at a time
     int fps = 60;
     int screenW = 1080, screenH = 1920;
-    std::ostream* out = nullptr;  // dumps; std::cout when null
-    std::ostream* err = nullptr;  // script errors; std::cerr when null
-    std::istream* in = nullptr;   // for "-"; std::cin when null
+    std::ostream* out = nullptr;                // dumps; std::cout when null
+    std::ostream* err = nullptr;                // script errors; std::cerr when null
+    std::istream* in = nullptr;                 // for "-"; std::cin when null
+    engine::FrameObserver* observer = nullptr;  // sees every frame (the replay recorder)
 };
 
 // Runs the script against the world (whose first scene is already loaded). Returns 0 at the
@@ -27,7 +29,9 @@ struct HeadlessOptions {
 int runHeadless(engine::World& world, const HeadlessOptions& opt);
 
 // The state a script sees: scene, frame, time, ui, floating, log, sounds and one section per
-// game component. Takes the new log lines and sounds, as a dump does.
-nlohmann::json dumpWorld(engine::World& world);
+// game component. Takes the new log lines and sounds, as a dump does; with Take::Nothing it
+// leaves them for the script's next dump and reports both lists empty.
+enum class Take { NewLines, Nothing };
+nlohmann::json dumpWorld(engine::World& world, Take take = Take::NewLines);
 
 }  // namespace front

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/FrameObserver.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/World.h"
@@ -36,6 +37,8 @@ public:
     bool framesQueued() const { return !m_queue.empty() && !quit(); }
     bool quit() const { return m_world.platform.quitRequested; }
     float frameTime() const { return m_dt; }
+    // Sees every frame the script runs (the replay recorder).
+    engine::FrameObserver* observer = nullptr;
 
 private:
     struct Queued {

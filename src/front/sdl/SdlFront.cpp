@@ -224,7 +224,15 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
             uint64_t now = SDL_GetPerformanceCounter();
             float dt = std::clamp(float(double(now - last) / freq), 0.0f, 0.1f);
             last = now;
+            if (opt.feed) {
+                engine::Input fed;
+                if (!opt.feed(fed, dt)) break;
+                in = std::move(fed);
+                screenshot = false;
+            }
+            if (opt.observer) opt.observer->beforeFrame(world, in, dt);
             world.step(in, dt);
+            if (opt.observer) opt.observer->afterFrame(world);
             sound.play(world, world.takeSounds());
 
             bool wantText = world.focusedInput != nullptr;

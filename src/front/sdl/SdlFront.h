@@ -4,8 +4,10 @@
 // sleep otherwise, at the game's target frame rate at most (lowered by the player's cap and the
 // display's refresh). An unchanged frame is not presented; a hidden or minimised window draws
 // nothing.
+#include <functional>
 #include <string>
 
+#include "engine/FrameObserver.h"
 #include "engine/World.h"
 
 namespace front {
@@ -14,6 +16,10 @@ struct SdlOptions {
     std::string contentDir;
     int windowW = 540, windowH = 960;  // also the logical screen size the game lays out for
     int frameCap = 0;                  // the player's cap (30 or 60); 0: none
+    engine::FrameObserver* observer = nullptr;  // sees every frame (the replay recorder)
+    // When set, each frame's input and length come from here instead of the player and the
+    // clock (a replay); returning false ends the run. Closing the window still ends it.
+    std::function<bool(engine::Input&, float&)> feed;
 };
 
 // What a run did, for tests.

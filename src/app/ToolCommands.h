@@ -1,0 +1,39 @@
+#pragma once
+// The tools' subcommands: `triad simulate` and `triad replay`. main() adds them to its command
+// line and, when one was chosen, hands over to it.
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+struct ToolContext {
+    std::string contentDir;  // --content, or empty for the shipped catalogue
+    std::string dataDir;     // --data-dir, or empty
+    const char* argv0 = nullptr;
+};
+
+class SimulateCommand {
+public:
+    explicit SimulateCommand(CLI::App& app);
+    bool chosen() const { return m_sub->parsed(); }
+    int run(const ToolContext& ctx);
+
+private:
+    CLI::App* m_sub;
+    std::string m_level = "all", m_party = "1,2,3";
+    int m_runs = 100, m_jobs = 1, m_heroLevel = 0;
+    uint64_t m_seed = 1;
+    bool m_json = false;
+};
+
+class ReplayCommand {
+public:
+    explicit ReplayCommand(CLI::App& app);
+    bool chosen() const { return m_sub->parsed(); }
+    int run(const ToolContext& ctx);
+
+private:
+    CLI::App* m_sub;
+    std::string m_file;
+    bool m_headless = false, m_check = false;
+};

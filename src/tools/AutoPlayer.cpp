@@ -1,0 +1,383 @@
+#include "tools/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_Level.h"
+#include "battle/rules/Damage.h"
+#include "engine/Camera.h"
+#include "state/RUK_GameMaster.h"
+#include "tools/BattleWorld.h"
+
+namespace tools {
+
+namespace {
+
+using engine::Vec2;
+
+float share(const RUK_HeroBoard& c) {
+    return c.maxHealth > 0 ? c.health / c.maxHealth : 0;
+}
+
+// The damage a spell of `caster` does to `target` on average, by the game's own rule: the
+// rule is run once with a critical roll and once without, weighed by the critical chance.
+float expectedDamage(const RUK_HeroBoard& caster, const RUK_HeroBoard& target,
+                     const RUK_Spell& spell) {
+    engine::Random roll;
+    roll.queue({1});
+    rules::DamageResult high =
+        rules::getDamageToApply(caster.critical, caster.hit, target.armor, float(caster.level),
+                                spell.value, target.shieldDamage, roll);
+    roll.queue({99});
+    rules::DamageResult low =
+        rules::getDamageToApply(caster.critical, caster.hit, target.armor, float(caster.level),
+                                spell.value, target.shieldDamage, roll);
+    // Rolls are 1 to 99; a roll at or under the chance is critical.
+    float p = std::clamp(std::floor(high.criticalChance), 0.0f, 99.0f) / 99.0f;
+    return p * high.damage + (1 - p) * low.damage;
+}
+
+// Steps between two tiles for a walker that moves one tile in any of eight directions.
+float steps(Vec2 a, Vec2 b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+// The move area: every offset but the last, which belongs to the spell area only.
+size_t moveOffsets(const RUK_Battle& b) {
+    return b.positionsMove.empty() ? 0 : b.positionsMove.size() - 1;
+}
+
+}  // namespace
+
+int AutoPlayer::stepTowardsEnemies(const RUK_Battle& b, const RUK_HeroBoard& C,
+                                   const std::vector<const RUK_HeroBoard*>& enemies) const {
+    const int cols = int(b.board.size()), rows = cols ? int(b.board[0].size()) : 0;
+    auto inside = [&](Vec2 t) { return t.x >= 0 && t.y >= 0 && t.x < cols && t.y < rows; };
+    auto free = [&](Vec2 t) {
+        return inside(t) && (b.board[size_t(t.x)][size_t(t.y)] == 0 || t == C.myPos);
+    };
+    // Walk lengths from the tiles next to an enemy, outwards over free tiles.
+    std::vector<int> dist(size_t(cols * rows), -1);
+    auto at = [&](Vec2 t) -> int& { return dist[size_t(int(t.x) * rows + int(t.y))]; };
+    std::vector<Vec2> queue;
+    for (const auto* e : enemies)
+        for (Vec2 o : b.positionsMove) {
+            Vec2 t = e->myPos + o;
+            if (free(t) && at(t) < 0) {
+                at(t) = 0;
+                queue.push_back(t);
+            }
+        }
+    for (size_t q = 0; q < queue.size(); ++q)
+        for (size_t k = 0; k < moveOffsets(b); ++k) {
+            Vec2 t = queue[q] - b.positionsMove[k];
+            if (free(t) && at(t) < 0) {
+                at(t) = at(queue[q]) + 1;
+                queue.push_back(t);
+            }
+        }
+    int best = -1;
+    if (inside(C.myPos) && at(C.myPos) > 0) {
+        int most = at(C.myPos);
+        for (size_t k = 0; k < moveOffsets(b); ++k) {
+            Vec2 t = C.myPos - b.positionsMove[k];
+            if (!b.isAreaWalkeable(t) || struck(Kind::Move, 0, t) || at(t) < 0) continue;
+            if (at(t) < most) {
+                most = at(t);
+                best = int(k);
+            }
+        }
+        if (best >= 0) return best;
+    }
+    if (inside(C.myPos) && at(C.myPos) == 0) return -1;  // already next to one
+    // No walk leads there: at least close the distance.
+    auto nearest = [&](Vec2 from) {
+        std::pair<float, float> d{1e9f, 1e9f};
+        for (const auto* e : enemies)
+            d = std::min(d, {steps(from, e->myPos), engine::distance(from, e->myPos)});
+        return d;
+    };
+    auto closest = nearest(C.myPos);
+    for (size_t k = 0; k < moveOffsets(b); ++k) {
+        Vec2 t = C.myPos - b.positionsMove[k];
+        if (!b.isAreaWalkeable(t) || struck(Kind::Move, 0, t)) continue;
+        if (auto d = nearest(t); d < closest) {
+            closest = d;
+            best = int(k);
+        }
+    }
+    return best;
+}
+
+bool AutoPlayer::struck(Kind kind, int slot, Vec2 tile) const {
+    return m_struck.count({int(kind), slot, tile.x, tile.y}) != 0;
+}
+
+void AutoPlayer::fail() {
+    if (m_plan.kind != Kind::Pass)
+        m_struck.insert({int(m_plan.kind), m_plan.slot, m_plan.tile.x, m_plan.tile.y});
+    m_planned = false;
+    m_done = false;
+}
+
+engine::Input AutoPlayer::next(engine::World& world) {
+    engine::Input idle;
+    idle.pointer = m_pointer;
+    m_idle = true;
+    RUK_Battle* b = findBattle(world);
+    if (!b) return idle;
+    if (b->isTurn && (!m_lastIsTurn || b->indexTurn != m_lastIndex)) {
+        ++m_turns;
+        m_planned = false;
+        m_done = false;
+        m_struck.clear();
+    }
+    m_lastIsTurn = b->isTurn;
+    m_lastIndex = b->indexTurn;
+
+    const RUK_HeroBoard* C = b->acting();
+    const RUK_Level* level = findLevel(world);
+    const bool ready = b->isTurn && b->isPlayable && C && C->type == HeroType::Hero &&
+                       !C->isMotion && !C->isSpell && !(level && level->levelFinalized);
+    if (!ready) return idle;
+    m_idle = false;
+    // The plan's last input went out a frame ago and the hero could still act: refused.
+    if (m_done) fail();
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        if (!m_planned) {
+            plan(world);
+            m_planned = true;
+        }
+        engine::Input in = perform(world);
+        if (m_planned) return in;  // a refused step strikes its option: plan again
+    }
+    // Every option was struck out: passing is never refused while the hero can act.
+    m_plan = Plan{};
+    m_planned = true;
+    return perform(world);
+}
+
+bool AutoPlayer::plan(engine::World& world) {
+    RUK_Battle& b = *findBattle(world);
+    const RUK_HeroBoard& C = *b.acting();
+    const RUK_GameMaster& gm = *b.gameMaster;
+    m_plan = Plan{};
+
+    struct Spell {
+        int slot;
+        const RUK_Spell* spell;
+        bool affordable;
+    };
+    std::vector<Spell> spells;
+    int hi = gm.getPositionCharListByID(C.id);
+    if (hi >= 0) {
+        const auto& ids = gm.charList[size_t(hi)].spellID;
+        for (size_t s = 0; s < ids.size() && s < 3; ++s) {
+            int si = gm.getPositionSpellListByID(ids[s]);
+            if (si < 0) continue;
+            const RUK_Spell& sp = gm.spellList[size_t(si)];
+            spells.push_back(
+                {int(s), &sp, C.mana >= float(rules::spellManaCost(sp.manaCost, C.level))});
+        }
+    }
+    // A tile is in reach of the hero's own-area spells when one of the area's offsets leads
+    // from it to the hero (the same test the battle makes).
+    auto inReach = [&](Vec2 t) {
+        return std::any_of(b.positionsMove.begin(), b.positionsMove.end(),
+                           [&](Vec2 o) { return C.myPos == t + o; });
+    };
+    std::vector<const RUK_HeroBoard*> allies, enemies;
+    for (const RUK_HeroBoard* k : b.charBoardList) {
+        if (!k->isAlive) continue;
+        (k->type == HeroType::Hero ? allies : enemies).push_back(k);
+    }
+    auto choose = [&](Kind kind, int slot, Vec2 tile) {
+        if (struck(kind, slot, tile)) return false;
+        m_plan.kind = kind;
+        m_plan.slot = slot;
+        m_plan.tile = tile;
+        return true;
+    };
+    // The best affordable spell of a type by its value, or nullptr.
+    auto best = [&](SpellType type) -> const Spell* {
+        const Spell* out = nullptr;
+        for (const Spell& s : spells)
+            if (s.affordable && s.spell->spellType == type &&
+                (!out || s.spell->value > out->spell->value))
+                out = &s;
+        return out;
+    };
+
+    // 1 and 2: heal, then shield, the most hurt ally in reach under half its health.
+    std::vector<const RUK_HeroBoard*> hurt;
+    for (const auto* a : allies)
+        if (inReach(a->myPos) && share(*a) < 0.5f) hurt.push_back(a);
+    std::stable_sort(hurt.begin(), hurt.end(),
+                     [](auto* x, auto* y) { return share(*x) < share(*y); });
+    if (const Spell* heal = best(SpellType::Heal))
+        for (const auto* a : hurt)
+            if (choose(Kind::Heal, heal->slot, a->myPos)) return true;
+    if (const Spell* shield = best(SpellType::Shield))
+        for (const auto* a : hurt)
+            if (a->shieldDamage <= 0 && choose(Kind::Shield, shield->slot, a->myPos)) return true;
+
+    auto potion = [&](ItemType type) {
+        for (size_t i = 0; i < gm.inventory.size(); ++i) {
+            int k = gm.inventory[i] > 0 ? gm.getPositionInventoryListByID(gm.inventory[i]) : -1;
+            if (k >= 0 && gm.itemList[size_t(k)].itemType == type) return int(i);
+        }
+        return -1;
+    };
+    // 3: a health potion when low.
+    if (share(C) < 0.3f)
+        if (int slot = potion(ItemType::Health); slot >= 0 && choose(Kind::Potion, slot, {-1, -1}))
+            return true;
+
+    // 4: the weakest enemy that some affordable damage spell reaches, with the spell that does
+    // the most to it.
+    auto reaches = [&](const Spell& s, const RUK_HeroBoard& e) {
+        if (!s.affordable) return false;
+        if (s.spell->spellType == SpellType::Throw) return true;
+        return s.spell->spellType == SpellType::Physical && inReach(e.myPos);
+    };
+    std::vector<const RUK_HeroBoard*> targets = enemies;
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](auto* x, auto* y) { return x->health < y->health; });
+    for (const auto* e : targets) {
+        const Spell* pick = nullptr;
+        float most = -1;
+        for (const Spell& s : spells) {
+            if (!reaches(s, *e) || struck(Kind::Attack, s.slot, e->myPos)) continue;
+            float d = expectedDamage(C, *e, *s.spell);
+            if (d > most) {
+                most = d;
+                pick = &s;
+            }
+        }
+        if (pick && choose(Kind::Attack, pick->slot, e->myPos)) return true;
+    }
+
+    // 5: a mana potion when a damage spell waits for mana.
+    bool short_ = std::any_of(spells.begin(), spells.end(), [](const Spell& s) {
+        return !s.affordable && (s.spell->spellType == SpellType::Throw ||
+                                 s.spell->spellType == SpellType::Physical);
+    });
+    if (short_)
+        if (int slot = potion(ItemType::Mana);
+            slot >= 0 && choose(Kind::ManaPotion, slot, {-1, -1}))
+            return true;
+
+    // 6: a step along the shortest walk over free tiles to a tile from which an enemy is in
+    // reach of a blow; with no such walk, a step that brings the nearest enemy closer.
+    if (int t = stepTowardsEnemies(b, C, enemies); t >= 0) {
+        Vec2 tile = C.myPos - b.positionsMove[size_t(t)];
+        if (choose(Kind::Move, 0, tile)) return true;
+    }
+
+    // 7.
+    m_plan = Plan{};
+    return true;
+}
+
+engine::Input AutoPlayer::tapTile(engine::World& world, Vec2 tile) {
+    engine::Input in;
+    in.pointer = m_pointer;
+    engine::Object* o = world.find(tileName(tile.x, tile.y));
+    engine::Camera* cam = world.mainCamera();
+    if (!o || !cam) {
+        fail();
+        return in;
+    }
+    engine::Vec3 s = cam->worldToScreenPoint(o->position());
+    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= float(world.screenWidth) ||
+        s.y >= float(world.screenHeight)) {
+        fail();
+        return in;
+    }
+    m_pointer = {s.x, s.y};
+    in.pointer = m_pointer;
+    in.pointerDown = true;
+    in.pointerHeld = true;
+    return in;
+}
+
+engine::Input AutoPlayer::perform(engine::World& world) {
+    RUK_Battle& b = *findBattle(world);
+    engine::Input idle;
+    idle.pointer = m_pointer;
+    auto click = [&](const std::string& name) {
+        if (!world.click(name).empty()) fail();
+        return idle;
+    };
+    Plan& p = m_plan;
+    switch (p.kind) {
+        case Kind::Heal:
+        case Kind::Shield:
+        case Kind::Attack:
+            switch (p.phase++) {
+                case 0:
+                    return click("setCast");
+                case 1:
+                    return tapTile(world, p.tile);
+                case 2: {
+                    engine::Input up = idle;
+                    up.pointerUp = true;
+                    return up;
+                }
+                default:
+                    if (size_t(p.slot) >= b.enableSpell.size() || !b.enableSpell[size_t(p.slot)] ||
+                        b.actualPosTarget != p.tile) {
+                        fail();
+                        return idle;
+                    }
+                    m_done = true;
+                    return click(fmt::format("SPELL_{}", p.slot));
+            }
+        case Kind::Move:
+            if (p.phase == 0) {
+                p.phase = 1;
+                if (b.battleState != BattleState::Move) return click("setMove");
+            }
+            switch (p.phase++) {
+                case 1:
+                    return tapTile(world, p.tile);
+                case 2: {
+                    engine::Input up = idle;
+                    up.pointerUp = true;
+                    return up;
+                }
+                default:
+                    if (b.actualPosTarget != p.tile || !b.isAreaWalkeable()) {
+                        fail();
+                        return idle;
+                    }
+                    m_done = true;
+                    return click("MOVE");
+            }
+        case Kind::Potion:
+        case Kind::ManaPotion:
+            switch (p.phase++) {
+                case 0:
+                    return click("setItem");
+                case 1:
+                    return click(fmt::format("inventorySlector_{}", p.slot));
+                default:
+                    if (b.indexInventory != p.slot) {
+                        fail();
+                        return idle;
+                    }
+                    m_done = true;
+                    return click("useItem");
+            }
+        case Kind::Pass:
+            m_done = true;
+            return click("PASS");
+    }
+    return idle;
+}
+
+}  // namespace tools

@@ -1,0 +1,426 @@
+#include "tools/Simulate.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
+#include "battle/RUK_Level.h"
+#include "battle/RUK_SpellBoard.h"
+#include "battle/rules/Outcome.h"
+#include "engine/NavAgent.h"
+#include "scenes/BattleScene.h"
+#include "state/RUK_GameMaster.h"
+#include "tools/AutoPlayer.h"
+#include "tools/BattleWorld.h"
+
+namespace tools {
+
+const char* levelTypeName(LevelType type) {
+    switch (type) {
+        case LevelType::normal:
+            return "normal";
+        case LevelType::miniBoss:
+            return "miniBoss";
+        case LevelType::boss:
+            return "boss";
+    }
+    return "?";
+}
+
+namespace {
+
+// Nothing that frame handlers move or settle is under way, so a longer frame would leave the
+// rules' state as a run of 1/60 s frames would.
+bool quiet(const engine::World& world, const RUK_Battle& battle, const RUK_Level& level) {
+    if (!battle.isTurn || level.levelFinalized) return false;
+    int heroes = 0, enemies = 0;
+    for (const RUK_HeroBoard* c : battle.charBoardList) {
+        if (c->myNav && c->myNav->walking()) return false;
+        if (c->isMove || c->velocity != 0) return false;
+        if (c->isAlive != (c->health > 0)) return false;
+        if (c->health > c->maxHealth || c->mana > c->maxMana) return false;
+        // Turning towards its target: the rotation carries the point a spell leaves from.
+        if (c->isAlive && c->isSpell && c->target) return false;
+        if (c->shieldDamage <= 0 && c->shield && !c->isShield) return false;
+        if (c->isAlive) ++(c->type == HeroType::Hero ? heroes : enemies);
+    }
+    if (heroes != level.heroAliveCounter || enemies != level.enemyAliveCounter) return false;
+    // The level decides on these counts in its next frame.
+    if (rules::levelOutcome(heroes, enemies, level.levelFinalized) != rules::Outcome::Undecided)
+        return false;
+    // Last, as it looks at every component: no spell in flight.
+    return world.findComponent<RUK_SpellBoard>() == nullptr;
+}
+
+}  // namespace
+
+BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setup) {
+    engine::World world;
+    world.log.setEcho(false);
+    world.random.reseed(setup.seed);
+    const float frame = kSimStep;
+    RUK_GameMaster& gm = startGameMaster(world, catalogue, frame, Files::Untouched);
+    if (setup.heroLevel > 0)
+        for (CharaterSave& c : gm.charData)
+            if (std::find(setup.party.begin(), setup.party.end(), c.id) != setup.party.end())
+                c.level = setup.heroLevel;
+    std::string error = scenes::prepareBattle(world, setup.level, setup.party);
+    if (!error.empty()) throw std::runtime_error(error);
+    world.loadSceneNow("MAIN");
+
+    RUK_Level* level = findLevel(world);
+    RUK_Battle* battle = findBattle(world);
+    AutoPlayer player;
+    BattleOutcome out;
+    const double start = world.time.time;
+    auto healthSum = [&] {
+        float sum = 0;
+        for (const RUK_HeroBoard* c : battle->charBoardList) sum += c->health;
+        return sum;
+    };
+    float lastHealth = healthSum();
+    int lastChange = 0;
+    while (!level->levelFinalized && world.time.time - start < setup.timeLimit &&
+           player.turns() - lastChange < kStalemateTurns) {
+        engine::Input in = player.next(world);
+        float dt = frame;
+        if (setup.skipQuietFrames && player.idle() && quiet(world, *battle, *level)) {
+            // The frame, counted from now, in which the next wait falls due (with the
+            // engine's tolerance), as frame-by-frame play would reach it.
+            double due = world.nextTimedEvent() - world.time.time - 1e-6;
+            double frames = std::ceil(due / double(frame));
+            frames = std::clamp(frames, 1.0, 600.0);
+            dt = float(frames * double(frame));
+        }
+        world.step(in, dt);
+        ++out.frames;
+        if (float h = healthSum(); h != lastHealth) {
+            lastHealth = h;
+            lastChange = player.turns();
+        }
+    }
+
+    out.finished = level->levelFinalized;
+    nlohmann::json fields;
+    level->dumpFields(fields);
+    out.victory = out.finished && fields.value("victory", false);
+    out.turns = player.turns();
+    out.time = world.time.time - start;
+    float health = 0, most = 0;
+    for (const RUK_HeroBoard* c : battle->charBoardList) {
+        if (c->type != HeroType::Hero) continue;
+        health += std::max(0.0f, c->health);
+        most += c->maxHealth;
+        if (!c->isAlive) ++out.heroesLost;
+    }
+    out.healthLeft = most > 0 ? health / most : 0;
+    return out;
+}
+
+uint64_t battleSeed(uint64_t seed, int level, int run) {
+    // splitmix64 over the three numbers: neighbouring runs get unrelated seeds.
+    auto mix = [](uint64_t z) {
+        z += 0x9e3779b97f4a7c15ull;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    };
+    return mix(mix(mix(seed) ^ uint64_t(uint32_t(level))) ^ uint64_t(uint32_t(run)));
+}
+
+Interval winInterval(int wins, int runs) {
+    if (runs <= 0) return {0, 1};
+    const double z = 1.959963984540054, n = runs, p = wins / n;
+    const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+    const double half = z / (1 + z * z / n) * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+namespace {
+
+struct Task {
+    int levelSlot;  // position in options.levels
+    int run;
+};
+
+// What a worker sends back for one battle: its task number and the outcome, as plain bytes.
+struct Record {
+    int32_t task;
+    BattleOutcome outcome;
+};
+
+BattleSetup setupOf(const SimOptions& o, int level, int run) {
+    BattleSetup s;
+    s.level = level;
+    s.party = o.party;
+    s.seed = battleSeed(o.seed, level, run);
+    s.heroLevel = o.heroLevel;
+    return s;
+}
+
+bool writeAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Runs the tasks in worker processes, task i in worker i % jobs. Each worker has its own
+// world, so nothing in one battle can reach another.
+void runInWorkers(const Catalogue& catalogue, const SimOptions& o, const std::vector<Task>& tasks,
+                  std::vector<BattleOutcome>& results) {
+    struct Worker {
+        pid_t pid;
+        int fd;
+        std::string buffer;
+    };
+    std::vector<Worker> workers;
+    for (int w = 0; w < o.jobs; ++w) {
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("simulate: cannot make a pipe for a worker");
+        pid_t pid = ::fork();
+        if (pid < 0) throw std::runtime_error("simulate: cannot start a worker process");
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (auto& other : workers) ::close(other.fd);
+            int status = 0;
+            try {
+                for (size_t i = size_t(w); i < tasks.size(); i += size_t(o.jobs)) {
+                    const Task& t = tasks[i];
+                    Record r{int32_t(i),
+                             simulateBattle(catalogue,
+                                            setupOf(o, o.levels[size_t(t.levelSlot)], t.run))};
+                    if (!writeAll(fds[1], &r, sizeof r)) {
+                        status = 3;
+                        break;
+                    }
+                }
+            } catch (...) {
+                status = 4;
+            }
+            ::close(fds[1]);
+            ::_exit(status);
+        }
+        ::close(fds[1]);
+        workers.push_back({pid, fds[0], {}});
+    }
+
+    std::vector<bool> got(tasks.size(), false);
+    int done = 0;
+    std::vector<pollfd> polls;
+    for (auto& w : workers) polls.push_back({w.fd, POLLIN, 0});
+    size_t open = workers.size();
+    while (open > 0) {
+        int n = ::poll(polls.data(), nfds_t(polls.size()), -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        for (size_t k = 0; k < polls.size(); ++k) {
+            if (polls[k].fd < 0 || !(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[4096];
+            ssize_t r = ::read(polls[k].fd, buf, sizeof buf);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) {
+                ::close(polls[k].fd);
+                polls[k].fd = -1;
+                --open;
+                continue;
+            }
+            std::string& b = workers[k].buffer;
+            b.append(buf, size_t(r));
+            while (b.size() >= sizeof(Record)) {
+                Record rec;
+                std::memcpy(&rec, b.data(), sizeof rec);
+                b.erase(0, sizeof rec);
+                if (rec.task < 0 || size_t(rec.task) >= tasks.size()) continue;
+                results[size_t(rec.task)] = rec.outcome;
+                if (!got[size_t(rec.task)]) {
+                    got[size_t(rec.task)] = true;
+                    ++done;
+                    if (o.progress) o.progress(done, int(tasks.size()));
+                }
+            }
+        }
+    }
+    bool failed = false;
+    for (auto& w : workers) {
+        int status = 0;
+        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+    }
+    if (failed || done != int(tasks.size()))
+        throw std::runtime_error(fmt::format(
+            "simulate: a worker process stopped after {} of {} battles", done, tasks.size()));
+}
+
+}  // namespace
+
+SimReport simulate(const Catalogue& catalogue, const SimOptions& o) {
+    if (o.runs < 1) throw std::runtime_error("simulate: --runs must be at least 1");
+    if (o.jobs < 1) throw std::runtime_error("simulate: --jobs must be at least 1");
+    for (int level : o.levels)
+        if (level < 0 || size_t(level) >= catalogue.levelsData.size())
+            throw std::runtime_error(fmt::format("level {} does not exist: levels are 0 to {}",
+                                                 level, int(catalogue.levelsData.size()) - 1));
+    // The party is checked once, by the battle's own rules, before any worker starts.
+    {
+        BattleSetup probe = setupOf(o, o.levels.empty() ? 0 : o.levels[0], 0);
+        probe.timeLimit = 0;
+        if (!o.levels.empty()) simulateBattle(catalogue, probe);
+    }
+
+    std::vector<Task> tasks;
+    for (size_t l = 0; l < o.levels.size(); ++l)
+        for (int r = 0; r < o.runs; ++r) tasks.push_back({int(l), r});
+    std::vector<BattleOutcome> results(tasks.size());
+    if (o.jobs == 1 || tasks.size() < 2) {
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            results[i] = simulateBattle(
+                catalogue, setupOf(o, o.levels[size_t(tasks[i].levelSlot)], tasks[i].run));
+            if (o.progress) o.progress(int(i) + 1, int(tasks.size()));
+        }
+    } else {
+        runInWorkers(catalogue, o, tasks, results);
+    }
+
+    SimReport report;
+    report.options = o;
+    report.options.progress = nullptr;
+    const size_t sections = catalogue.levelInfo.size(), levels = catalogue.levelsData.size();
+    for (size_t l = 0; l < o.levels.size(); ++l) {
+        LevelFigures f;
+        f.level = o.levels[l];
+        // Levels are spread evenly over the map sections, as the battle launch does.
+        f.section = sections ? int(std::min(sections - 1, size_t(f.level) * sections / levels)) : 0;
+        f.type = catalogue.levelsData[size_t(f.level)].type;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            if (tasks[i].levelSlot != int(l)) continue;
+            const BattleOutcome& r = results[i];
+            ++f.runs;
+            f.wins += r.victory;
+            f.unfinished += !r.finished;
+            f.turns += r.turns;
+            f.time += r.time;
+            f.healthLeft += r.healthLeft;
+            f.heroesLost += r.heroesLost;
+        }
+        if (f.runs > 0) {
+            f.winRate = double(f.wins) / f.runs;
+            f.turns /= f.runs;
+            f.time /= f.runs;
+            f.healthLeft /= f.runs;
+            f.heroesLost /= f.runs;
+        }
+        f.interval = winInterval(f.wins, f.runs);
+        report.levels.push_back(f);
+    }
+    flagCurve(report.levels);
+    return report;
+}
+
+void flagCurve(std::vector<LevelFigures>& levels) {
+    auto find = [&](int level) -> LevelFigures* {
+        for (auto& f : levels)
+            if (f.level == level) return &f;
+        return nullptr;
+    };
+    // a is easier than b beyond chance: a's interval lies wholly above b's.
+    auto easier = [](const LevelFigures& a, const LevelFigures& b) {
+        return a.interval.low > b.interval.high;
+    };
+    auto pct = [](double v) { return fmt::format("{:.1f}%", 100 * v); };
+    for (auto& f : levels) {
+        LevelFigures* before = find(f.level - 1);
+        if (before && before->section == f.section && easier(f, *before))
+            f.flags.push_back(
+                fmt::format("easier than level {} before it in its section: wins {} against {}",
+                            before->level, pct(f.winRate), pct(before->winRate)));
+        if (f.type != LevelType::boss) continue;
+        for (int n : {f.level - 1, f.level + 1}) {
+            LevelFigures* near = find(n);
+            // Where neither level was ever won, this party cannot tell them apart.
+            if (near && near->wins == 0 && f.wins == 0) continue;
+            if (near && !easier(*near, f))
+                f.flags.push_back(
+                    fmt::format("boss not shown harder than level {}: wins {} against {}",
+                                near->level, pct(f.winRate), pct(near->winRate)));
+        }
+    }
+}
+
+std::string reportText(const SimReport& r) {
+    const SimOptions& o = r.options;
+    std::string party;
+    for (size_t i = 0; i < o.party.size(); ++i)
+        party += (i ? "," : "") + std::to_string(o.party[i]);
+    std::string out = fmt::format("{} battles per level, party {}, seed {}, heroes at {}\n\n",
+                                  o.runs, party, o.seed,
+                                  o.heroLevel > 0 ? fmt::format("level {}", o.heroLevel)
+                                                  : std::string("a new game's levels"));
+    out += fmt::format("{:>5}  {:>7}  {:<8}  {:>8}  {:<15}  {:>6}  {:>8}  {:>11}  {:>11}\n",
+                       "level", "section", "type", "win rate", "95% interval", "turns", "time (s)",
+                       "health left", "heroes lost");
+    int flagged = 0;
+    for (const auto& f : r.levels) {
+        std::string interval =
+            fmt::format("{:.1f} to {:.1f}%", 100 * f.interval.low, 100 * f.interval.high);
+        out += fmt::format(
+            "{:>5}  {:>7}  {:<8}  {:>7.1f}%  {:<15}  {:>6.1f}  {:>8.1f}  {:>10.0f}%  {:>11.2f}",
+            f.level, f.section, levelTypeName(f.type), 100 * f.winRate, interval, f.turns, f.time,
+            100 * f.healthLeft, f.heroesLost);
+        if (f.unfinished) out += fmt::format("  ({} unfinished)", f.unfinished);
+        if (!f.flags.empty()) out += "  *";
+        out += "\n";
+        flagged += !f.flags.empty();
+    }
+    if (flagged == 0) {
+        out += "\nNo level breaks the designed curve.\n";
+    } else {
+        out += fmt::format("\n{} level{} break{} the designed curve:\n", flagged,
+                           flagged == 1 ? "" : "s", flagged == 1 ? "s" : "");
+        for (const auto& f : r.levels)
+            for (const auto& text : f.flags) out += fmt::format("  level {}: {}\n", f.level, text);
+    }
+    return out;
+}
+
+nlohmann::ordered_json reportJson(const SimReport& r) {
+    const SimOptions& o = r.options;
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const auto& f : r.levels)
+        levels.push_back({{"level", f.level},
+                          {"section", f.section},
+                          {"type", levelTypeName(f.type)},
+                          {"runs", f.runs},
+                          {"wins", f.wins},
+                          {"unfinished", f.unfinished},
+                          {"winRate", f.winRate},
+                          {"interval", {f.interval.low, f.interval.high}},
+                          {"turns", f.turns},
+                          {"time", f.time},
+                          {"healthLeft", f.healthLeft},
+                          {"heroesLost", f.heroesLost},
+                          {"flags", f.flags}});
+    return {{"runs", o.runs},
+            {"seed", o.seed},
+            {"party", o.party},
+            {"heroLevel", o.heroLevel},
+            {"levels", levels}};
+}
+
+}  // namespace tools
