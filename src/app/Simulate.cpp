@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "app/ToolCommands.h"
+#include "ToolCommands.h"
 #include "state/catalogue/Catalogue.h"
 #include "tools/Simulate.h"
 

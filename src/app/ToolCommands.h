@@ -1,10 +1,19 @@
 #pragma once
 // The tools' subcommands: `triad simulate` and `triad replay`. main() adds them to its command
 // line and, when one was chosen, hands over to it.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
+
+#include "engine/FrameObserver.h"
+#include "engine/World.h"
+#include "state/catalogue/Catalogue.h"
+
+namespace tools {
+class Recorder;
+}
 
 struct ToolContext {
     std::string contentDir;  // --content, or empty for the shipped catalogue
@@ -36,4 +45,19 @@ private:
     CLI::App* m_sub;
     std::string m_file;
     bool m_headless = false, m_check = false;
+};
+
+// `--record DIR` of a game run: every battle played is saved there as a replay.
+class RecordOption {
+public:
+    explicit RecordOption(CLI::App& app);
+    ~RecordOption();
+    // After the scenes are registered; the observer to hand to the front end, or nullptr.
+    engine::FrameObserver* attach(engine::World& world, const Catalogue& catalogue);
+    // After the front end returns: saves a battle still under way and says where each went.
+    void finish(engine::World& world);
+
+private:
+    std::string m_dir;
+    std::unique_ptr<tools::Recorder> m_recorder;
 };

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ToolCommands.h"
+#include "ToolCommands.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
 #include "front/headless/Headless.h"
@@ -150,6 +150,8 @@ int run(int argc, char** argv) {
     // The game's own options (--data-dir) may follow the subcommands.
     for (auto* sub : {save, show, check}) sub->fallthrough();
     SimulateCommand simulate(app);
+    ReplayCommand replay(app);
+    RecordOption record(app);
 
     auto* content = app.add_subcommand("content", "Check a catalogue");
     std::string checkDir;
@@ -166,6 +168,7 @@ int run(int argc, char** argv) {
     }
 
     if (simulate.chosen()) return simulate.run({contentDir, dataDir, argv[0]});
+    if (replay.chosen()) return replay.run({contentDir, dataDir, argv[0]});
     if (dataDir.empty()) dataDir = defaultDataFolder();
 
     if (*show)
@@ -263,8 +266,10 @@ int run(int argc, char** argv) {
         std::cerr << "triad: --scene names no scene: \"" << scene << "\"\n";
         return 2;
     }
+    engine::FrameObserver* recorder = record.attach(world, catalogue);
     world.loadSceneNow(scene);
 
+    int status = 0;
     if (headless) {
         front::HeadlessOptions opt;
         opt.contentDir = contentDir;
@@ -274,30 +279,36 @@ int run(int argc, char** argv) {
         opt.screenH = screenH;
         opt.out = &std::cout;
         opt.err = &std::cerr;
-        return front::runHeadless(world, opt);
-    }
+        opt.observer = recorder;
+        status = front::runHeadless(world, opt);
+    } else {
 #ifdef __EMSCRIPTEN__
-    front::WebOptions web;
-    web.contentDir = contentDir;
-    web.logicalW = windowW;
-    web.logicalH = windowH;
-    return front::runWeb(world, web);
+        front::WebOptions web;
+        web.contentDir = contentDir;
+        web.logicalW = windowW;
+        web.logicalH = windowH;
+        status = front::runWeb(world, web);
 #else
-    front::SdlOptions opt;
-    opt.contentDir = contentDir;
-    opt.windowW = windowW;
-    opt.windowH = windowH;
-    std::vector<std::string> warnings;
-    PlayerSettings settings = loadPlayerSettings(dataDir, &warnings);
-    for (const auto& w : warnings) world.log.write(w);
-    // The first window run writes the defaults, so a player finds the file to change.
-    if (!engine::fileExists(playerSettingsPath(dataDir)) && engine::makeFolders(dataDir)) {
-        std::string error;
-        if (!savePlayerSettings(dataDir, settings, &error)) world.log.write("settings: " + error);
-    }
-    opt.frameCap = settings.frameCap;
-    return front::runSdl(world, opt);
+        front::SdlOptions opt;
+        opt.contentDir = contentDir;
+        opt.windowW = windowW;
+        opt.windowH = windowH;
+        std::vector<std::string> warnings;
+        PlayerSettings settings = loadPlayerSettings(dataDir, &warnings);
+        for (const auto& w : warnings) world.log.write(w);
+        // The first window run writes the defaults, so a player finds the file to change.
+        if (!engine::fileExists(playerSettingsPath(dataDir)) && engine::makeFolders(dataDir)) {
+            std::string error;
+            if (!savePlayerSettings(dataDir, settings, &error))
+                world.log.write("settings: " + error);
+        }
+        opt.frameCap = settings.frameCap;
+        opt.observer = recorder;
+        status = front::runSdl(world, opt);
 #endif
+    }
+    record.finish(world);
+    return status;
 }
 
 }  // namespace

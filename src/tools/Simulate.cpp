@@ -143,7 +143,9 @@ Interval winInterval(int wins, int runs) {
     const double z = 1.959963984540054, n = runs, p = wins / n;
     const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
     const double half = z / (1 + z * z / n) * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
-    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // At the ends the bound is the end itself, not a rounding away from it.
+    return {wins == 0 ? 0.0 : std::max(0.0, centre - half),
+            wins == runs ? 1.0 : std::min(1.0, centre + half)};
 }
 
 namespace {
