@@ -243,8 +243,8 @@ ReplayPlayer::ReplayPlayer(json replay) : m_replay(std::move(replay)) {
     if (!steps.is_array()) throw ReplayError("steps: is not a list");
     for (size_t i = 0; i < steps.size(); ++i) {
         const json& s = steps[i];
-        if (!s.is_array() || s.size() != 2 || !s[0].is_number_unsigned() ||
-            s[0].get<uint64_t>() < 1 || !s[1].is_number() || !(s[1].get<double>() >= 0) ||
+        if (!s.is_array() || s.size() != 2 || !s[0].is_number_integer() ||
+            s[0].get<int64_t>() < 1 || !s[1].is_number() || !(s[1].get<double>() >= 0) ||
             s[1].get<double>() > 10)
             throw ReplayError(fmt::format("steps: entry {} is not [frames, seconds]", i + 1));
         frames += s[0].get<uint64_t>();
