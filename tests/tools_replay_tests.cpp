@@ -320,3 +320,32 @@ TEST(Replay, CommandsRecordReplayAndCheck) {
     EXPECT_EQ(missing.err, "replay: " + dir.file("none.replay") + ": cannot be read\n");
 }
 #endif
+
+#ifdef TRIAD_BIN
+TEST(Replay, WindowReplayOfAShortBattleAndOneThatGoesAnotherWay) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("walk.txt")) << "wait 1\ntile 2 1\nclick MOVE\nwait 1\n";
+    Ran rec = triad("--headless --battle 0 --party 1,2,3 --script '" + dir.file("walk.txt") +
+                        "' --data-dir '" + dir.file("data") + "' --record '" + dir.path() + "'",
+                    dir.path());
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    const std::string file = dir.file("battle-1.replay");
+    // Still in the battle when the script ended: recorded up to there.
+    json r = json::parse(fileText(file));
+    EXPECT_EQ(r["end"]["dump"]["scene"], "MAIN");
+
+    Ran window = triad("replay '" + file + "' --check", dir.path());
+    EXPECT_EQ(window.status, 0) << window.err;
+    EXPECT_NE(window.out.find(": the same final state at frame"), std::string::npos);
+
+    for (auto& e : r["inputs"])
+        if (e.contains("clicks")) e["clicks"] = {"useItem"};
+    std::ofstream(dir.file("other.replay")) << r.dump();
+    Ran other = triad("replay '" + dir.file("other.replay") + "' --headless --check", dir.path());
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.err.find(": click useItem: object useItem is hidden: the battle has gone "
+                             "another way than the recorded one\n"),
+              std::string::npos)
+        << other.err;
+}
+#endif

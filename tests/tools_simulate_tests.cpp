@@ -1,6 +1,7 @@
 // The balance simulator [tools]:
-// - the auto-player wins the shipped first level nearly always and loses a level made
-//   unwinnable; a harder enemy hit lowers a level's win rate;
+// - the auto-player heals itself when low and throws at the weakest enemy; it wins the shipped
+//   first level nearly always and loses a level made unwinnable; a harder enemy hit lowers a
+//   level's win rate;
 // - skipping the frames in which nothing moves gives every battle the same outcome, turns,
 //   health and time as stepping every frame; the engine's next timed event it relies on;
 // - one and four worker processes give the same figures;
@@ -14,8 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
 #include "engine/World.h"
+#include "scenes/BattleScene.h"
 #include "support/TestWorld.h"
+#include "tools/AutoPlayer.h"
+#include "tools/BattleWorld.h"
 #include "tools/Simulate.h"
 
 namespace {
@@ -62,6 +68,35 @@ tools::SimReport run(const Catalogue& c, std::vector<int> levels, int runs, int 
 }
 
 }  // namespace
+
+TEST(Simulate, AutoPlayerHealsItselfWhenLowAndThrowsAtTheWeakestEnemy) {
+    engine::World world;
+    world.log.setEcho(false);
+    tools::startGameMaster(world, shipped(), 1.0f / 60, tools::Files::Untouched);
+    // Tobin (heal, shield, smite) acts first, Lyra (three thrown spells) second.
+    ASSERT_EQ(scenes::prepareBattle(world, 0, {3, 2, 1}), "");
+    world.loadSceneNow("MAIN");
+    world.step({}, 1.0f / 60);
+    RUK_Battle& b = *tools::findBattle(world);
+    RUK_HeroBoard& tobin = *b.charBoardList[0];
+    RUK_HeroBoard& lyra = *b.charBoardList[1];
+    RUK_HeroBoard& weakest = *b.charBoardList[4];
+    tobin.health = 0.3f * tobin.maxHealth;
+    weakest.health = 3;
+    const float tobinHealth = tobin.health, tobinMana = tobin.mana;
+
+    tools::AutoPlayer player;
+    const RUK_HeroBoard* lyraTarget = nullptr;
+    for (int i = 0; i < 1200 && !lyraTarget; ++i) {
+        world.step(player.next(world), 1.0f / 60);
+        if (b.indexTurn == 1 && lyra.isSpell && !b.charBoardTarget.empty())
+            lyraTarget = b.charBoardTarget[0];
+    }
+    EXPECT_EQ(tobin.health, tobinHealth + 10) << "Mend heals 10 a level";
+    EXPECT_EQ(tobin.mana, tobinMana - 3);
+    ASSERT_NE(lyraTarget, nullptr);
+    EXPECT_EQ(lyraTarget, &weakest);
+}
 
 TEST(Simulate, AutoPlayerWinsTheFirstShippedLevelAndLosesAnUnwinnableOne) {
     auto first = run(shipped(), {0}, 30).levels.at(0);

@@ -112,6 +112,11 @@ public:
     using PrefabBuilder = std::function<Object&(World&)>;
     void registerPrefab(const std::string& name, PrefabBuilder builder);
     bool hasPrefab(const std::string& name) const { return m_prefabs.count(name) != 0; }
+    // The recipe registered under `name` (empty when none), so a tool can wrap it.
+    PrefabBuilder prefabBuilder(const std::string& name) const {
+        auto it = m_prefabs.find(name);
+        return it == m_prefabs.end() ? PrefabBuilder() : it->second;
+    }
     Object& instantiate(const std::string& prefab, const Vec3& position, const Quat& rotation,
                         Object* parent = nullptr);
 

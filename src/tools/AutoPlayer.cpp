@@ -140,10 +140,10 @@ engine::Input AutoPlayer::next(engine::World& world) {
     m_lastIndex = b->indexTurn;
 
     const RUK_HeroBoard* C = b->acting();
-    const RUK_Level* level = findLevel(world);
+    const RUK_Level* level = b->levelManager;
     const bool ready = b->isTurn && b->isPlayable && C && C->type == HeroType::Hero &&
                        !C->isMotion && !C->isSpell && !(level && level->levelFinalized);
-    if (!ready) return idle;
+    if (!ready) return lift(idle);
     m_idle = false;
     // The plan's last input went out a frame ago and the hero could still act: refused.
     if (m_done) fail();
@@ -153,12 +153,19 @@ engine::Input AutoPlayer::next(engine::World& world) {
             m_planned = true;
         }
         engine::Input in = perform(world);
-        if (m_planned) return in;  // a refused step strikes its option: plan again
+        if (m_planned) return lift(in);  // a refused step strikes its option: plan again
     }
     // Every option was struck out: passing is never refused while the hero can act.
     m_plan = Plan{};
     m_planned = true;
-    return perform(world);
+    return lift(perform(world));
+}
+
+engine::Input AutoPlayer::lift(engine::Input in) {
+    // A finger that touched in the last frame comes up in this one.
+    if (m_fingerDown && !in.pointerDown) in.pointerUp = true;
+    m_fingerDown = in.pointerDown;
+    return in;
 }
 
 bool AutoPlayer::plan(engine::World& world) {
@@ -305,77 +312,56 @@ engine::Input AutoPlayer::tapTile(engine::World& world, Vec2 tile) {
     return in;
 }
 
+// Two frames an action, as a quick player's fingers go: the mode's tab and the touch on the
+// tile together, then the lifted finger with the action's button.
 engine::Input AutoPlayer::perform(engine::World& world) {
     RUK_Battle& b = *findBattle(world);
     engine::Input idle;
     idle.pointer = m_pointer;
     auto click = [&](const std::string& name) {
         if (!world.click(name).empty()) fail();
-        return idle;
+        return m_planned;
+    };
+    // The touch first: when the tile cannot be touched, nothing has been queued.
+    auto touch = [&](const char* mode) {
+        engine::Input in = tapTile(world, m_plan.tile);
+        if (m_planned && mode) click(mode);
+        return in;
     };
     Plan& p = m_plan;
     switch (p.kind) {
         case Kind::Heal:
         case Kind::Shield:
         case Kind::Attack:
-            switch (p.phase++) {
-                case 0:
-                    return click("setCast");
-                case 1:
-                    return tapTile(world, p.tile);
-                case 2: {
-                    engine::Input up = idle;
-                    up.pointerUp = true;
-                    return up;
-                }
-                default:
-                    if (size_t(p.slot) >= b.enableSpell.size() || !b.enableSpell[size_t(p.slot)] ||
-                        b.actualPosTarget != p.tile) {
-                        fail();
-                        return idle;
-                    }
-                    m_done = true;
-                    return click(fmt::format("SPELL_{}", p.slot));
+            if (p.phase++ == 0) return touch("setCast");
+            if (size_t(p.slot) >= b.enableSpell.size() || !b.enableSpell[size_t(p.slot)] ||
+                b.actualPosTarget != p.tile) {
+                fail();
+                return idle;
             }
+            m_done = click(fmt::format("SPELL_{}", p.slot));
+            return idle;
         case Kind::Move:
-            if (p.phase == 0) {
-                p.phase = 1;
-                if (b.battleState != BattleState::Move) return click("setMove");
+            if (p.phase++ == 0)
+                return touch(b.battleState != BattleState::Move ? "setMove" : nullptr);
+            if (b.actualPosTarget != p.tile || !b.isAreaWalkeable()) {
+                fail();
+                return idle;
             }
-            switch (p.phase++) {
-                case 1:
-                    return tapTile(world, p.tile);
-                case 2: {
-                    engine::Input up = idle;
-                    up.pointerUp = true;
-                    return up;
-                }
-                default:
-                    if (b.actualPosTarget != p.tile || !b.isAreaWalkeable()) {
-                        fail();
-                        return idle;
-                    }
-                    m_done = true;
-                    return click("MOVE");
-            }
+            m_done = click("MOVE");
+            return idle;
         case Kind::Potion:
         case Kind::ManaPotion:
-            switch (p.phase++) {
-                case 0:
-                    return click("setItem");
-                case 1:
-                    return click(fmt::format("inventorySlector_{}", p.slot));
-                default:
-                    if (b.indexInventory != p.slot) {
-                        fail();
-                        return idle;
-                    }
-                    m_done = true;
-                    return click("useItem");
+            if (p.phase++ == 0) {
+                click("setItem");
+                return idle;
             }
+            // The slot chosen and the potion used in one frame, in that order.
+            if (click(fmt::format("inventorySlector_{}", p.slot))) m_done = click("useItem");
+            return idle;
         case Kind::Pass:
-            m_done = true;
-            return click("PASS");
+            m_done = click("PASS");
+            return idle;
     }
     return idle;
 }

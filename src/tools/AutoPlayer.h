@@ -1,6 +1,7 @@
 #pragma once
 // The simulator's player: it plays the heroes' turns through the battle's own buttons and tile
-// touches, one input a frame, as a script would (click setCast, tile C R, click SPELL_0).
+// touches, as a quick player would: the mode's tab with the touch on the tile in one frame, the
+// finger lifted with the action's button (SPELL_0, MOVE) in the next.
 //
 // The policy, tried in this order at the start of each hero turn:
 //   1. heal: a heal spell it can pay for, on the ally in reach (itself included) with the
@@ -54,6 +55,7 @@ private:
     bool plan(engine::World& world);
     engine::Input perform(engine::World& world);
     engine::Input tapTile(engine::World& world, engine::Vec2 tile);
+    engine::Input lift(engine::Input in);
     void fail();
     bool struck(Kind kind, int slot, engine::Vec2 tile) const;
     // The move offset (index into positionsMove) of the hero's step, or -1.
@@ -69,6 +71,7 @@ private:
     Plan m_plan;
     std::set<Option> m_struck;
     engine::Vec2 m_pointer{0, 0};
+    bool m_fingerDown = false;
 };
 
 }  // namespace tools

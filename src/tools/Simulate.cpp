@@ -39,10 +39,35 @@ const char* levelTypeName(LevelType type) {
 
 namespace {
 
+// Counts the spells in flight: one lives on each projectile from its making to its end.
+class Flight : public engine::Component {
+public:
+    explicit Flight(int& count) : m_count(count) { ++m_count; }
+    ~Flight() override { --m_count; }
+
+private:
+    int& m_count;
+};
+
+// Every template that flies gets a Flight, so the simulator knows without looking at every
+// component whether a spell is on its way.
+void countFlights(engine::World& world, const Catalogue& catalogue, int& count) {
+    for (const auto& [name, look] : catalogue.prefabs) {
+        if (look.kind != PrefabLook::Kind::projectile) continue;
+        engine::World::PrefabBuilder build = world.prefabBuilder(name);
+        if (!build) continue;
+        world.registerPrefab(name, [build, &count](engine::World& w) -> engine::Object& {
+            engine::Object& o = build(w);
+            o.add<Flight>(count);
+            return o;
+        });
+    }
+}
+
 // Nothing that frame handlers move or settle is under way, so a longer frame would leave the
 // rules' state as a run of 1/60 s frames would.
-bool quiet(const engine::World& world, const RUK_Battle& battle, const RUK_Level& level) {
-    if (!battle.isTurn || level.levelFinalized) return false;
+bool quiet(const RUK_Battle& battle, const RUK_Level& level, int flights) {
+    if (!battle.isTurn || level.levelFinalized || flights > 0) return false;
     int heroes = 0, enemies = 0;
     for (const RUK_HeroBoard* c : battle.charBoardList) {
         if (c->myNav && c->myNav->walking()) return false;
@@ -56,15 +81,13 @@ bool quiet(const engine::World& world, const RUK_Battle& battle, const RUK_Level
     }
     if (heroes != level.heroAliveCounter || enemies != level.enemyAliveCounter) return false;
     // The level decides on these counts in its next frame.
-    if (rules::levelOutcome(heroes, enemies, level.levelFinalized) != rules::Outcome::Undecided)
-        return false;
-    // Last, as it looks at every component: no spell in flight.
-    return world.findComponent<RUK_SpellBoard>() == nullptr;
+    return rules::levelOutcome(heroes, enemies, level.levelFinalized) == rules::Outcome::Undecided;
 }
 
 }  // namespace
 
 BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setup) {
+    int flights = 0;  // outlives the world, whose projectiles count it down as they go
     engine::World world;
     world.log.setEcho(false);
     world.random.reseed(setup.seed);
@@ -76,10 +99,11 @@ BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setu
                 c.level = setup.heroLevel;
     std::string error = scenes::prepareBattle(world, setup.level, setup.party);
     if (!error.empty()) throw std::runtime_error(error);
+    countFlights(world, catalogue, flights);
     world.loadSceneNow("MAIN");
 
-    RUK_Level* level = findLevel(world);
     RUK_Battle* battle = findBattle(world);
+    RUK_Level* level = battle->levelManager;
     AutoPlayer player;
     BattleOutcome out;
     const double start = world.time.time;
@@ -94,7 +118,7 @@ BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setu
            player.turns() - lastChange < kStalemateTurns) {
         engine::Input in = player.next(world);
         float dt = frame;
-        if (setup.skipQuietFrames && player.idle() && quiet(world, *battle, *level)) {
+        if (setup.skipQuietFrames && player.idle() && quiet(*battle, *level, flights)) {
             // The frame, counted from now, in which the next wait falls due (with the
             // engine's tolerance), as frame-by-frame play would reach it.
             double due = world.nextTimedEvent() - world.time.time - 1e-6;
