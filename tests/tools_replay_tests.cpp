@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/RUK_Level.h"
+#include "state/RUK_GameMaster.h"
 #include "front/headless/Headless.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
@@ -68,7 +69,9 @@ Played play(const json& replay) {
     float dt = 0;
     while (player.next(world, in, dt)) world.step(in, dt);
     EXPECT_EQ(world.time.frameCount, player.endFrame());
-    return {player.finalDump(world), fileText(data.file("data.dat"))};
+    json dump = player.finalDump(world);
+    tools::findGameMaster(world)->flushSaves();
+    return {dump, fileText(data.file("data.dat"))};
 }
 
 // The whole scripted battle of level 0, recorded.
@@ -89,6 +92,7 @@ const json& scriptedReplay() {
         EXPECT_EQ(front::runHeadless(world, opt), 0) << err.str();
         recorder.recorder().finish(world);
         json r = json::parse(recorder.recorder().last().dump());
+        tools::findGameMaster(world)->flushSaves();
         r["originalSave"] = fileText(data.file("data.dat"));
         return r;
     }();

@@ -30,8 +30,12 @@ json replayDump(engine::World& world, size_t firstLogLine) {
     json d = front::dumpWorld(world, front::Take::Nothing);
     const auto& lines = world.log.lines();
     json log = json::array();
+    // The save worker's reports come in whichever frame the disk is done: not compared.
+    auto fromDisk = [](const std::string& l) {
+        return l == "Saved." || l.rfind("Could not save progress to ", 0) == 0;
+    };
     for (size_t i = std::min(firstLogLine, lines.size()); i < lines.size(); ++i)
-        log.push_back(lines[i]);
+        if (!fromDisk(lines[i])) log.push_back(lines[i]);
     d["log"] = std::move(log);
     if (d.contains("gameMaster")) d["gameMaster"].erase("pathReference");
     return d;

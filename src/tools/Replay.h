@@ -26,8 +26,9 @@ struct ReplayError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The state a replay compares: the dump with the log lines written since the battle began and
-// no sounds; the game master's own file path is left out, as a replay saves elsewhere.
+// The state a replay compares: the dump with the log lines written since the battle began (but
+// the save worker's "Saved." and failures, which come when the disk is done) and no sounds;
+// the game master's own file path is left out, as a replay saves elsewhere.
 nlohmann::json replayDump(engine::World& world, size_t firstLogLine);
 
 class Recorder : public engine::FrameObserver {
