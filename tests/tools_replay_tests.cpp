@@ -17,10 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/RUK_Level.h"
-#include "state/RUK_GameMaster.h"
 #include "front/headless/Headless.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
+#include "state/RUK_GameMaster.h"
 #include "support/TestWorld.h"
 #include "tools/AutoPlayer.h"
 #include "tools/BattleWorld.h"
@@ -351,5 +351,27 @@ TEST(Replay, WindowReplayOfAShortBattleAndOneThatGoesAnotherWay) {
                              "another way than the recorded one\n"),
               std::string::npos)
         << other.err;
+}
+#endif
+
+#ifdef TRIAD_BIN
+TEST(Replay, BattleEnteredFromTheMenuReplaysTheSame) {
+    // The demo's walk through the menu to the level window, then the first level: the battle
+    // starts from the progress and the advertising state the menu left.
+    testing_support::TempDir dir;
+    std::ifstream demo(TRIAD_TEST_DIR "/../scripts/demo.txt");
+    std::ofstream script(dir.file("menu.txt"));
+    for (std::string line; std::getline(demo, line);)
+        if (line.rfind("screenshot", 0) != 0 && line.rfind("dump", 0) != 0) script << line << "\n";
+    script << "click playGameLevel_0\nwait 5\nclick PASS\nwait 3\nclick PASS\nwait 6\n";
+    script.close();
+    Ran rec = triad("--headless --script '" + dir.file("menu.txt") + "' --data-dir '" +
+                        dir.file("data") + "' --record '" + dir.path() + "'",
+                    dir.path());
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    Ran check =
+        triad("replay '" + dir.file("battle-1.replay") + "' --headless --check", dir.path());
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("the same final state"), std::string::npos) << check.out;
 }
 #endif

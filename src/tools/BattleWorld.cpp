@@ -7,6 +7,7 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_Level.h"
 #include "scenes/Scenes.h"
+#include "services/RUK_Admob.h"
 #include "state/RUK_GameMaster.h"
 #include "state/save/SaveTool.h"
 
@@ -48,6 +49,22 @@ RUK_Level* findLevel(const engine::World& world) {
     return world.findComponent<RUK_Level>();
 }
 
+namespace {
+
+// The advertising controller beside the game master: whether a video is ready decides the
+// victory's reward offer. What its client keeps inside is the client's own.
+nlohmann::ordered_json admobJson(const RUK_GameMaster& gm) {
+    const RUK_Admob* a = gm.object().get<RUK_Admob>();
+    if (!a) return nullptr;
+    return {{"adIsReady", a->adIsReady},
+            {"adClosedReward", a->adClosedReward},
+            {"adClosedNoReward", a->adClosedNoReward},
+            {"currTimer", a->currTimer},
+            {"interstitial", a->interstitial}};
+}
+
+}  // namespace
+
 nlohmann::ordered_json progressJson(const RUK_GameMaster& gm) {
     nlohmann::ordered_json heroes = nlohmann::ordered_json::array();
     for (const CharaterSave& c : gm.charData) heroes.push_back(charaterSaveJson(c));
@@ -72,7 +89,8 @@ nlohmann::ordered_json progressJson(const RUK_GameMaster& gm) {
             {"artifacts", gm.artifacts},
             {"charData", heroes},
             {"isDisponible", gm.isDisponible},
-            {"newDataFound", gm.newDataFound}};
+            {"newDataFound", gm.newDataFound},
+            {"admob", admobJson(gm)}};
 }
 
 namespace {
@@ -152,6 +170,14 @@ void applyProgress(RUK_GameMaster& gm, const nlohmann::json& j) {
     gm.isDisponible = read<std::vector<bool>>(j, "isDisponible");
     gm.newDataFound = read<bool>(j, "newDataFound");
     checkBattleFields(gm);
+    const nlohmann::json& ads = field(j, "admob");
+    if (RUK_Admob* a = gm.object().get<RUK_Admob>(); a && !ads.is_null()) {
+        a->adIsReady = read<bool>(ads, "adIsReady");
+        a->adClosedReward = read<bool>(ads, "adClosedReward");
+        a->adClosedNoReward = read<bool>(ads, "adClosedNoReward");
+        a->currTimer = read<float>(ads, "currTimer");
+        a->interstitial = read<std::string>(ads, "interstitial");
+    }
 }
 
 }  // namespace tools

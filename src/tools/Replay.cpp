@@ -38,6 +38,10 @@ json replayDump(engine::World& world, size_t firstLogLine) {
         if (!fromDisk(lines[i])) log.push_back(lines[i]);
     d["log"] = std::move(log);
     if (d.contains("gameMaster")) d["gameMaster"].erase("pathReference");
+    // The service clients keep what they were asked since the program began, and the account
+    // what its service told it: outside the battle, and not in the replay's start.
+    if (d.contains("admob")) d["admob"].erase("client");
+    d.erase("account");
     return d;
 }
 

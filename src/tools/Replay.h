@@ -28,7 +28,8 @@ struct ReplayError : std::runtime_error {
 
 // The state a replay compares: the dump with the log lines written since the battle began (but
 // the save worker's "Saved." and failures, which come when the disk is done) and no sounds;
-// the game master's own file path is left out, as a replay saves elsewhere.
+// the game master's own file path is left out, as a replay saves elsewhere, and so are the
+// service clients' own records (`admob.client`, `account`), kept since the program began.
 nlohmann::json replayDump(engine::World& world, size_t firstLogLine);
 
 class Recorder : public engine::FrameObserver {
