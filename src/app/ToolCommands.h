@@ -61,3 +61,15 @@ private:
     std::string m_dir;
     std::unique_ptr<tools::Recorder> m_recorder;
 };
+
+// `--language pseudo`: every word lengthened by a third and accented, to try a new screen
+// before it is translated.
+class LanguageOption {
+public:
+    explicit LanguageOption(CLI::App& app);
+    // Changes the catalogue's words; returns an error text for a value it does not know.
+    std::string apply(Catalogue& catalogue) const;
+
+private:
+    std::string m_language;
+};

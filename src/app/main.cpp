@@ -152,6 +152,7 @@ int run(int argc, char** argv) {
     SimulateCommand simulate(app);
     ReplayCommand replay(app);
     RecordOption record(app);
+    LanguageOption language(app);
 
     auto* content = app.add_subcommand("content", "Check a catalogue");
     std::string checkDir;
@@ -221,6 +222,10 @@ int run(int argc, char** argv) {
     } catch (const ContentError& e) {
         std::cerr << e.what() << "\n";
         return 1;
+    }
+    if (std::string error = language.apply(catalogue); !error.empty()) {
+        std::cerr << "triad: " << error << "\n";
+        return 2;
     }
 
 #ifdef __EMSCRIPTEN__
