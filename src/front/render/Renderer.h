@@ -71,6 +71,14 @@ public:
 
     SDL_Renderer* target() const { return m_target; }
 
+    // How much room a label's text takes, laid out exactly as it is drawn (font, size, scale,
+    // wrapping, rich text), against the room it has (its rectangle, before its own scale), in
+    // screen pixels: for the translation report's check of texts that do not fit.
+    struct TextFit {
+        float textW = 0, textH = 0, rectW = 0, rectH = 0;
+    };
+    TextFit measureLabel(engine::World& world, const engine::Label& label);
+
     // A 2-D affine map on screen pixels that a window animation applies to a subtree.
     struct Xf {
         float sx = 1, sy = 1, tx = 0, ty = 0;

@@ -227,6 +227,43 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img,
     m_frame.end();
 }
 
+Renderer::TextFit Renderer::measureLabel(engine::World& world, const engine::Label& label) {
+    // The scale drawUiObject reaches the label with: the outermost canvas's factor times the
+    // vertical scale of every object below it on the way down, the label's own included.
+    const engine::Object& obj = label.object();
+    const engine::Canvas* root = nullptr;
+    float uiScale = 1;
+    for (const engine::Object* o = &obj; o; o = o->parent()) {
+        if (const auto* cv = o->get<engine::Canvas>())
+            root = cv;
+        else
+            uiScale *= o->localScale().y;
+    }
+    const float pixelScale =
+        (root ? root->scaleFactor(world.screenWidth, world.screenHeight) : 1) * uiScale;
+    const engine::ScreenRect r = obj.screenRect();
+    // A label drawn in a large font and scaled down (the HUD's numbers) has the room of its
+    // rectangle before its own scale; others have their rectangle.
+    const engine::Vec3 own = obj.localScale();
+    TextFit fit{0, 0, own.x != 0 ? r.w / std::abs(own.x) : r.w,
+                own.y != 0 ? r.h / std::abs(own.y) : r.h};
+    if (label.text.empty() || label.fontSize <= 0 || pixelScale <= 0) return fit;
+    LabelKey key;
+    key.text = label.text;
+    key.fontSize = label.fontSize;
+    key.scale = pixelScale;
+    key.wrapWidth = label.wrap ? std::max(1, int(r.w)) : 0;
+    key.align = int(label.alignment) % 3;
+    key.bold = label.bold;
+    key.rich = label.richText;
+    if (SDL_Surface* s = rasterize(key)) {
+        fit.textW = float(s->w);
+        fit.textH = float(s->h);
+        SDL_FreeSurface(s);
+    }
+    return fit;
+}
+
 void Renderer::drawLabel(const engine::Label& label, const engine::ScreenRect& r, const Xf& xf,
                          float pixelScale) {
     drawText(&label, label.text, label.color, label.fontSize, label.alignment, label.wrap,

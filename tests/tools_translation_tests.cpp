@@ -1,0 +1,113 @@
+// Translation tools [tools]:
+// - the pseudo-locale: letters accented, a third longer, tags kept, both languages replaced;
+//   `--language pseudo` puts it on the screens, another value is refused;
+// - the word report lists every missing, empty and unchanged text of a fixture, each named;
+// - the fit report finds an overlong Spanish caption planted in a fixture, naming the screen,
+//   the window and the label, and finds nothing of the kind in English.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestWorld.h"
+#include "tools/Pseudo.h"
+#include "tools/Translation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool has(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Translation, PseudoTextIsAccentedAndAThirdLonger) {
+    struct Case {
+        const char* text;
+        const char* pseudo;
+    } cases[] = {
+        {"Move", "[Mövé]"},
+        {"Continue", "[Çöñtíñüé·]"},
+        {"Añadir puntos", "[Áñádír püñtös···]"},
+        {"HP: <size=180>75</size>", "[HP: <size=180>75</size>]"},
+        {"", "[]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tools::pseudoText(c.text), c.pseudo) << c.text;
+
+    Catalogue cat;
+    cat.wordsList = {{"O1", "Move", "Mover"}};
+    tools::pseudoLocalize(cat);
+    EXPECT_EQ(cat.wordsList[0].en, "[Mövé]");
+    EXPECT_EQ(cat.wordsList[0].es, "[Mövé]");
+}
+
+TEST(Translation, WordReportNamesEveryGap) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("words.json")) << R"([
+        {"name": "A1", "en": "Fight", "es": "Luchar"},
+        {"name": "A2", "en": "Shop"},
+        {"name": "A3", "en": "", "es": "Vacío"},
+        {"name": "A4", "en": "Goblin", "es": "Goblin"}
+    ])";
+    tools::Report r = tools::wordReport(dir.path());
+    const std::string f = dir.file("words.json");
+    EXPECT_EQ(r.errors, (std::vector<std::string>{f + ": word \"A2\": no Spanish text",
+                                                  f + ": word \"A3\": the English text is empty"}));
+    EXPECT_EQ(r.warnings,
+              std::vector<std::string>{
+                  f + ": word \"A4\": the Spanish text is the English one: \"Goblin\""});
+}
+
+TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
+    testing_support::TempDir dir;
+    for (const auto& e : fs::directory_iterator(TRIAD_SOURCE_CONTENT))
+        fs::copy(e.path(), fs::path(dir.path()) / e.path().filename(), fs::copy_options::recursive);
+    // The battle's "Move" tab, in Spanish far too long for it.
+    nlohmann::json words = nlohmann::json::parse(std::ifstream(dir.file("words.json")));
+    for (auto& w : words)
+        if (w["name"] == "O1") w["es"] = "Moverse con muchísimo cuidado por todo el tablero";
+    std::ofstream(dir.file("words.json")) << words.dump();
+    Catalogue cat = loadCatalogue(dir.path());
+
+    tools::Report r = tools::fitReport(cat);
+    EXPECT_TRUE(has(r.errors,
+                    ": label textActionMove in Spanish: \"Moverse con muchísimo "
+                    "cuidado por todo el tablero\" takes "))
+        << testing::PrintToString(r.errors);
+    EXPECT_FALSE(has(r.errors, "label textActionMove in English"));
+    EXPECT_FALSE(has(r.errors, "MAIN, canvasHUD: label charText"))
+        << "the HUD's scaled-down numbers have the room of their rectangle";
+}
+
+#ifdef TRIAD_BIN
+TEST(Translation, LanguagePseudoShowsOnTheScreens) {
+    testing_support::TempDir dir;
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy '") + TRIAD_BIN +
+                      "' --headless --battle 0 --party 1,2,3 --language pseudo --data-dir '" +
+                      dir.path() + "' --script - 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "w");
+    ASSERT_NE(p, nullptr);
+    std::string script = "wait 1\ndump " + dir.file("d.json") + "\n";
+    fwrite(script.data(), 1, script.size(), p);
+    ASSERT_EQ(pclose(p), 0);
+    auto d = nlohmann::json::parse(std::ifstream(dir.file("d.json")));
+    EXPECT_EQ(d["ui"]["textActionMove"]["text"], "[Mövé]");
+
+    std::string bad = std::string("'") + TRIAD_BIN + "' --headless --language fr 2>&1";
+    FILE* q = popen(bad.c_str(), "r");
+    std::array<char, 512> buf{};
+    std::string out(buf.data(), fread(buf.data(), 1, buf.size(), q));
+    EXPECT_EQ(WEXITSTATUS(pclose(q)), 2);
+    EXPECT_EQ(out,
+              "triad: --language knows only pseudo, not \"fr\" (English and Spanish are chosen in "
+              "the game)\n");
+}
+#endif
