@@ -59,11 +59,12 @@ TEST(Translation, WordReportNamesEveryGap) {
     ])";
     tools::Report r = tools::wordReport(dir.path());
     const std::string f = dir.file("words.json");
-    EXPECT_EQ(r.errors, (std::vector<std::string>{f + ": word \"A2\": no Spanish text",
-                                                  f + ": word \"A3\": the English text is empty"}));
-    EXPECT_EQ(r.warnings,
-              std::vector<std::string>{
-                  f + ": word \"A4\": the Spanish text is the English one: \"Goblin\""});
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_EQ(
+        r.warnings,
+        (std::vector<std::string>{
+            f + ": word \"A2\": no Spanish text", f + ": word \"A3\": the English text is empty",
+            f + ": word \"A4\": the Spanish text is the English one: \"Goblin\""}));
 }
 
 TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {

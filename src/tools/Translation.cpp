@@ -45,10 +45,11 @@ Report wordReport(const std::string& dir) {
                                : fmt::format("at position {}", i);
         std::string where = fmt::format("{}: word \"{}\"", path, name);
         for (auto [key, language] : languages) {
+            // The game shows "empty" for such a word: a half-done translation still runs.
             if (!w.is_object() || !w.contains(key) || !w[key].is_string())
-                r.errors.push_back(fmt::format("{}: no {} text", where, language));
+                r.warnings.push_back(fmt::format("{}: no {} text", where, language));
             else if (w[key].get<std::string>().empty())
-                r.errors.push_back(fmt::format("{}: the {} text is empty", where, language));
+                r.warnings.push_back(fmt::format("{}: the {} text is empty", where, language));
         }
         if (w.is_object() && w.contains("en") && w.contains("es") && w["en"].is_string() &&
             w["en"] == w["es"] && !w["en"].get<std::string>().empty())

@@ -1,6 +1,7 @@
 #pragma once
 // The translation report of `triad content check`: every word key in both languages (a text
-// missing or empty is an error, a Spanish text the same as the English a warning), and every
+// missing or empty, or a Spanish text the same as the English, is a warning: the game shows
+// "empty" and goes on), and every
 // label of the game's screens whose text, drawn in the real font at the label's size with the
 // renderer's own layout, does not fit its rectangle in English or in Spanish (an error naming
 // the screen, the window and the label).
