@@ -102,7 +102,8 @@ TEST(Translation, LanguagePseudoShowsOnTheScreens) {
     auto d = nlohmann::json::parse(std::ifstream(dir.file("d.json")));
     EXPECT_EQ(d["ui"]["textActionMove"]["text"], "[Mövé]");
 
-    std::string bad = std::string("'") + TRIAD_BIN + "' --headless --language fr 2>&1";
+    std::string bad =
+        std::string("'") + TRIAD_BIN + "' --headless --script /dev/null --language fr 2>&1";
     FILE* q = popen(bad.c_str(), "r");
     std::array<char, 512> buf{};
     std::string out(buf.data(), fread(buf.data(), 1, buf.size(), q));
