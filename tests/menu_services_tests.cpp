@@ -20,7 +20,7 @@ public:
 };
 
 // A games service that signs in "Ana", with a score of 250.
-class SignedIn : public RecordingGamesClient {
+class SignedIn : public ScriptedGamesClient {
 public:
     bool in = false;
     void authenticate(std::function<void(bool)> done) override {

@@ -28,7 +28,9 @@ TEST(MenuStartup, FirstStartAsksTheLanguageAndWaitsForTheStartButton) {
     EXPECT_TRUE(t.gm().startOpened);
     t.seconds(1);
     EXPECT_FALSE(t.ui().frameStart->activeSelf());
-    // The shipped client signs nobody in: the account says so once, in red, on the main screen.
+    t.frames(1);  // the client answers between frames
+    // The scripted client refuses the sign-in: the account says so once, in red, on the main
+    // screen.
     EXPECT_EQ(t.recorded().calls,
               (std::vector<std::string>{"initialize", "debugLog off", "activate", "authenticate"}));
     ASSERT_EQ(t.floating().size(), 1u);

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "ToolCommands.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
@@ -48,6 +51,13 @@ std::string defaultDataFolder() {
     SDL_free(p);
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
+}
+
+// The account name of whoever runs the game; empty when the system knows none.
+std::string systemUserName() {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) return pw->pw_name;
+    const char* user = std::getenv("USER");
+    return user ? user : "";
 }
 
 // "1,2,3" -> {1, 2, 3}.
@@ -133,6 +143,11 @@ int run(int argc, char** argv) {
     // Taken as text and checked against the catalogue, so a wrong value is answered with the
     // levels there are.
     std::string battleText;
+    std::string services;
+    app.add_option("--services", services,
+                   "Clients of the games service and adverts: local or scripted (default: "
+                   "local with a window, scripted headless)")
+        ->check(CLI::IsMember({"local", "scripted"}));
     std::string partyText;
     auto* battleOpt =
         app.add_option("--battle", battleText, "Enter the battle of this level index directly");
@@ -241,6 +256,13 @@ int run(int argc, char** argv) {
     world.platform.dataFolder = dataDir;
     // What loads but is not whole (a word with no text shows "empty"), told once at start.
     for (const std::string& w : catalogue.warnings) world.log.write("content: " + w);
+    // Headless runs are tests and automation: they touch no profile unless asked to.
+    world.platform.services = !services.empty() ? services : headless ? "scripted" : "local";
+    std::vector<std::string> warnings;
+    PlayerSettings settings = loadPlayerSettings(dataDir, &warnings);
+    for (const auto& w : warnings) world.log.write(w);
+    world.platform.playerName =
+        settings.playerName.empty() ? systemUserName() : settings.playerName;
     scenes::registerScenes(world, catalogue);
     // Found now rather than at the first save, which may be far into the game.
     if (std::string why = checkSaveFolder(dataDir); !why.empty()) {
@@ -298,9 +320,6 @@ int run(int argc, char** argv) {
         opt.contentDir = contentDir;
         opt.windowW = windowW;
         opt.windowH = windowH;
-        std::vector<std::string> warnings;
-        PlayerSettings settings = loadPlayerSettings(dataDir, &warnings);
-        for (const auto& w : warnings) world.log.write(w);
         // The first window run writes the defaults, so a player finds the file to change.
         if (!engine::fileExists(playerSettingsPath(dataDir)) && engine::makeFolders(dataDir)) {
             std::string error;

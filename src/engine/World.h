@@ -60,6 +60,10 @@ struct Platform {
     std::string dataFolder;  // the private data folder, no trailing slash
     // Opens an address with the system; set by the front end (never a shell).
     std::function<bool(const std::string&)> openURL;
+    // Which clients reach the outside services: "local" (the shipped ones) or "scripted".
+    std::string services = "local";
+    // The player's name for the games service: the settings' one, else the system user's.
+    std::string playerName;
     bool quitRequested = false;
     // Set at start when the data folder cannot be written, with the reason; the game tells
     // the player, since no progress will be kept.

@@ -1,7 +1,7 @@
 #pragma once
 // The games-service client that RUK_GoogleAccount talks to, shaped like the operations it
-// uses, and the shipped default: a client that reaches no service. It records every request,
-// answers every sign-in with "not signed in", and never has scores to read.
+// uses, and the scripted client for tests and automation. The shipped client is
+// LocalGamesClient; GamesServiceLink picks one by the platform's `services`.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Object.h"
+#include "engine/World.h"
 
 class GamesServiceClient {
 public:
@@ -36,24 +37,58 @@ public:
     virtual void describe(nlohmann::json& out) const = 0;
 };
 
-class RecordingGamesClient : public GamesServiceClient {
+// Records every request and answers as told: each sign-in with `signinAnswer` (posted, as a
+// real client answers), or, while that is "hold", not until answerSignin. Scores read as
+// `scoreValue`; no avatar until `avatarName` is set.
+class ScriptedGamesClient : public GamesServiceClient {
 public:
+    explicit ScriptedGamesClient(engine::World* world = nullptr) : m_world(world) {}
     std::vector<std::string> calls;
     std::vector<std::string> achievements;  // in the order reported
     std::vector<int64_t> scores;            // in the order submitted
+    std::string signinAnswer = "fail";      // "ok", "fail" or "hold"
+    std::string name = "Player";
+    std::string avatarName;
+    int64_t scoreValue = 0;
+    bool in = false;
 
     void initialize() override { calls.push_back("initialize"); }
     void setDebugLog(bool on) override { calls.push_back(on ? "debugLog on" : "debugLog off"); }
     void activate() override { calls.push_back("activate"); }
     void authenticate(std::function<void(bool)> done) override {
         calls.push_back("authenticate");
-        if (done) done(false);
+        m_waiting.push_back(std::move(done));
+        if (signinAnswer != "hold") answerSignin(signinAnswer == "ok");
     }
-    bool authenticated() const override { return false; }
-    std::string userName() const override { return {}; }
-    std::string avatar() const override { return {}; }
-    void loadScores(const std::string& id, std::function<void(int64_t)>) override {
+    // Answers the oldest sign-in still waiting; false when none is.
+    bool answerSignin(bool ok) {
+        if (m_waiting.empty()) return false;
+        auto done = std::move(m_waiting.front());
+        m_waiting.erase(m_waiting.begin());
+        if (ok) in = true;
+        auto answer = [done = std::move(done), ok] {
+            if (done) done(ok);
+        };
+        if (m_world)
+            m_world->post(std::move(answer));
+        else
+            answer();
+        return true;
+    }
+    bool authenticated() const override { return in; }
+    std::string userName() const override { return in ? name : ""; }
+    std::string avatar() const override { return in ? avatarName : ""; }
+    void loadScores(const std::string& id, std::function<void(int64_t)> done) override {
         calls.push_back("loadScores " + id);
+        if (!in) return;
+        int64_t v = scoreValue;
+        auto answer = [done = std::move(done), v] {
+            if (done) done(v);
+        };
+        if (m_world)
+            m_world->post(std::move(answer));
+        else
+            answer();
     }
     void reportScore(int64_t score, const std::string& id) override {
         calls.push_back("reportScore " + std::to_string(score) + " " + id);
@@ -68,21 +103,29 @@ public:
         calls.push_back("showLeaderboard " + id);
     }
     void showAchievements() override { calls.push_back("showAchievements"); }
-    void signOut() override { calls.push_back("signOut"); }
+    void signOut() override {
+        calls.push_back("signOut");
+        in = false;
+    }
     void describe(nlohmann::json& out) const override {
-        out["client"] = "recording";
-        out["signedIn"] = false;
+        out["client"] = "scripted";
+        out["signedIn"] = in;
         out["achievements"] = achievements;
         out["scores"] = scores;
         out["calls"] = calls;
     }
+
+private:
+    engine::World* m_world;
+    std::vector<std::function<void(bool)>> m_waiting;
 };
 
 // Keeps the games-service client on "Game_Master", so its sign-in state and what it was asked
-// outlive the menu scene, as a platform client's would.
+// outlive the menu scene, as a platform client's would. The client is made when the link is:
+// the platform's `services` "scripted" gives the scripted client, anything else the local one.
 class GamesServiceLink : public engine::Component {
 public:
-    GamesServiceLink() : m_client(std::make_unique<RecordingGamesClient>()) {}
+    void created() override;
     GamesServiceClient& client() const { return *m_client; }
     void setClient(std::unique_ptr<GamesServiceClient> c) { m_client = std::move(c); }
 

@@ -4,8 +4,7 @@
 
 void RUK_GoogleAccount::created() {
     engine::Object* gm = world().find("Game_Master");
-    GamesServiceLink* link = gm ? gm->get<GamesServiceLink>() : nullptr;
-    m_client = link ? &link->client() : &m_offline;
+    m_link = gm ? gm->get<GamesServiceLink>() : nullptr;
 }
 
 void RUK_GoogleAccount::start() {
@@ -13,10 +12,10 @@ void RUK_GoogleAccount::start() {
 }
 
 void RUK_GoogleAccount::Signin() {
-    m_client->initialize();
-    m_client->setDebugLog(false);
-    m_client->activate();
-    m_client->authenticate([this](bool success) { signinResult(success); });
+    client().initialize();
+    client().setDebugLog(false);
+    client().activate();
+    client().authenticate([this](bool success) { signinResult(success); });
 }
 
 void RUK_GoogleAccount::signinResult(bool success) {
@@ -24,10 +23,10 @@ void RUK_GoogleAccount::signinResult(bool success) {
         menu->showFlotatingText(menu->accountWord("K7"), AccountMenu::red, 0);
         return;
     }
-    userName = m_client->userName();
+    userName = client().userName();
     startSequence(getImage());
     menu->showFlotatingText(menu->accountWord("K6") + " " + userName, AccountMenu::green, 0);
-    m_client->setPopupTop();
+    client().setPopupTop();
     menu->closeAccount();
     menu->accountButton()->sprite = logOutButton;
     menu->accountButtonText()->text = menu->accountWord("K5");
@@ -35,18 +34,18 @@ void RUK_GoogleAccount::signinResult(bool success) {
 }
 
 void RUK_GoogleAccount::getScores() {
-    m_client->loadScores(leaderboardId, [this](int64_t value) {
+    client().loadScores(leaderboardId, [this](int64_t value) {
         score = int(value);
         menu->showFlotatingText("Score " + std::to_string(value), AccountMenu::blue, 0);
     });
 }
 
 void RUK_GoogleAccount::setNewScore(int newScore) {
-    m_client->reportScore(newScore, leaderboardId);
+    client().reportScore(newScore, leaderboardId);
 }
 
 void RUK_GoogleAccount::Signout() {
-    m_client->signOut();
+    client().signOut();
     menu->accountAvatar()->sprite = empty;
     menu->closeAccount();
     menu->showFlotatingText(menu->accountWord("K8") + " " + userName, AccountMenu::green, 0);
@@ -55,33 +54,33 @@ void RUK_GoogleAccount::Signout() {
 }
 
 void RUK_GoogleAccount::signSystem() {
-    if (m_client->authenticated())
+    if (client().authenticated())
         Signout();
     else
         Signin();
 }
 
 void RUK_GoogleAccount::reportAchievement(const std::string& code) {
-    m_client->reportProgress(code, 100);
+    client().reportProgress(code, 100);
 }
 
 void RUK_GoogleAccount::showLadderboard() {
-    if (m_client->authenticated())
-        m_client->showLeaderboard(leaderboardId);
+    if (client().authenticated())
+        client().showLeaderboard(leaderboardId);
     else
         menu->openAccount();
 }
 
 void RUK_GoogleAccount::showAchieves() {
-    if (m_client->authenticated())
-        m_client->showAchievements();
+    if (client().authenticated())
+        client().showAchievements();
     else
         menu->openAccount();
 }
 
 engine::Sequence RUK_GoogleAccount::getImage() {
-    while (m_client->avatar().empty()) co_await engine::nextFrame();
-    menu->accountAvatar()->sprite = m_client->avatar();
+    while (client().avatar().empty()) co_await engine::nextFrame();
+    menu->accountAvatar()->sprite = client().avatar();
 }
 
 std::string RUK_GoogleAccount::achievementId(int n) const {
@@ -89,12 +88,12 @@ std::string RUK_GoogleAccount::achievementId(int n) const {
 }
 
 void RUK_GoogleAccount::languageChanged() {
-    menu->accountButtonText()->text = menu->accountWord(m_client->authenticated() ? "K5" : "K4");
+    menu->accountButtonText()->text = menu->accountWord(client().authenticated() ? "K5" : "K4");
 }
 
 void RUK_GoogleAccount::dumpFields(nlohmann::json& out) const {
     out["userName"] = userName;
     out["score"] = score;
     out["leaderboardId"] = leaderboardId;
-    m_client->describe(out);
+    client().describe(out);
 }

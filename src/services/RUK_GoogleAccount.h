@@ -41,13 +41,14 @@ public:
     std::string achievementId(int n) const override;
     void languageChanged() override;
 
-    GamesServiceClient& client() const { return *m_client; }
+    // Asked afresh each time: a test may give "Game_Master" another client.
+    GamesServiceClient& client() const { return m_link ? m_link->client() : m_offline; }
 
     const char* dumpSection() const override { return "account"; }
     void dumpFields(nlohmann::json& out) const override;
 
 private:
     void signinResult(bool success);
-    GamesServiceClient* m_client = nullptr;
-    RecordingGamesClient m_offline;  // when no "Game_Master" carries a client (tests)
+    GamesServiceLink* m_link = nullptr;
+    mutable ScriptedGamesClient m_offline;  // when no "Game_Master" carries a client (tests)
 };

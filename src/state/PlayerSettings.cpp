@@ -26,6 +26,7 @@ const Switch* switchNamed(const std::string& key) {
         if (key == k.key) return &k;
     return nullptr;
 }
+constexpr const char* kPlayerName = "playerName";
 
 }  // namespace
 
@@ -85,6 +86,12 @@ PlayerSettings loadPlayerSettings(const std::string& dataFolder,
             else
                 warn(fmt::format("settings: {}: {} must be true or false, not {}; using {}", path,
                                  key, value.dump(), s.*(k->field)));
+        } else if (key == kPlayerName) {
+            if (value.is_string())
+                s.playerName = value.get<std::string>();
+            else
+                warn(fmt::format("settings: {}: {} must be text, not {}; using the system's name",
+                                 path, key, value.dump()));
         } else {
             s.unknown[key] = value;
         }
@@ -98,6 +105,7 @@ bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& s,
     j[kFrameCap] = s.frameCap;
     j[kBattleSpeed] = s.battleSpeed;
     for (const Switch& k : kSwitches) j[k.key] = s.*(k.field);
+    j[kPlayerName] = s.playerName;
     std::string text = j.dump(2) + "\n";
     return writeSaveAtomically(playerSettingsPath(dataFolder),
                                std::vector<uint8_t>(text.begin(), text.end()), error);

@@ -16,6 +16,8 @@ struct PlayerSettings {
     // Frames per second at most, for battery: 30 or 60; 0 leaves the game's own rate (and the
     // display's refresh) as the only bounds.
     int frameCap = 0;
+    // The name the games service signs the player in with; empty takes the system user's.
+    std::string playerName;
 
     // The battle's aids, shown only when switched on in the pause window; off by default, so the
     // battle looks as the game defines it.

@@ -26,6 +26,7 @@ struct TestWorld {
     explicit TestWorld(bool echoLog = false) {
         world.log.setEcho(echoLog);
         world.platform.dataFolder = data.path();
+        world.platform.services = "scripted";
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step({}, 1.0f / 60.0f);

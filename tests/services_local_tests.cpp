@@ -1,0 +1,132 @@
+// The shipped games service [services]: the profile in the data folder outlives the client
+// (sign-in, achievements with their time, each once, the leaderboard best first), a damaged
+// profile is set aside and the game goes on, and answers come through World::post.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Platform.h"
+#include "fixtures/menu/MenuWorld.h"
+#include "services/LocalGamesClient.h"
+#include "support/TestWorld.h"
+
+using menu_tests::MenuWorld;
+using testing_support::TestWorld;
+
+TEST(ServicesLocal, ProfileOutlivesTheClient) {
+    TestWorld t;
+    const std::string folder = t.data.path();
+    {
+        LocalGamesClient c(t.world, folder, "Ana");
+        bool answered = false, ok = false;
+        c.authenticate([&](bool success) {
+            answered = true;
+            ok = success;
+        });
+        EXPECT_FALSE(answered) << "the answer comes between frames";
+        t.frames(1);
+        EXPECT_TRUE(answered && ok);
+        EXPECT_EQ(c.userName(), "Ana");
+        EXPECT_EQ(c.avatar(), "avatar:Ana");
+        c.reportProgress("A3", 100);
+        c.reportProgress("A3", 100);
+        c.reportProgress("A5", 100);
+        EXPECT_EQ(c.takeUnlocked(), (std::vector<std::string>{"A3", "A5"})) << "each once";
+        for (int64_t s : {10, 40, 25}) c.reportScore(s, "LB");
+    }
+    LocalGamesClient again(t.world, folder, "Bea");
+    EXPECT_TRUE(again.authenticated());
+    EXPECT_EQ(again.userName(), "Ana") << "signed in as before, until the next sign-in";
+    const GamesProfile& p = again.profile();
+    ASSERT_EQ(p.achievements.size(), 2u);
+    EXPECT_EQ(p.achievements.at("A3").size(), std::string("2026-01-01T00:00:00Z").size());
+    EXPECT_EQ(p.scores.at("LB"), (std::vector<int64_t>{40, 25, 10}));
+    int64_t best = -1;
+    again.loadScores("LB", [&](int64_t v) { best = v; });
+    t.frames(1);
+    EXPECT_EQ(best, 40);
+    again.signOut();
+    EXPECT_FALSE(LocalGamesClient(t.world, folder, "Ana").authenticated());
+    EXPECT_TRUE(again.takeUnlocked().empty()) << "no notice for what was unlocked before";
+}
+
+TEST(ServicesLocal, DamagedProfileIsSetAsideAndTheGameGoesOn) {
+    for (const char* bad : {"{not json", "[1, 2]", R"({"scores": {"LB": "many"}})"}) {
+        TestWorld t;
+        const std::string path = gamesProfilePath(t.data.path());
+        std::ofstream(path) << bad;
+        LocalGamesClient c(t.world, t.data.path(), "Ana");
+        EXPECT_FALSE(c.authenticated()) << bad;
+        EXPECT_TRUE(engine::fileExists(path + ".damaged")) << bad;
+        ASSERT_FALSE(t.world.log.lines().empty());
+        EXPECT_NE(t.world.log.lines().back().find("games profile: " + path), std::string::npos)
+            << t.world.log.lines().back();
+        c.reportProgress("A1", 100);
+        EXPECT_EQ(LocalGamesClient(t.world, t.data.path(), "Ana").profile().achievements.size(), 1u)
+            << "a fresh profile is written";
+    }
+}
+
+TEST(ServicesLocal, MenuSignsInWithTheNameAndSignsOut) {
+    MenuWorld t;
+    t.world.platform.services = "local";
+    t.world.platform.playerName = "Ana";
+    t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; },
+            [](RUK_GameMaster& gm) { gm.languageSaved = true; });
+    std::vector<std::string> texts;
+    for (auto* f : t.floating()) texts.push_back(f->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"en K6 Ana", "Score 0"}));
+    EXPECT_EQ(t.ui().imageAccount->sprite, "avatar:Ana");
+    t.click("openAccount");
+    t.click("signSystem");
+    EXPECT_EQ(t.lastFloating(), "en K8 Ana");
+    EXPECT_FALSE(t.games().authenticated());
+    EXPECT_FALSE(LocalGamesClient(t.world, t.world.platform.dataFolder, "Ana").authenticated())
+        << "the sign-out is kept";
+}
+
+#ifdef TRIAD_BIN
+namespace {
+
+// Runs the binary headless on the local service and returns the script's one dump.
+nlohmann::json runLocal(const std::string& dir, const std::string& script, bool menu) {
+    const std::string file = dir + "/script.txt";
+    std::ofstream(file) << script;
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
+                      "' --headless --services local " + (menu ? "--scene MENU " : "") +
+                      "--data-dir '" + dir + "' --script '" + file + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {};
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    if (pclose(p) != 0) return {};
+    return nlohmann::json::parse(out, nullptr, false);
+}
+
+}  // namespace
+
+TEST(ServicesLocal, BinarySignsInWithTheSettingsNameAndKeepsItAcrossRuns) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() + "/settings.json") << R"({"playerName": "Ana"})";
+    nlohmann::json d = runLocal(dir.path(),
+                                "wait 4.5\nclick setLanguageButton_0\nclick closeStartHUD\n"
+                                "wait 1.2\ndump\n",
+                                false);
+    ASSERT_TRUE(d.is_object());
+    EXPECT_EQ(d["account"]["client"], "local");
+    EXPECT_EQ(d["account"]["userName"], "Ana");
+    EXPECT_EQ(d["floating"][0]["text"], "Hello, Ana");
+
+    d = runLocal(dir.path(), "wait 0.5\ndump\n", true);
+    EXPECT_TRUE(d["account"]["signedIn"].get<bool>()) << "still signed in at the next start";
+
+    std::ofstream(gamesProfilePath(dir.path())) << "garbage";
+    d = runLocal(dir.path(), "wait 0.5\ndump\n", true);
+    ASSERT_TRUE(d.is_object()) << "the game goes on";
+    EXPECT_FALSE(d["account"]["signedIn"].get<bool>());
+    EXPECT_EQ(d["log"][0].get<std::string>().rfind("games profile: ", 0), 0u) << d["log"];
+    EXPECT_TRUE(engine::fileExists(gamesProfilePath(dir.path()) + ".damaged"));
+}
+#endif
