@@ -133,6 +133,7 @@ void buildMenu(engine::World& w, const Catalogue& c) {
     menu::buildInfoWindow(b);
     menu::buildAdsWindow(b);
     menu::buildAccountWindow(b);
+    menu::buildServiceScreens(b);
     menu::buildItemWonWindow(b);
     menu::buildRateWindow(b);
     menu::buildStartWindow(b);

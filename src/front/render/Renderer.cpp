@@ -106,13 +106,43 @@ void Renderer::loadSlices(engine::World& world) {
     }
 }
 
+namespace {
+
+// The games service's avatar, drawn from the player's name: a mirrored 5 x 5 pattern in a
+// colour of the name's own, so each name keeps its face and two names rarely share one.
+SDL_Surface* avatarFromName(const std::string& name) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    constexpr int kCell = 12, kCells = 5, kSide = kCell * (kCells + 1);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surf) return nullptr;
+    const Uint32 back = SDL_MapRGBA(surf->format, 36, 32, 52, 255);
+    const Uint32 fore =
+        SDL_MapRGBA(surf->format, Uint8(96 + (h & 0x7f)), Uint8(96 + ((h >> 7) & 0x7f)),
+                    Uint8(96 + ((h >> 14) & 0x7f)), 255);
+    SDL_FillRect(surf, nullptr, back);
+    uint32_t bits = h >> 17;  // 15 bits: three columns of five, mirrored
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < kCells; ++row, bits >>= 1) {
+            if (!(bits & 1)) continue;
+            for (int c : {col, kCells - 1 - col}) {
+                SDL_Rect r{kCell / 2 + c * kCell, kCell / 2 + row * kCell, kCell, kCell};
+                SDL_FillRect(surf, &r, fore);
+            }
+        }
+    return surf;
+}
+
+}  // namespace
+
 const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string& name) {
     if (!m_slicesLoaded) loadSlices(world);
     auto it = m_sprites.find(name);
     if (it == m_sprites.end()) {
         std::string path = m_contentDir + "/sprites/" + name + ".png";
         Sprite s;
-        if (SDL_Surface* surf = IMG_Load(path.c_str())) {
+        const bool avatar = name.rfind("avatar:", 0) == 0;
+        if (SDL_Surface* surf = avatar ? avatarFromName(name.substr(7)) : IMG_Load(path.c_str())) {
             s.texture = SDL_CreateTextureFromSurface(m_target, surf);
             s.id = m_nextTextureId++;
             s.w = surf->w;

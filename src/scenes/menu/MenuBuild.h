@@ -130,6 +130,8 @@ void buildInfoWindow(MenuBuild& b);
 void buildAdsWindow(MenuBuild& b);
 void buildAccountWindow(MenuBuild& b);
 void buildLoadingPanel(MenuBuild& b);
+// The local games service's achievement list, leaderboard and unlock notice.
+void buildServiceScreens(MenuBuild& b);
 
 // Every reference of the holder and of the menu's scene settings is set; returns the names
 // of those that are not ("" when the wiring is whole).
