@@ -145,8 +145,8 @@ int run(int argc, char** argv) {
     std::string battleText;
     std::string services;
     app.add_option("--services", services,
-                   "Clients of the games service and adverts: local or scripted (default: "
-                   "local with a window, scripted headless)")
+                   "The games-service client: local or scripted (default: local with a "
+                   "window, scripted headless)")
         ->check(CLI::IsMember({"local", "scripted"}));
     std::string partyText;
     auto* battleOpt =
