@@ -175,7 +175,7 @@ void buildMainScreen(MenuBuild& b) {
         img.preserveAspect = true;
         img.raycastTarget = false;
         b.caption(std::string(icons[i].op) + "_caption", &btn.object(),
-                  centred({0, -44}, {200, 56}), icons[i].key, 28);
+                  centred({0, -44}, {200, 56}), icons[i].key, 25);
         b.markWhenDisabled(btn);
     }
     auto& leave = b.action(
