@@ -1,7 +1,8 @@
 // The headless front end driven by scripts:
 // - the dump reports scene, frame, time, ui fields, floating texts, log, sounds, sections
 // - each bad line stops the run with "script:LINE: message" and status 2, counts past what a
-//   command may run included
+//   command may run included, and `service` lines (their words, and a run with no games
+//   service)
 // - a dump holds any bytes of texts and log lines: what is not UTF-8 reads U+FFFD
 // - a game failure while a line runs stops it with the line, its text, what failed, status 1
 // - frame counts of wait, frames, click, tap, hold, drag and wheel; where a drag's pointer
@@ -144,6 +145,17 @@ TEST(FrontHeadless, bad_lines_stop_the_run_with_their_line_and_a_message) {
         {"type nobody x\n", "script:1: type nobody: no active input field is named nobody"},
         {"key space\n", "script:1: key: unknown key \"space\" (escape, f12, backspace, return)"},
         {"seed -\n", "script:1: seed: N must be a whole number, not \"-\""},
+        {"service\n",
+         "script:1: service takes signin ok|fail|hold, answer ok|fail, score N, avatar "
+         "NAME|none or name NAME"},
+        {"service signin maybe\n", "script:1: service signin takes ok|fail|hold, not \"maybe\""},
+        {"service answer ok now\n", "script:1: service answer takes ok|fail, not \"ok now\""},
+        {"service score lots\n", "script:1: service score: N must be a whole number, not \"lots\""},
+        {"service avatar\n", "script:1: service avatar takes 1 argument (NAME or none), got 0"},
+        {"service name\n", "script:1: service name takes the player's name"},
+        // This scene has no games service at all.
+        {"service signin ok\n",
+         "script:1: service signin: this run has no games service that a script drives"},
         {"dump " + dir.path() + "/no/such/dir/d.json\n",
          "script:1: dump: cannot write " + dir.path() + "/no/such/dir/d.json"},
     };

@@ -181,6 +181,13 @@ public:
     // any thread; a callback posted while the queue is being run waits for the next frame.
     void post(std::function<void()> callback);
 
+    // Script commands that drive the scripted clients of the outside services (`service ...`),
+    // by their first word, registered by whoever makes those clients; the headless front end
+    // calls them. A handler takes the words after the command and returns an error text, or ""
+    // when it has done what they ask.
+    using ScriptHook = std::function<std::string(const std::vector<std::string>& args)>;
+    std::map<std::string, ScriptHook> scriptHooks;
+
 private:
     friend class Object;
     friend class Component;

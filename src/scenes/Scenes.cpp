@@ -140,6 +140,7 @@ void registerScenes(engine::World& world, const Catalogue& catalogue) {
     registerBattleScene(world, catalogue);
     registerMenuScene(world, catalogue);
     world.registerScene("GALLERY", [c](engine::World& w) { buildGallery(w, *c); });
+    registerServiceScript(world);
 }
 
 }  // namespace scenes

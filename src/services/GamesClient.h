@@ -39,7 +39,8 @@ public:
 
 // Records every request and answers as told: each sign-in with `signinAnswer` (posted, as a
 // real client answers), or, while that is "hold", not until answerSignin. Scores read as
-// `scoreValue`; no avatar until `avatarName` is set.
+// `scoreValue`; no avatar until `avatarName` is set. Scripts tell it through `service ...`
+// (script()).
 class ScriptedGamesClient : public GamesServiceClient {
 public:
     explicit ScriptedGamesClient(engine::World* world = nullptr) : m_world(world) {}
@@ -75,6 +76,10 @@ public:
             answer();
         return true;
     }
+    size_t signinsWaiting() const { return m_waiting.size(); }
+    // A script's `service` words (checked by the script's parser): returns an error text, or
+    // "" when done.
+    std::string script(const std::vector<std::string>& args);
     bool authenticated() const override { return in; }
     std::string userName() const override { return in ? name : ""; }
     std::string avatar() const override { return in ? avatarName : ""; }
@@ -110,6 +115,8 @@ public:
     void describe(nlohmann::json& out) const override {
         out["client"] = "scripted";
         out["signedIn"] = in;
+        out["signinAnswer"] = signinAnswer;
+        out["signinsWaiting"] = m_waiting.size();
         out["achievements"] = achievements;
         out["scores"] = scores;
         out["calls"] = calls;
@@ -132,3 +139,7 @@ public:
 private:
     std::unique_ptr<GamesServiceClient> m_client;
 };
+
+// Makes `service ...` script lines reach the scripted client on "Game_Master" (World's
+// scriptHooks), with a message naming what is missing when there is none.
+void registerServiceScript(engine::World& world);

@@ -116,6 +116,14 @@ void ScriptRunner::run(const std::string& line) {
             if (!why.empty()) throw ScriptError("screenshot: " + why);
             return;
         }
+        case K::Service: {
+            auto hook = m_world.scriptHooks.find("service");
+            std::string why = hook == m_world.scriptHooks.end()
+                                  ? "this run has no games service that a script drives"
+                                  : hook->second(c.args);
+            if (!why.empty()) throw ScriptError(fmt::format("service {}: {}", c.args[0], why));
+            return;
+        }
     }
 }
 
@@ -244,6 +252,12 @@ int runHeadless(engine::World& world, const HeadlessOptions& opt) {
     }
     world.screenWidth = opt.screenW;
     world.screenHeight = opt.screenH;
+    // A test run opens no browser: the address asked for goes to the log, for the dump.
+    if (!world.platform.openURL)
+        world.platform.openURL = [&world](const std::string& address) {
+            world.log.write("open address: " + address);
+            return true;
+        };
 
     std::ifstream file;
     std::istream* in = opt.in ? opt.in : &std::cin;

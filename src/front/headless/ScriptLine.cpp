@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -75,6 +76,42 @@ void expectArgs(const std::string& cmd, const std::vector<std::string>& w, size_
     if (w.size() - 1 != n)
         throw ScriptError(fmt::format("{} takes {} argument{} ({}), got {}", cmd, n,
                                       n == 1 ? "" : "s", usage, w.size() - 1));
+}
+
+// `service WHAT ...`: how the scripted games service answers from now on.
+std::vector<std::string> serviceArgs(const std::vector<std::string>& w, const std::string& rest) {
+    static const char* usage =
+        "service takes signin ok|fail|hold, answer ok|fail, score N, avatar NAME|none or "
+        "name NAME";
+    if (w.size() < 2) throw ScriptError(usage);
+    const std::string& what = w[1];
+    auto oneOf = [&](std::initializer_list<const char*> allowed) {
+        std::string list;
+        for (const char* a : allowed) {
+            if (w.size() == 3 && w[2] == a) return;
+            list += (list.empty() ? "" : "|") + std::string(a);
+        }
+        throw ScriptError(fmt::format("service {} takes {}, not \"{}\"", what, list,
+                                      w.size() > 2 ? rest.substr(what.size() + 1) : ""));
+    };
+    if (what == "signin") {
+        oneOf({"ok", "fail", "hold"});
+    } else if (what == "answer") {
+        oneOf({"ok", "fail"});
+    } else if (what == "score") {
+        expectArgs("service score", {w.begin() + 1, w.end()}, 1, "N");
+        wholeNumber("service score", "N", w[2]);
+    } else if (what == "avatar") {
+        expectArgs("service avatar", {w.begin() + 1, w.end()}, 1, "NAME or none");
+    } else if (what == "name") {
+        // A name may have spaces: the rest of the line.
+        std::string name = rest.size() > what.size() ? trim(rest.substr(what.size())) : "";
+        if (name.empty()) throw ScriptError("service name takes the player's name");
+        return {what, name};
+    } else {
+        throw ScriptError(usage);
+    }
+    return {w.begin() + 1, w.end()};
 }
 
 }  // namespace
@@ -179,6 +216,9 @@ ScriptCommand parseScriptLine(const std::string& rawLine, int fps) {
         if (rest.empty()) throw ScriptError("screenshot takes the name of a PNG file");
         c.kind = K::Screenshot;
         c.name = rest;
+    } else if (cmd == "service") {
+        c.kind = K::Service;
+        c.args = serviceArgs(w, rest);
     } else {
         throw ScriptError(fmt::format("unknown command \"{}\"", cmd));
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace front {
 
@@ -35,7 +36,8 @@ struct ScriptCommand {
         Key,
         Seed,
         Dump,
-        Screenshot
+        Screenshot,
+        Service
     };
     Kind kind = Kind::None;    // None: a blank line or a comment
     long long frames = 0;      // wait, frames; hold: frames held
@@ -46,6 +48,9 @@ struct ScriptCommand {
     float wheel = 0;   // wheel: notches turned
     std::string name;  // click, type: the object; key: the key; dump, screenshot: file
     std::string text;  // type
+    // service: the words after the command, checked here; the run hands them to the scripted
+    // client (the last word of `service name` is the rest of the line)
+    std::vector<std::string> args;
     uint64_t seed = 0;
 };
 
