@@ -182,6 +182,9 @@ TEST(Catalogue, BrokenCataloguesNameFileEntryAndField) {
          "splash: colorStart[2] = 1.5 is outside 0..1"},
         {"setting_cell", "settings.json", [](json& j) { j["battle"]["positionsMove"][1] = {1}; },
          "battle: positionsMove[1] = [1] is not a board cell [column, row]"},
+        {"store_not_web", "settings.json",
+         [](json& j) { j["services"]["storePageAddress"] = "--help https://x"; },
+         "services: storePageAddress \"--help https://x\" is not a web address (https://...)"},
         {"setting_group_type", "settings.json", [](json& j) { j["level"] = 3; },
          "level: is not an object"},
         // What a group leaves out takes its default, and the default's names are checked too.

@@ -49,7 +49,10 @@ engine::Sequence RUK_Menu::onLoad() {
     if (gameMaster->startOpened) {
         startSequence(closeStartWindowPause());
         if (engine::Object* info = world().find("Text_Info_Battle"))
-            if (auto* l = info->get<engine::Label>()) l->text = word("N9");
+            if (auto* l = info->get<engine::Label>()) {
+                m_infoBattleWord = "N9";
+                l->text = word(m_infoBattleWord);
+            }
         if (googleAccount) googleAccount->Signin();
     }
     gameMaster->indexLevelBloque = 0;

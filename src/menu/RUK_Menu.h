@@ -178,4 +178,6 @@ private:
     std::string itemWord(int id) const;
     // The last fill the loading bar showed, for the dump.
     float m_loadProgress = 0;
+    // The word "Text_Info_Battle" shows, if any, so that a language chosen later rewords it.
+    std::string m_infoBattleWord;
 };

@@ -10,8 +10,12 @@ void RUK_Menu::setLanguageButton(int data) {
     gameMaster->languageSaved = true;
     gameMaster->Guardar();
     setLanguage();
-    // The account button's label was set at the scene's start, before the choice.
+    // The account button's label was set at the scene's start, before the choice, and so was
+    // the welcome of a return from a battle.
     if (googleAccount) googleAccount->languageChanged();
+    if (!m_infoBattleWord.empty())
+        if (engine::Object* info = world().find("Text_Info_Battle"))
+            if (auto* l = info->get<engine::Label>()) l->text = word(m_infoBattleWord);
     uiMenu->frameLanguage->setActive(false);
 }
 
@@ -54,7 +58,9 @@ void RUK_Menu::setLanguage() {
 }
 
 void RUK_Menu::rateYES() {
-    if (world().platform.openURL) world().platform.openURL(storePageAddress);
+    const auto& open = world().platform.openURL;
+    if (!open || !open(storePageAddress))
+        world().log.write("Could not open the store page " + storePageAddress + ".");
     uiMenu->frameRateApp->setActive(false);
 }
 

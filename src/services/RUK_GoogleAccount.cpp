@@ -1,5 +1,6 @@
 #include "services/RUK_GoogleAccount.h"
 
+#include "engine/Ref.h"
 #include "engine/World.h"
 
 void RUK_GoogleAccount::created() {
@@ -15,7 +16,12 @@ void RUK_GoogleAccount::Signin() {
     client().initialize();
     client().setDebugLog(false);
     client().activate();
-    client().authenticate([this](bool success) { signinResult(success); });
+    // A service may answer after the menu has gone (a slow sign-in, a battle entered
+    // meanwhile): the answer is then for nobody.
+    engine::Ref<RUK_GoogleAccount> self = this;
+    client().authenticate([self](bool success) {
+        if (self) self->signinResult(success);
+    });
 }
 
 void RUK_GoogleAccount::signinResult(bool success) {
@@ -34,9 +40,11 @@ void RUK_GoogleAccount::signinResult(bool success) {
 }
 
 void RUK_GoogleAccount::getScores() {
-    client().loadScores(leaderboardId, [this](int64_t value) {
-        score = int(value);
-        menu->showFlotatingText("Score " + std::to_string(value), AccountMenu::blue, 0);
+    engine::Ref<RUK_GoogleAccount> self = this;
+    client().loadScores(leaderboardId, [self](int64_t value) {
+        if (!self) return;
+        self->score = int(value);
+        self->menu->showFlotatingText("Score " + std::to_string(value), AccountMenu::blue, 0);
     });
 }
 

@@ -779,6 +779,13 @@ void loadSettings(Catalogue& cat, Refs& refs) {
         for (size_t k = 0; k < g.achievementId.size(); ++k)
             r.read(fmt::format("achievementId{}", k + 1).c_str(), g.achievementId[k]);
         r.read("storePageAddress", g.storePageAddress);
+        // Handed to the system's opener as it is: only a web address, whole, goes there (not a
+        // file, a program or an option of the opener).
+        const std::string& a = g.storePageAddress;
+        bool web = a.rfind("https://", 0) == 0 || a.rfind("http://", 0) == 0;
+        for (unsigned char ch : a) web = web && ch > ' ' && ch != 0x7f;
+        if (!web)
+            e.fail(fmt::format("storePageAddress \"{}\" is not a web address (https://...)", a));
         r.read("bonusCode", g.bonusCode);
         if (g.bonusCode.empty()) e.fail("bonusCode is empty");
     });
