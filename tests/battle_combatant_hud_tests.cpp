@@ -3,6 +3,7 @@
 // - the hit sound: enemies only, once per reaction; death: health 0, tile -1, never acts again
 // - the end-of-turn cast timer: 1 s in one column, 3 s six units across
 // - the hero panel texts and fills (37.456 of 120); the enemy panel; setLanguage; exit
+// - the panels follow a value, the language and the enemy shown as they change, frame by frame
 #include <gtest/gtest.h>
 
 #include "fixtures/battle/BattleWorld.h"
@@ -130,4 +131,42 @@ TEST(BattleHud, PanelsLabelsAndExit) {
     t.frames(1);
     EXPECT_EQ(t.world.activeScene(), "MENU");
     EXPECT_EQ(t.gm().heroSelected, (std::vector<int32_t>{0, 0, 0}));
+}
+
+// The panels keep their texts while nothing changes; each change shows in the next frame.
+TEST(BattleHud, PanelsFollowEveryChange) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+    RUK_UIBattle& ui = t.ui();
+    t.frames(2);
+    EXPECT_EQ(ui.charTextMana[0]->text, "MP: <size=180>30 / 30</size>");
+    t.at(0).mana = 12.5f;
+    t.frames(1);
+    EXPECT_EQ(ui.charTextMana[0]->text, "MP: <size=180>12.5 / 30</size>");
+    t.at(0).maxMana = 40;
+    t.frames(1);
+    EXPECT_EQ(ui.charTextMana[0]->text, "MP: <size=180>12.5 / 40</size>");
+    ui.charTextMana[0]->text = "";  // written over by someone else: the refresh puts it back
+    t.frames(1);
+    EXPECT_EQ(ui.charTextMana[0]->text, "MP: <size=180>12.5 / 40</size>");
+    t.gm().language = Language::es;
+    t.frames(1);
+    EXPECT_EQ(ui.charTextMana[0]->text, "PM: <size=180>12.5 / 40</size>");
+
+    // One enemy's turn, then the next one's: the stats panel shows each.
+    t.at(3).health = 20;
+    b.indexTurn = 2;
+    b.isTurn = false;
+    t.frames(1);
+    ASSERT_EQ(b.indexTurn, 3);
+    EXPECT_EQ(ui.textHealthStats->text, "PV: <size=180>20 / 75</size>");
+    EXPECT_EQ(ui.textNameStats->text, "Limo Nv - <size=180>2</size>");
+    b.isTurn = false;
+    t.frames(1);
+    ASSERT_EQ(b.indexTurn, 4);
+    EXPECT_EQ(ui.textHealthStats->text, "PV: <size=180>75 / 75</size>");
+    t.gm().language = Language::en;
+    t.frames(1);
+    EXPECT_EQ(ui.textNameStats->text, "Slime Lv - <size=180>2</size>");
 }

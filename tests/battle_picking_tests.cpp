@@ -1,10 +1,13 @@
 // Tile picking [battle]:
-// - the move area uses every offset but the last, and only empty tiles on the board
+// - the move area uses every offset but the last, and only empty tiles on the board; the move
+//   markers show it, and follow the hero and the board
 // - a touch in Move mode: valid look and target, or invalid look and no target
 // - a touch in Cast mode: castable spells per kind on a near and a far enemy, allies near and
 //   far, the own tile, an empty tile and a corpse; icon tints; the stats frame
 // - touches on the HUD, while the hero walks and during an enemy turn pick nothing
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include "fixtures/battle/BattleWorld.h"
 
@@ -38,8 +41,27 @@ TEST(BattlePicking, MoveArea) {
                  {{9, 3}, false}, {{2, -1}, false}};
     for (const auto& k : cases)
         EXPECT_EQ(b.isAreaWalkeable(k.tile), k.walkable) << k.tile.x << "," << k.tile.y;
+    // The markers stand on exactly the tiles the rule lets the hero walk to.
+    auto markersFollowTheRule = [&](const char* when) {
+        for (int c = 0; float(c) < b.size.x; ++c)
+            for (int r = 0; float(r) < b.size.y; ++r) {
+                auto* m = t.world.findAny(fmt::format("moveMarker_{}{}", c, r));
+                ASSERT_NE(m, nullptr);
+                const bool lit = m->get<engine::SpriteRenderer>()->color.a > 0;
+                EXPECT_EQ(lit, b.isAreaWalkeable(Vec2(float(c), float(r))))
+                    << when << ": " << c << "," << r;
+            }
+    };
+    t.frames(1);
+    markersFollowTheRule("on (2, 3)");
     *b.cell({3, 3}) = -1;
     EXPECT_FALSE(b.isAreaWalkeable(Vec2(3, 3)));  // a corpse's tile is never entered again
+    t.frames(1);
+    markersFollowTheRule("beside a corpse");
+    t.place(0, {0, 3});
+    t.frames(1);
+    markersFollowTheRule("on the board's edge");
+    t.place(0, {2, 3});
 
     t.touchTile(2, 4);
     EXPECT_EQ(b.actualPosTarget, Vec2(2, 4));

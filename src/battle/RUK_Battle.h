@@ -12,6 +12,7 @@
 // buttons, list queries), RUK_Battle_picking.cpp (touches and areas), RUK_Battle_hud.cpp
 // (HUD refresh, texts, pause, exit), RUK_Battle_spells.cpp (casts, damage and combat numbers),
 // RUK_Battle_actions.cpp (potions).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@
 #include "engine/Ref.h"
 #include "engine/Sound.h"
 #include "state/Records.h"
+
+namespace engine {
+class Label;
+}
 
 class RUK_AI;
 class RUK_GameMaster;
@@ -178,6 +183,24 @@ public:
     void dumpFields(nlohmann::json& out) const override;
 
 private:
+    // What a HUD panel's label was last given: the refresh runs every frame, but formats a
+    // panel's text again only when its value, its maximum or the language changes.
+    struct ShownValue {
+        float value = 0, max = 0;
+        int language = -1;  // none yet
+        std::string text;
+    };
+    std::array<ShownValue, 3> m_shownHealth, m_shownMana;
+    ShownValue m_shownStatsHealth;
+    struct ShownName {
+        int id = 0, language = -1;
+        std::string text;
+        engine::Color color;
+    } m_shownStatsName;
+    int shownLanguage() const;
+    void showValue(engine::Label& label, const char* key, float value, float max,
+                   ShownValue& shown);
+
     engine::Object* tile(int c, int r) const;
     void showStats(const RUK_HeroBoard& c);
     void tintSpellIcons(const engine::Color& color);

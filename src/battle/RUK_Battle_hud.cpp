@@ -47,12 +47,26 @@ void RUK_Battle::tintSpellIcons(const engine::Color& color) {
     for (auto* icon : uiBattle->spellImageIcon) icon->color = color;
 }
 
+int RUK_Battle::shownLanguage() const {
+    return gameMaster ? int(gameMaster->language) : -2;
+}
+
+void RUK_Battle::showValue(engine::Label& label, const char* key, float value, float max,
+                           ShownValue& shown) {
+    const int language = shownLanguage();
+    if (shown.language == language && shown.value == value && shown.max == max &&
+        label.text == shown.text)
+        return;
+    shown = {value, max, language, valueText(word(key).c_str(), value, max)};
+    label.text = shown.text;
+}
+
 void RUK_Battle::updateUIChar() {
     RUK_UIBattle& ui = *uiBattle;
     for (size_t i = 0; i < 3 && i < charBoardList.size(); ++i) {
         const RUK_HeroBoard& c = *charBoardList[i];
-        ui.charTextHealth[i]->text = valueText(word("B3").c_str(), c.health, c.maxHealth);
-        ui.charTextMana[i]->text = valueText(word("B4").c_str(), c.mana, c.maxMana);
+        showValue(*ui.charTextHealth[i], "B3", c.health, c.maxHealth, m_shownHealth[i]);
+        showValue(*ui.charTextMana[i], "B4", c.mana, c.maxMana, m_shownMana[i]);
         ui.charImageBarHealth[i]->fillAmount = fill(c.health, c.maxHealth);
         ui.charImageBarMana[i]->fillAmount = fill(c.mana, c.maxMana);
     }
@@ -65,8 +79,14 @@ void RUK_Battle::updateUIChar() {
 
 void RUK_Battle::showStats(const RUK_HeroBoard& c) {
     RUK_UIBattle& ui = *uiBattle;
-    ui.textHealthStats->text = valueText(word("B3").c_str(), c.health, c.maxHealth);
+    showValue(*ui.textHealthStats, "B3", c.health, c.maxHealth, m_shownStatsHealth);
     ui.imageHealthStats->fillAmount = fill(c.health, c.maxHealth);
+    ShownName& shown = m_shownStatsName;
+    if (shown.id == c.id && shown.language == shownLanguage() &&
+        ui.textNameStats->text == shown.text) {
+        ui.textNameStats->color = shown.color;
+        return;
+    }
     int ri = gameMaster ? gameMaster->getPositionEnemyCharListByID(c.id) : -1;
     if (ri < 0) return;
     const RUK_Hero& rec = gameMaster->charEnemyList[size_t(ri)];
@@ -74,6 +94,7 @@ void RUK_Battle::showStats(const RUK_HeroBoard& c) {
         fmt::format("{} {} - <size=180>{}</size>", word(rec.heroName), word("L6"), rec.level);
     size_t e = size_t(rec.heroEpicity);
     if (e < ui.epicityColor.size()) ui.textNameStats->color = ui.epicityColor[e];
+    shown = {c.id, shownLanguage(), ui.textNameStats->text, ui.textNameStats->color};
 }
 
 void RUK_Battle::loadSpellCharSelected() {

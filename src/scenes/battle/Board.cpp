@@ -59,28 +59,57 @@ public:
         const bool show = heroActs && battle->battleState == BattleState::Move;
         const bool cast = heroActs && battle->battleState == BattleState::Cast;
         const RUK_UIBattle& ui = *battle->uiBattle;
+        // The move area found from the hero's tile, one tile per move offset, each confirmed
+        // by the rule: asking the rule about every tile cost most of an idle frame.
+        m_walk.assign(markers.size(), false);
+        if (show) {
+            const auto& offsets = battle->positionsMove;
+            for (size_t k = 0; k + 1 < offsets.size(); ++k) {
+                const Vec2 t = c->myPos - offsets[k];
+                if (t.x < 0 || t.y < 0 || t.y >= float(rows)) continue;
+                const size_t i = size_t(int(t.x) * rows + int(t.y));
+                if (i < m_walk.size() && tileAt(i) == t && battle->isAreaWalkeable(t))
+                    m_walk[i] = true;
+            }
+        }
+        static const std::string kNone, kRefused = "mark_refused", kPicked = "mark_picked",
+                                        kMove = "mark_move", kReach = "mark_reach";
         for (size_t i = 0; i < markers.size(); ++i) {
-            Vec2 t{float(int(i) / rows), float(int(i) % rows)};
-            const bool walk = show && battle->isAreaWalkeable(t);
+            const Vec2 t = tileAt(i);
+            const bool walk = m_walk[i];
             markers[i]->color.a = walk ? 0.55f : 0;
-            std::string sprite;
-            const engine::Object* tileObj =
-                i < battle->boardPositions.size() ? battle->boardPositions[i] : nullptr;
-            const auto* look = tileObj ? tileObj->get<engine::SpriteRenderer>() : nullptr;
+            const auto* look = tileLook(i);
             const bool picked =
                 heroActs && look && look->sprite == ui.tileSelected && t != c->myPos;
+            const std::string* sprite = &kNone;
             if (picked && battle->tileColor.size() > 1 && look->color == battle->tileColor[1])
-                sprite = "mark_refused";
+                sprite = &kRefused;
             else if (picked)
-                sprite = "mark_picked";
+                sprite = &kPicked;
             else if (walk)
-                sprite = "mark_move";
+                sprite = &kMove;
             else if (cast && t != c->myPos &&
                      rules::isSpellArea(battle->positionsMove, c->myPos, t))
-                sprite = "mark_reach";
-            marks[i]->sprite = sprite;
-            marks[i]->color.a = sprite.empty() ? 0 : 0.9f;
+                sprite = &kReach;
+            if (marks[i]->sprite != *sprite) marks[i]->sprite = *sprite;
+            marks[i]->color.a = sprite->empty() ? 0 : 0.9f;
         }
+    }
+
+private:
+    std::vector<bool> m_walk;
+    // Each tile's renderer, found once per tile object rather than every frame.
+    std::vector<std::pair<const engine::Object*, const engine::SpriteRenderer*>> m_looks;
+
+    Vec2 tileAt(size_t i) const { return {float(int(i) / rows), float(int(i) % rows)}; }
+
+    const engine::SpriteRenderer* tileLook(size_t i) {
+        const auto& tiles = battle->boardPositions;
+        const engine::Object* o = i < tiles.size() ? tiles[i] : nullptr;
+        if (m_looks.size() <= i) m_looks.resize(i + 1, {nullptr, nullptr});
+        if (m_looks[i].first != o || (o && !m_looks[i].second))
+            m_looks[i] = {o, o ? o->get<engine::SpriteRenderer>() : nullptr};
+        return m_looks[i].second;
     }
 };
 
