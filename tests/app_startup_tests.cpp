@@ -1,6 +1,7 @@
 // The game from its command line:
 // - a script from start-up to the menu: the dump shows the menu scene and the game master's
-//   first-start progress, and no save file exists yet
+//   first-start progress, and no save file exists yet; a save asked for in the last frame is on
+//   disk when the game has gone, and told
 // - the shipped catalogue starts; a broken one stops the start with the message naming it
 // - save show / save check on a good and a bad file
 // - --battle enters a level with a party straight from the command line
@@ -23,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "state/save/Nrbf.h"
+#include "state/save/SaveFile.h"
 #include "support/TestWorld.h"
 
 #ifdef TRIAD_BIN
@@ -74,6 +76,23 @@ TEST(App, ScriptFromStartUpToTheMenuDumpsTheGameMaster) {
     EXPECT_EQ(gm["isDisponible"][2], true);
     EXPECT_EQ(gm["isDisponible"][3], false);
     EXPECT_FALSE(std::filesystem::exists(dir.file("data/data.dat")));
+}
+
+TEST(App, TheLastSaveIsOnDiskAndToldWhenTheGameEnds) {
+    testing_support::TempDir dir;
+    // Choosing the language saves; the script ends in that very frame.
+    std::ofstream(dir.file("run.txt")) << "wait 4\nclick setLanguageButton_1\n";
+    TriadRun r = runTriad(
+        "--headless --data-dir '" + dir.file("data") + "' --script '" + dir.file("run.txt") + "'",
+        dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Saved."), std::string::npos) << r.err;
+    DatosAGuardar back;
+    std::string reason;
+    ASSERT_EQ(loadSaveFile(dir.file("data") + "/data.dat", back, reason), LoadResult::Loaded)
+        << reason;
+    EXPECT_TRUE(back.languageSaved);
+    EXPECT_EQ(back.languageSelection, 1);
 }
 
 TEST(App, ABrokenCatalogueStopsTheStartWithItsMessage) {

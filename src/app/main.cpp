@@ -27,6 +27,7 @@
 #endif
 #include "scenes/Scenes.h"
 #include "state/PlayerSettings.h"
+#include "state/RUK_GameMaster.h"
 #include "state/catalogue/Catalogue.h"
 #include "state/catalogue/ContentCheck.h"
 #include "state/save/SaveFile.h"
@@ -332,6 +333,9 @@ int run(int argc, char** argv) {
 #endif
     }
     record.finish(world);
+    // The last save reaches the disk before the game goes, and its outcome is told: a save that
+    // failed at the end would otherwise go unsaid.
+    if (RUK_GameMaster::gameMaster) RUK_GameMaster::gameMaster->flushSaves();
     return status;
 }
 
