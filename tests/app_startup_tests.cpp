@@ -279,24 +279,39 @@ TEST(App, ASaveWithANameThatIsNotTextIsKeptAndTheGameStartsAfresh) {
 
 TEST(App, ContentCheckListsWarningsAndFailsOnErrorsOnly) {
     testing_support::TempDir dir;
+    // The shipped catalogue's two warnings are names, the same in both languages.
     TriadRun shipped = runTriad("content check", dir.path());
     EXPECT_EQ(shipped.status, 0) << shipped.out << shipped.err;
-    EXPECT_TRUE(shipped.out.ends_with(": 0 errors, 0 warnings\n")) << shipped.out;
+    const std::string words = std::string(TRIAD_SOURCE_CONTENT) + "/words.json: word ";
+    EXPECT_EQ(shipped.out, "warning: " + words +
+                               "\"ENEMY_105\": the Spanish text is the English one: \"Goblin\"\n" +
+                               "warning: " + words +
+                               "\"ENEMY_127\": the Spanish text is the English one: \"Banshee\"\n" +
+                               TRIAD_SOURCE_CONTENT + ": 0 errors, 2 warnings\n");
 
     const std::string cat = dir.file("cat");
     std::filesystem::copy(std::string(TRIAD_TEST_DIR) + "/fixtures/catalogue", cat,
                           std::filesystem::copy_options::recursive);
-    auto words = nlohmann::json::parse(std::ifstream(cat + "/words.json"));
-    words[3]["es"] = "";
-    std::ofstream(cat + "/words.json") << words.dump();
+    auto list = nlohmann::json::parse(std::ifstream(cat + "/words.json"));
+    list[3]["es"] = list[3]["en"];
+    std::ofstream(cat + "/words.json") << list.dump();
     TriadRun warned = runTriad("content check '" + cat + "'", dir.path());
     EXPECT_EQ(warned.status, 0);
     EXPECT_EQ(warned.out, "warning: " + cat +
-                              "/words.json: word \"O4\": es has no text: it shows \"empty\" in "
-                              "es\n" +
+                              "/words.json: word \"O4\": the Spanish text is the English one: \"O4 "
+                              "text\"\n" +
                               cat + ": 0 errors, 1 warning\n");
 
-    // The game runs with it, and says so once at start.
+    // A word with no text fails the check, though the game runs with it and says so once at
+    // start.
+    list[3]["es"] = "";
+    std::ofstream(cat + "/words.json") << list.dump();
+    TriadRun missing = runTriad("content check '" + cat + "'", dir.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "error: " + cat +
+                               "/words.json: word \"O4\": es has no text: it shows \"empty\" in "
+                               "es\n" +
+                               cat + ": 1 error, 0 warnings\n");
     std::ofstream(dir.file("s.txt")) << "frames 1\ndump\n";
     TriadRun game = runTriad("--headless --content '" + cat + "' --data-dir '" + dir.path() +
                                  "' --script '" + dir.file("s.txt") + "'",
@@ -311,6 +326,34 @@ TEST(App, ContentCheckListsWarningsAndFailsOnErrorsOnly) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.out.find("error: " + cat + "/levels.json: not valid JSON"), std::string::npos)
         << broken.out;
-    EXPECT_TRUE(broken.out.ends_with(cat + ": 1 error, 1 warning\n")) << broken.out;
+    EXPECT_TRUE(broken.out.ends_with(cat + ": 2 errors, 0 warnings\n")) << broken.out;
+}
+
+TEST(App, ContentCheckReportsAMissingSpanishWordAndAnOverlongCaption) {
+    testing_support::TempDir dir;
+    const std::string cat = dir.file("cat");
+    std::filesystem::copy(std::string(TRIAD_TEST_DIR) + "/fixtures/catalogue", cat,
+                          std::filesystem::copy_options::recursive);
+    auto list = nlohmann::json::parse(std::ifstream(cat + "/words.json"));
+    for (auto& w : list) {
+        if (w["name"] == "O2") w.erase("es");
+        // The battle's "Move" tab, in English far too long for it.
+        if (w["name"] == "O1") w["en"] = "Move with the greatest care across the whole board";
+    }
+    std::ofstream(cat + "/words.json") << list.dump();
+    TriadRun r = runTriad("content check '" + cat + "'", dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("error: " + cat +
+                         "/words.json: word \"O2\": es has no text: it shows \"empty\" in es\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(
+        r.out.find(
+            "error: MAIN at 1080x1920, canvasHUD: label textActionMove in English: \"Move with "
+            "the greatest care across the whole board\" takes "),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("in Spanish"), std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.ends_with(cat + ": 2 errors, 0 warnings\n")) << r.out;
 }
 #endif

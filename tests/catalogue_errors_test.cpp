@@ -290,8 +290,9 @@ TEST(Catalogue, ACheckListsEveryBrokenFileAndTheWarnings) {
     EXPECT_EQ(r.errors,
               (std::vector<std::string>{t.dir + "/levels.json: level 0: lootItems is empty",
                                         t.dir + "/sections.json: section 0: nameAnim is empty"}));
-    ASSERT_EQ(r.warnings.size(), 1u);
-    EXPECT_TRUE(r.warnings[0].starts_with(t.dir + "/settings.json: menu: tips[0]"));
+    ASSERT_EQ(r.missingWords.size(), 1u);
+    EXPECT_TRUE(r.missingWords[0].starts_with(t.dir + "/settings.json: menu: tips[0]"));
+    EXPECT_TRUE(r.warnings.empty());
 
     // A file that fails names nothing, so what names its entries is an error as well: true.
     json spells = t.read("spells.json");
@@ -301,7 +302,7 @@ TEST(Catalogue, ACheckListsEveryBrokenFileAndTheWarnings) {
     EXPECT_EQ(r.errors[0], t.dir + "/spells.json: spell 1: value = -1 is negative");
     EXPECT_GT(r.errors.size(), 3u);
     EXPECT_TRUE(checkCatalogue(kFixture).errors.empty());
-    EXPECT_TRUE(checkCatalogue(kFixture).warnings.empty());
+    EXPECT_TRUE(checkCatalogue(kFixture).missingWords.empty());
 }
 
 TEST(Catalogue, SyntaxErrorNamesTheLine) {

@@ -1,7 +1,7 @@
 // Translation tools [tools]:
 // - the pseudo-locale: letters accented, a third longer, tags kept, both languages replaced;
 //   `--language pseudo` puts it on the screens, another value is refused;
-// - the word report lists every missing, empty and unchanged text of a fixture, each named;
+// - the Spanish texts that are the English ones are named, and nothing else;
 // - the fit report finds an overlong Spanish caption planted in a fixture, naming the screen,
 //   the window and the label, and finds nothing of the kind in English.
 #include <gtest/gtest.h>
@@ -49,22 +49,20 @@ TEST(Translation, PseudoTextIsAccentedAndAThirdLonger) {
     EXPECT_EQ(cat.wordsList[0].es, "[Mövé]");
 }
 
-TEST(Translation, WordReportNamesEveryGap) {
+TEST(Translation, UntranslatedWordsAreNamed) {
     testing_support::TempDir dir;
     std::ofstream(dir.file("words.json")) << R"([
         {"name": "A1", "en": "Fight", "es": "Luchar"},
         {"name": "A2", "en": "Shop"},
-        {"name": "A3", "en": "", "es": "Vacío"},
+        {"name": "A3", "en": "", "es": ""},
         {"name": "A4", "en": "Goblin", "es": "Goblin"}
     ])";
-    tools::Report r = tools::wordReport(dir.path());
-    const std::string f = dir.file("words.json");
-    EXPECT_TRUE(r.errors.empty());
-    EXPECT_EQ(
-        r.warnings,
-        (std::vector<std::string>{
-            f + ": word \"A2\": no Spanish text", f + ": word \"A3\": the English text is empty",
-            f + ": word \"A4\": the Spanish text is the English one: \"Goblin\""}));
+    EXPECT_EQ(tools::untranslatedWords(dir.path()),
+              std::vector<std::string>{dir.file("words.json") +
+                                       ": word \"A4\": the Spanish text is the English one: "
+                                       "\"Goblin\""});
+    std::ofstream(dir.file("words.json")) << "[";
+    EXPECT_TRUE(tools::untranslatedWords(dir.path()).empty()) << "the catalogue check's error";
 }
 
 TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
@@ -78,13 +76,13 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
     std::ofstream(dir.file("words.json")) << words.dump();
     Catalogue cat = loadCatalogue(dir.path());
 
-    tools::Report r = tools::fitReport(cat);
-    EXPECT_TRUE(has(r.errors,
+    std::vector<std::string> r = tools::fitReport(cat);
+    EXPECT_TRUE(has(r,
                     ": label textActionMove in Spanish: \"Moverse con muchísimo "
                     "cuidado por todo el tablero\" takes "))
-        << testing::PrintToString(r.errors);
-    EXPECT_FALSE(has(r.errors, "label textActionMove in English"));
-    EXPECT_FALSE(has(r.errors, "MAIN, canvasHUD: label charText"))
+        << testing::PrintToString(r);
+    EXPECT_FALSE(has(r, "label textActionMove in English"));
+    EXPECT_FALSE(has(r, ", canvasHUD: label charText"))
         << "the HUD's scaled-down numbers have the room of their rectangle";
 }
 

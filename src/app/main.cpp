@@ -29,9 +29,9 @@
 #include "state/PlayerSettings.h"
 #include "state/RUK_GameMaster.h"
 #include "state/catalogue/Catalogue.h"
-#include "state/catalogue/ContentCheck.h"
 #include "state/save/SaveFile.h"
 #include "state/save/SaveTool.h"
+#include "tools/ContentCheck.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ int run(int argc, char** argv) {
     if (*check) return saveCheck(saveFile, std::cout, std::cerr);
     if (*contentCheckCmd) {
         if (checkDir.empty()) checkDir = contentDir.empty() ? findContentDir(argv[0]) : contentDir;
-        return contentCheck(checkDir, std::cout);
+        return tools::contentCheck(checkDir, std::cout);
     }
 
     int screenW = 0, screenH = 0, windowW = 0, windowH = 0;

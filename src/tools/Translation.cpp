@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,43 +20,27 @@
 
 namespace tools {
 
-Report wordReport(const std::string& dir) {
-    Report r;
+std::vector<std::string> untranslatedWords(const std::string& dir) {
+    std::vector<std::string> out;
     const std::string path = dir + "/words.json";
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json words;
-    try {
-        words = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception&) {
-        r.errors.push_back(path + ": cannot be read as a list of words");
-        return r;
+    // A file that cannot be read is the catalogue check's error.
+    const nlohmann::json words = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!words.is_array()) return out;
+    for (const auto& w : words) {
+        if (!w.is_object() || !w.contains("name") || !w["name"].is_string()) continue;
+        auto textOf = [&](const char* key) {
+            return w.contains(key) && w[key].is_string() ? w[key].get<std::string>() : "";
+        };
+        const std::string en = textOf("en");
+        if (!en.empty() && en == textOf("es"))
+            out.push_back(
+                fmt::format("{}: word \"{}\": the Spanish text is the English one: \"{}\"", path,
+                            w["name"].get<std::string>(), en));
     }
-    if (!words.is_array()) {
-        r.errors.push_back(path + ": is not a list of words");
-        return r;
-    }
-    const std::pair<const char*, const char*> languages[] = {{"en", "English"}, {"es", "Spanish"}};
-    for (size_t i = 0; i < words.size(); ++i) {
-        const auto& w = words[i];
-        std::string name = w.is_object() && w.contains("name") && w["name"].is_string()
-                               ? w["name"].get<std::string>()
-                               : fmt::format("at position {}", i);
-        std::string where = fmt::format("{}: word \"{}\"", path, name);
-        for (auto [key, language] : languages) {
-            // The game shows "empty" for such a word: a half-done translation still runs.
-            if (!w.is_object() || !w.contains(key) || !w[key].is_string())
-                r.warnings.push_back(fmt::format("{}: no {} text", where, language));
-            else if (w[key].get<std::string>().empty())
-                r.warnings.push_back(fmt::format("{}: the {} text is empty", where, language));
-        }
-        if (w.is_object() && w.contains("en") && w.contains("es") && w["en"].is_string() &&
-            w["en"] == w["es"] && !w["en"].get<std::string>().empty())
-            r.warnings.push_back(fmt::format("{}: the Spanish text is the English one: \"{}\"",
-                                             where, w["en"].get<std::string>()));
-    }
-    return r;
+    return out;
 }
 
 namespace {
@@ -92,45 +76,54 @@ std::string loadMenu(engine::World& world, const Catalogue&) {
 
 }  // namespace
 
-Report fitReport(const Catalogue& catalogue) {
-    Report r;
-    const int w = 1080, h = 1920;
-    front::Offscreen offscreen(w, h);
-    if (!offscreen.renderer())
-        throw std::runtime_error(
-            fmt::format("cannot make an offscreen renderer: {}", SDL_GetError()));
-    front::Renderer renderer(offscreen.renderer(), catalogue.dir);
+std::vector<std::string> fitReport(const Catalogue& catalogue) {
+    std::vector<std::string> r;
     const Screen screens[] = {{"MAIN", loadBattle}, {"MENU", loadMenu}};
     const std::pair<Language, const char*> languages[] = {{Language::en, "English"},
                                                           {Language::es, "Spanish"}};
-    for (const Screen& screen : screens) {
-        for (auto [language, languageName] : languages) {
-            engine::World world;
-            world.log.setEcho(false);
-            world.screenWidth = w;
-            world.screenHeight = h;
-            RUK_GameMaster& gm = startGameMaster(world, catalogue, 1.0f / 60, Files::Untouched);
-            // As a player who chose the language at the first start.
-            gm.language = language;
-            gm.languageSelection = int(language);
-            gm.languageSaved = true;
-            if (std::string error = screen.load(world, catalogue); !error.empty()) {
-                r.errors.push_back(fmt::format("{}: cannot be shown: {}", screen.name, error));
-                continue;
-            }
-            // The screens put their texts in place over their first second or two.
-            for (int i = 0; i < 150; ++i) world.step({}, 1.0f / 60);
-            for (const auto& o : world.objects()) {
-                const engine::Label* label = o->destroyed() ? nullptr : o->get<engine::Label>();
-                if (!label || label->text.empty() || !label->enabled) continue;
-                front::Renderer::TextFit fit = renderer.measureLabel(world, *label);
-                // Half a pixel of rounding either way is no overflow.
-                if (fit.textW <= fit.rectW + 1 && fit.textH <= fit.rectH + 1) continue;
-                r.errors.push_back(fmt::format(
-                    "{}, {}: label {} in {}: \"{}\" takes {}x{} px, its rectangle is {}x{}",
-                    screen.name, windowOf(*o), o->name, languageName, label->text,
-                    int(std::lround(fit.textW)), int(std::lround(fit.textH)),
-                    int(std::lround(fit.rectW)), int(std::lround(fit.rectH))));
+    // Text is laid out in whole pixels at the screen's scale, so one size can overflow where the
+    // other does not; a label is named once per language, at the first size it overflows.
+    std::set<std::string> named;
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}}) {
+        front::Offscreen offscreen(w, h);
+        if (!offscreen.renderer())
+            throw std::runtime_error(
+                fmt::format("cannot make an offscreen renderer: {}", SDL_GetError()));
+        front::Renderer renderer(offscreen.renderer(), catalogue.dir);
+        for (const Screen& screen : screens) {
+            for (auto [language, languageName] : languages) {
+                engine::World world;
+                world.log.setEcho(false);
+                world.screenWidth = w;
+                world.screenHeight = h;
+                RUK_GameMaster& gm = startGameMaster(world, catalogue, 1.0f / 60, Files::Untouched);
+                // As a player who chose the language at the first start.
+                gm.language = language;
+                gm.languageSelection = int(language);
+                gm.languageSaved = true;
+                if (std::string error = screen.load(world, catalogue); !error.empty()) {
+                    r.push_back(
+                        fmt::format("{} at {}x{}: cannot be shown: {}", screen.name, w, h, error));
+                    continue;
+                }
+                // The screens put their texts in place over their first second or two.
+                for (int i = 0; i < 150; ++i) world.step({}, 1.0f / 60);
+                for (const auto& o : world.objects()) {
+                    const engine::Label* label = o->destroyed() ? nullptr : o->get<engine::Label>();
+                    if (!label || label->text.empty() || !label->enabled) continue;
+                    front::Renderer::TextFit fit = renderer.measureLabel(world, *label);
+                    // Half a pixel of rounding either way is no overflow.
+                    if (fit.textW <= fit.rectW + 1 && fit.textH <= fit.rectH + 1) continue;
+                    if (!named.insert(fmt::format("{}/{}/{}", screen.name, o->name, languageName))
+                             .second)
+                        continue;
+                    r.push_back(fmt::format(
+                        "{} at {}x{}, {}: label {} in {}: \"{}\" takes {}x{} px, its rectangle is "
+                        "{}x{}",
+                        screen.name, w, h, windowOf(*o), o->name, languageName, label->text,
+                        int(std::lround(fit.textW)), int(std::lround(fit.textH)),
+                        int(std::lround(fit.rectW)), int(std::lround(fit.rectH))));
+                }
             }
         }
     }

@@ -148,11 +148,11 @@ struct Refs {
     std::string dir;
     const Catalogue& cat;
     std::set<std::string> words;
-    std::vector<std::string>* warnings = nullptr;
-    std::set<std::string> warned;  // keys already reported, each once
+    std::vector<std::string>* missingWords = nullptr;
+    std::set<std::string> told;  // keys already reported, each once
 
-    void warn(const std::string& key, const std::string& message) {
-        if (warnings && warned.insert(key).second) warnings->push_back(message);
+    void missingWord(const std::string& key, const std::string& message) {
+        if (missingWords && told.insert(key).second) missingWords->push_back(message);
     }
 
     std::string rel(const std::string& sub, const std::string& name, const char* ext) const {
@@ -172,9 +172,10 @@ struct Refs {
     // game runs and the author is told once per key.
     void word(Entry& e, const std::string& key, const std::string& name) {
         if (!words.count(name))
-            warn(name, fmt::format("{}: {}: {} = \"{}\" names no word of {}/words.json: it shows "
-                                   "\"empty\" in en and es",
-                                   e.file, e.label, key, name, dir));
+            missingWord(name,
+                        fmt::format("{}: {}: {} = \"{}\" names no word of {}/words.json: it shows "
+                                    "\"empty\" in en and es",
+                                    e.file, e.label, key, name, dir));
     }
     void prefab(Entry& e, const std::string& key, const std::string& name,
                 PrefabLook::Kind kind) const {
@@ -221,18 +222,19 @@ void loadWords(Catalogue& cat, Refs& refs) {
         for (auto [lang, text] : {std::pair<const char*, std::string*>{"en", &w.en}, {"es", &w.es}})
             if (text->empty()) {
                 *text = "empty";
-                refs.warn(w.name + "/" + lang,
-                          fmt::format("{}: {}: {} has no text: it shows \"empty\" in {}", path,
-                                      label, lang, lang));
+                refs.missingWord(w.name + "/" + lang,
+                                 fmt::format("{}: {}: {} has no text: it shows \"empty\" in {}",
+                                             path, label, lang, lang));
             }
         refs.words.insert(w.name);
         cat.wordsList.push_back(std::move(w));
     }
     for (const std::string& key : requiredWordKeys())
         if (!refs.words.count(key))
-            refs.warn(key, fmt::format("{}: missing word \"{}\", which the game looks up: it shows "
-                                       "\"empty\" in en and es",
-                                       path, key));
+            refs.missingWord(
+                key, fmt::format("{}: missing word \"{}\", which the game looks up: it shows "
+                                 "\"empty\" in en and es",
+                                 path, key));
 }
 
 PrefabLook::Kind parseKind(Entry& e) {
@@ -842,7 +844,7 @@ ContentReport checkCatalogue(const std::string& dir, Catalogue* out) {
     Catalogue cat;
     cat.dir = dir;
     Refs refs{dir, cat, {}};
-    refs.warnings = &report.warnings;
+    refs.missingWords = &report.missingWords;
     // Dependency order: each file's references point at files already read. A file with an
     // error is reported and the next one read, so one run lists a fault of every file; what
     // names an entry of a file that failed is reported too, as it does name nothing.
@@ -868,7 +870,8 @@ ContentReport checkCatalogue(const std::string& dir, Catalogue* out) {
         stage([&] { loadLevels(cat); });
         stage([&] { loadSections(cat, refs); });
     }
-    cat.warnings = report.warnings;
+    cat.warnings = report.missingWords;
+    cat.warnings.insert(cat.warnings.end(), report.warnings.begin(), report.warnings.end());
     if (out) *out = std::move(cat);
     return report;
 }

@@ -46,15 +46,17 @@ struct Catalogue {
     std::map<std::string, PrefabLook> prefabs;
     Settings settings;
     std::string dir;
-    std::vector<std::string> warnings;  // what loaded but is not whole (see ContentReport)
+    std::vector<std::string> warnings;  // what loaded but is not whole: missing words, then warnings
 };
 
-// What a check of a catalogue found. Errors stop the game. Warnings are what the rules
+// What a check of a catalogue found. Errors stop the game. Missing words are what the rules
 // themselves define and the game runs with: a word key with no word, or a word with no text
-// in one language, shows "empty". Each line names the file, the entry and the field; a key
-// is reported once.
+// in one language, shows "empty"; the game logs them as warnings, and a translation check
+// counts them as errors. Warnings are the rest the game runs with. Each line names the file,
+// the entry and the field; a key is reported once.
 struct ContentReport {
     std::vector<std::string> errors;
+    std::vector<std::string> missingWords;
     std::vector<std::string> warnings;
 };
 
