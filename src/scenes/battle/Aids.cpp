@@ -343,7 +343,7 @@ void buildAids(Hud& h, RUK_AI& ai, engine::Object& board) {
                             centred({0, -22}, {318, 46}), "panel", kPlate);
         plate.raycastTarget = false;
         aids.shortManaText.push_back(&caption(w, fmt::format("spellShortManaText_{}", i),
-                                              &plate.object(), fill(), 24, {1, 0.6f, 0.55f, 1}));
+                                              &plate.object(), fill(), 22, {1, 0.6f, 0.55f, 1}));
         aids.shortMana.push_back(&plate.object());
         plate.object().setActive(false);
     }

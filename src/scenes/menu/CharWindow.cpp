@@ -83,7 +83,7 @@ void buildCharWindow(MenuBuild& b) {
         }
     }
     ui.textStatsAdd =
-        &b.text("textStatsAdd", &sheet, centred({390, 380}, {180, 60}), 26, MenuBuild::kDim);
+        &b.text("textStatsAdd", &sheet, centred({390, 380}, {180, 66}), 26, MenuBuild::kDim);
 
     for (int i = 0; i < 3; ++i) {
         auto& spell = b.action(

@@ -15,7 +15,7 @@ void buildInfoWindow(MenuBuild& b) {
     ui.infoFrame = win.root;
     image(w, "infoFrame_logo", win.panel, centred({0, 220}, {600, 300}), "title_logo")
         .preserveAspect = true;
-    b.caption("infoFrame_code", win.panel, centred({0, 20}, {780, 70}), "MENU_CODE", 40,
+    b.caption("infoFrame_code", win.panel, centred({0, 22}, {780, 90}), "MENU_CODE", 36,
               MenuBuild::kDim);
     Object& field = image(w, "fieldCode", win.panel, centred({0, -80}, {560, 100}), "panel",
                           {0.95f, 0.95f, 0.92f, 1})
