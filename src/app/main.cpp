@@ -146,8 +146,8 @@ int run(int argc, char** argv) {
     std::string battleText;
     std::string services;
     app.add_option("--services", services,
-                   "The games-service client: local or scripted (default: local with a "
-                   "window, scripted headless)")
+                   "The games-service and advertising clients: local or scripted (default: "
+                   "local with a window, scripted headless)")
         ->check(CLI::IsMember({"local", "scripted"}));
     std::string partyText;
     auto* battleOpt =

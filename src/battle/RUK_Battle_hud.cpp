@@ -135,6 +135,7 @@ void RUK_Battle::setLanguage() {
     put(ui.textSpellInfo, "R1");
     put(ui.textRewardInfo, "V1");
     put(ui.textRewardYes, "J7");
+    put(ui.textRewardNo, "AD_NO_THANKS");
     put(ui.textMoveButton, "B2");
     put(ui.textEnemyTurn, "B1");
     put(ui.textFailedRetry, "B12");

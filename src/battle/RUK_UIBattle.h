@@ -96,6 +96,7 @@ public:
     engine::Label* textRewardExp = nullptr;
     engine::Label* textRewardInfo = nullptr;
     engine::Label* textRewardYes = nullptr;
+    engine::Label* textRewardNo = nullptr;  // the offer's "no thanks"
 
     // Inventory panel
     std::vector<engine::Color> epicityColorInventory;
@@ -178,6 +179,7 @@ public:
         c("textRewardExp", textRewardExp);
         c("textRewardInfo", textRewardInfo);
         c("textRewardYes", textRewardYes);
+        c("textRewardNo", textRewardNo);
         c("epicityColorInventory", epicityColorInventory, 3);
         c("inventoryTextName", inventoryTextName);
         c("inventoryTextDescription", inventoryTextDescription);

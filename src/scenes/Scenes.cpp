@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Camera.h"
+#include "scenes/Adverts.h"
 #include "scenes/BattleScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/UiBuild.h"
@@ -130,6 +131,7 @@ engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
     admob.adAppId = ads.adAppId;
     admob.interstitialAdUnitId = ads.interstitialAdUnitId;
     admob.rewardedAdUnitId = ads.rewardedAdUnitId;
+    buildAdverts(w, c, o, admob);
     o.add<GamesServiceLink>();
     return o;
 }
@@ -141,6 +143,7 @@ void registerScenes(engine::World& world, const Catalogue& catalogue) {
     registerMenuScene(world, catalogue);
     world.registerScene("GALLERY", [c](engine::World& w) { buildGallery(w, *c); });
     registerServiceScript(world);
+    registerAdsCommand(world);
 }
 
 }  // namespace scenes

@@ -1,12 +1,17 @@
 #pragma once
-// The advertising client that RUK_Admob talks to, shaped like the operations it uses, and the
-// shipped default: a client that reaches no network. It records every request and never has
-// an advert loaded, so nothing is ever shown and no event is raised.
+// The advertising client that RUK_Admob talks to, shaped like the operations it uses: the
+// client's shared rewarded-video object, whose events report every video, and interstitial
+// objects made for a unit. Clients raise their events through World::post, on the main thread
+// between frames, as a platform client does. The shipped client is HouseAdsClient; tests and
+// automation use ScriptedAdsClient (ScriptedAdsClient.h).
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+// A request for an advert; the game sends the default one, with no options.
+struct AdRequest {};
 
 // The events of the client's shared rewarded-video object.
 struct RewardedVideoEvents {
@@ -19,44 +24,31 @@ struct RewardedVideoEvents {
     std::function<void()> leftApplication;
 };
 
+class RewardBasedVideoAd {
+public:
+    virtual ~RewardBasedVideoAd() = default;
+    virtual void subscribe(RewardedVideoEvents events) = 0;
+    virtual void LoadAd(const AdRequest& request, const std::string& adUnitId) = 0;
+    virtual bool IsLoaded() const = 0;
+    virtual void Show() = 0;
+};
+
+class InterstitialAd {
+public:
+    virtual ~InterstitialAd() = default;
+    virtual const std::string& adUnitId() const = 0;
+    virtual void LoadAd(const AdRequest& request) = 0;
+    virtual bool IsLoaded() const = 0;
+    virtual void Show() = 0;
+};
+
 class AdsClient {
 public:
     virtual ~AdsClient() = default;
     virtual void initialize(const std::string& appId) = 0;
-    virtual void subscribe(RewardedVideoEvents events) = 0;
-    virtual void loadRewardedVideo(const std::string& adUnitId) = 0;  // default request
-    virtual bool rewardedVideoLoaded() const = 0;
-    virtual void showRewardedVideo() = 0;
-    virtual void createInterstitial(const std::string& adUnitId) = 0;
-    virtual void loadInterstitial() = 0;  // default request
-    virtual bool interstitialLoaded() const = 0;
-    virtual void showInterstitial() = 0;
+    // One object for the whole run.
+    virtual RewardBasedVideoAd& rewardBasedVideo() = 0;
+    virtual std::unique_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;
+    // What the client was asked and where its adverts stand, for the dump.
     virtual void describe(nlohmann::json& out) const = 0;
-};
-
-class RecordingAdsClient : public AdsClient {
-public:
-    std::vector<std::string> calls;
-    RewardedVideoEvents events;
-
-    void initialize(const std::string& appId) override { calls.push_back("initialize " + appId); }
-    void subscribe(RewardedVideoEvents e) override {
-        calls.push_back("subscribe");
-        events = std::move(e);
-    }
-    void loadRewardedVideo(const std::string& id) override {
-        calls.push_back("loadRewardedVideo " + id);
-    }
-    bool rewardedVideoLoaded() const override { return false; }
-    void showRewardedVideo() override { calls.push_back("showRewardedVideo"); }
-    void createInterstitial(const std::string& id) override {
-        calls.push_back("createInterstitial " + id);
-    }
-    void loadInterstitial() override { calls.push_back("loadInterstitial"); }
-    bool interstitialLoaded() const override { return false; }
-    void showInterstitial() override { calls.push_back("showInterstitial"); }
-    void describe(nlohmann::json& out) const override {
-        out["client"] = "recording";
-        out["calls"] = calls;
-    }
 };

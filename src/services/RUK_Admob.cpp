@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 #include "engine/World.h"
 
 void RUK_Admob::start() {
+    if (!m_client) throw std::logic_error("RUK_Admob: no advertising client was given");
     m_client->initialize(adAppId);
-    rewardBasedVideo = m_client.get();
+    rewardBasedVideo = &m_client->rewardBasedVideo();
     RewardedVideoEvents e;
     e.loaded = [this] { HandleRewardBasedVideoLoaded(); };
     e.failedToLoad = [this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); };
@@ -23,31 +26,29 @@ void RUK_Admob::start() {
 void RUK_Admob::frame() {
     currTimer += world().time.deltaTime;
     if (!adIsReady && currTimer > timer) {
-        adIsReady = rewardBasedVideo->rewardedVideoLoaded();
+        adIsReady = rewardBasedVideo->IsLoaded();
         currTimer = 0;
     }
 }
 
 void RUK_Admob::RequestRewardBasedVideo() {
-    rewardBasedVideo->loadRewardedVideo(rewardedAdUnitId);
+    rewardBasedVideo->LoadAd(AdRequest{}, rewardedAdUnitId);
 }
 
 void RUK_Admob::RequestInterstitial() {
-    m_client->createInterstitial(interstitialAdUnitId);
-    interstitial = interstitialAdUnitId;
+    interstitial = m_client->createInterstitial(interstitialAdUnitId);
 }
 
 void RUK_Admob::loadInterstitial() {
-    m_client->loadInterstitial();
+    interstitial->LoadAd(AdRequest{});
 }
 
 void RUK_Admob::ClickInterstitial() {
-    if (m_client->interstitialLoaded()) m_client->showInterstitial();
+    if (interstitial->IsLoaded()) interstitial->Show();
 }
 
 void RUK_Admob::ShowRewardedVideo() {
-    if (rewardBasedVideo && rewardBasedVideo->rewardedVideoLoaded())
-        rewardBasedVideo->showRewardedVideo();
+    if (rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
 }
 
 void RUK_Admob::HandleRewardBasedVideoLoaded() {
@@ -83,7 +84,7 @@ void RUK_Admob::HandleRewardBasedVideoLeftApplication() {
 }
 
 void RUK_Admob::dumpFields(nlohmann::json& out) const {
-    out["interstitial"] = interstitial;
+    out["interstitial"] = interstitial ? interstitial->adUnitId() : "";
     out["adIsReady"] = adIsReady;
     out["adClosedReward"] = adClosedReward;
     out["adClosedNoReward"] = adClosedNoReward;

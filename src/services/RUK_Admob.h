@@ -15,12 +15,10 @@
 
 class RUK_Admob : public AdsController {
 public:
-    RUK_Admob() : m_client(std::make_unique<RecordingAdsClient>()) {}
-
-    // The unit of the run's interstitial object, empty until RequestInterstitial made it.
-    std::string interstitial;
+    // The run's interstitial, made by RequestInterstitial.
+    std::unique_ptr<InterstitialAd> interstitial;
     // The client's shared rewarded-video object.
-    AdsClient* rewardBasedVideo = nullptr;
+    RewardBasedVideoAd* rewardBasedVideo = nullptr;
     float timer = 2;
     float currTimer = 0;
 
@@ -45,8 +43,9 @@ public:
     void HandleRewardBasedVideoClosed();
     void HandleRewardBasedVideoLeftApplication();
 
+    // The client, given before start by whoever builds "Game_Master" (the platform's
+    // `services` picks which).
     AdsClient& client() const { return *m_client; }
-    // Before start: the client the run uses instead of the recording one.
     void setClient(std::unique_ptr<AdsClient> c) { m_client = std::move(c); }
 
     const char* dumpSection() const override { return "admob"; }

@@ -21,6 +21,8 @@ const char* kStartScene = "TOOLS_START";
 
 RUK_GameMaster& startGameMaster(engine::World& world, const Catalogue& catalogue, float dt,
                                 Files files) {
+    // The tools' battles reach no service: no profile is written, no house advert loads.
+    world.platform.services = "scripted";
     scenes::registerScenes(world, catalogue);
     const Catalogue* c = &catalogue;
     world.registerScene(kStartScene, [c, files](engine::World& w) {
@@ -60,7 +62,7 @@ nlohmann::ordered_json admobJson(const RUK_GameMaster& gm) {
             {"adClosedReward", a->adClosedReward},
             {"adClosedNoReward", a->adClosedNoReward},
             {"currTimer", a->currTimer},
-            {"interstitial", a->interstitial}};
+            {"interstitial", a->interstitial ? a->interstitial->adUnitId() : ""}};
 }
 
 }  // namespace
@@ -176,7 +178,7 @@ void applyProgress(RUK_GameMaster& gm, const nlohmann::json& j) {
         a->adClosedReward = read<bool>(ads, "adClosedReward");
         a->adClosedNoReward = read<bool>(ads, "adClosedNoReward");
         a->currTimer = read<float>(ads, "currTimer");
-        a->interstitial = read<std::string>(ads, "interstitial");
+        // The interstitial is the client's object, made when the controller starts.
     }
 }
 

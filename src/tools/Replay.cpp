@@ -30,18 +30,29 @@ json replayDump(engine::World& world, size_t firstLogLine) {
     json d = front::dumpWorld(world, front::Take::Nothing);
     const auto& lines = world.log.lines();
     json log = json::array();
-    // The save worker's reports come in whichever frame the disk is done: not compared.
-    auto fromDisk = [](const std::string& l) {
-        return l == "Saved." || l.rfind("Could not save progress to ", 0) == 0;
+    // The save worker's reports come in whichever frame the disk is done: not compared. Nor
+    // are the advertising client's events: a player's run has the house client, which loads in
+    // its own time, and the replay the scripted one.
+    auto notCompared = [](const std::string& l) {
+        return l == "Saved." || l.rfind("Could not save progress to ", 0) == 0 ||
+               l.rfind("HandleRewardBasedVideo", 0) == 0;
     };
     for (size_t i = std::min(firstLogLine, lines.size()); i < lines.size(); ++i)
-        if (!fromDisk(lines[i])) log.push_back(lines[i]);
+        if (!notCompared(lines[i])) log.push_back(lines[i]);
     d["log"] = std::move(log);
     if (d.contains("gameMaster")) d["gameMaster"].erase("pathReference");
-    // The service clients keep what they were asked since the program began, and the account
-    // what its service told it: outside the battle, and not in the replay's start.
-    if (d.contains("admob")) d["admob"].erase("client");
+    // The service clients keep what they were asked since the program began, the account what
+    // its service told it, and the advertising controller and its panel follow the client's
+    // own time: outside the battle. Its flags at the start are in the replay's start.
+    d.erase("admob");
     d.erase("account");
+    if (d.contains("ui"))
+        for (auto it = d["ui"].begin(); it != d["ui"].end();) {
+            const std::string& k = it.key();
+            const bool advert = k.rfind("canvasAdvert", 0) == 0 || k.rfind("advert", 0) == 0 ||
+                                k.rfind("closeAdvert", 0) == 0;
+            it = advert ? d["ui"].erase(it) : std::next(it);
+        }
     return d;
 }
 

@@ -124,6 +124,17 @@ void ScriptRunner::run(const std::string& line) {
             if (!why.empty()) throw ScriptError(fmt::format("service {}: {}", c.args[0], why));
             return;
         }
+        case K::Ads: {
+            auto hook = m_world.scriptHooks.find("ads");
+            std::string why = hook == m_world.scriptHooks.end()
+                                  ? "ads: this run has no advertising client that a script drives"
+                                  : hook->second(c.args);
+            if (!why.empty()) throw ScriptError(why);
+            // What the command raises reaches the game the way a client's events do, in the
+            // next frame, so the next line sees its result.
+            frame({});
+            return;
+        }
     }
 }
 

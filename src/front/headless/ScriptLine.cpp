@@ -219,6 +219,11 @@ ScriptCommand parseScriptLine(const std::string& rawLine, int fps) {
     } else if (cmd == "service") {
         c.kind = K::Service;
         c.args = serviceArgs(w, rest);
+    } else if (cmd == "ads") {
+        // What an `ads` line may say depends on the advertising client's state: the client
+        // checks it when the line runs.
+        c.kind = K::Ads;
+        c.args.assign(w.begin() + 1, w.end());
     } else {
         throw ScriptError(fmt::format("unknown command \"{}\"", cmd));
     }

@@ -37,7 +37,8 @@ struct ScriptCommand {
         Seed,
         Dump,
         Screenshot,
-        Service
+        Service,
+        Ads
     };
     Kind kind = Kind::None;    // None: a blank line or a comment
     long long frames = 0;      // wait, frames; hold: frames held
@@ -48,8 +49,8 @@ struct ScriptCommand {
     float wheel = 0;   // wheel: notches turned
     std::string name;  // click, type: the object; key: the key; dump, screenshot: file
     std::string text;  // type
-    // service: the words after the command, checked here; the run hands them to the scripted
-    // client (the last word of `service name` is the rest of the line)
+    // service, ads: the words after the command, checked here (`ads` by its client); the run hands
+    // them to the scripted client (the last word of `service name` is the rest of the line)
     std::vector<std::string> args;
     uint64_t seed = 0;
 };

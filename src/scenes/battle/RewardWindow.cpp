@@ -16,13 +16,17 @@ void buildRewardWindow(Hud& h) {
         &sized(w, "textRewardCoin", ui.frameReward, centred({0, 80}, {720, 70}), 44);
     ui.textRewardExp = &sized(w, "textRewardExp", ui.frameReward, centred({0, 10}, {720, 70}), 44);
     auto& yes = action(
-        w, "yesAddReward", ui.frameReward, centred({0, -170}, {420, 110}),
+        w, "yesAddReward", ui.frameReward, centred({-185, -170}, {340, 110}),
         [b = &h.battle, f = ui.frameReward] {
             b->levelManager->yesAddReward();
             f->setActive(false);
         },
         "button_green");
     ui.textRewardYes = &caption(w, "textRewardYes", &yes.object(), fill(), 40);
+    // Declining keeps the single reward; the victory window is there behind.
+    auto& no = action(w, "noAddReward", ui.frameReward, centred({185, -170}, {340, 110}),
+                      [f = ui.frameReward] { f->setActive(false); });
+    ui.textRewardNo = &caption(w, "textRewardNo", &no.object(), fill(), 40);
 }
 
 }  // namespace scenes::battle

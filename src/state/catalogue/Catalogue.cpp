@@ -774,6 +774,14 @@ void loadSettings(Catalogue& cat, Refs& refs) {
         r.read("adAppId", g.adAppId);
         r.read("interstitialAdUnitId", g.interstitialAdUnitId);
         r.read("rewardedAdUnitId", g.rewardedAdUnitId);
+        r.read("loadSeconds", g.loadSeconds);
+        if (!(g.loadSeconds >= 0))
+            e.fail(fmt::format("loadSeconds = {} is negative", g.loadSeconds));
+        r.read("rewardedSeconds", g.rewardedSeconds);
+        if (!(g.rewardedSeconds > 0))
+            e.fail(fmt::format("rewardedSeconds = {} is not above 0", g.rewardedSeconds));
+        r.read("rewardAmount", g.rewardAmount);
+        r.read("rewardType", g.rewardType);
     });
     group("services", [&](Entry& e, SettingsReader& r) {
         ServicesSettings& g = s.services;

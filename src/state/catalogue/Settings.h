@@ -98,6 +98,12 @@ struct AdsSettings {
     std::string adAppId = "house-ads-triad-tactics";
     std::string interstitialAdUnitId = "house-interstitial-1";
     std::string rewardedAdUnitId = "house-rewarded-1";
+    // The house client's: how long an advert takes to load and a rewarded video to play (real
+    // seconds), and the reward its event reports.
+    float loadSeconds = 3;
+    float rewardedSeconds = 15;
+    float rewardAmount = 10;
+    std::string rewardType = "coins";
     bool operator==(const AdsSettings&) const = default;
 };
 

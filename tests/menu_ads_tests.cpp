@@ -1,0 +1,235 @@
+// The adverts behind the menu [menu][ads], through the scripted client: availability sampled
+// every frame with timer 0 until a video is first found, the flag kept while the next video
+// loads (the button then shows nothing), the reward paid once (10 coins, the achievement, the
+// yellow text, a save) with the window open or closed, a close without reward, a failed load,
+// the interstitial loaded at every menu start and shown only once it has loaded, and the `ads`
+// script commands with the messages of their bad lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "fixtures/menu/MenuWorld.h"
+#include "front/headless/Headless.h"
+#include "services/ScriptedAdsClient.h"
+
+using menu_tests::MenuWorld;
+
+namespace {
+
+ScriptedAdsClient& scripted(MenuWorld& t) {
+    return dynamic_cast<ScriptedAdsClient&>(t.admob().client());
+}
+
+// The advert event lines written since the last call, in order.
+std::vector<std::string> adLines(MenuWorld& t) {
+    std::vector<std::string> out;
+    for (auto& l : t.log())
+        if (l.rfind("HandleRewardBasedVideo", 0) == 0) out.push_back(l);
+    return out;
+}
+
+}  // namespace
+
+TEST(MenuAds, RewardedVideoIsSampledUntilFoundThenPaysOnceForEachReward) {
+    MenuWorld t;
+    t.world.loadSceneNow("MENU");
+    t.admob().timer = 0;
+    t.frames(1);
+    ScriptedAdsClient& ads = scripted(t);
+    const RUK_Admob& a = t.admob();
+    EXPECT_EQ(ads.calls(),
+              (std::vector<std::string>{"initialize " + a.adAppId, "subscribe",
+                                        "loadRewardedVideo " + a.rewardedAdUnitId,
+                                        "createInterstitial " + a.interstitialAdUnitId}));
+    t.seconds(0.7f);
+    EXPECT_FALSE(a.adIsReady);
+    EXPECT_FALSE(t.ui().adsButton->interactable);
+    // With timer 0 the very next frame samples it.
+    ads.loadRewarded();
+    t.frames(1);
+    EXPECT_TRUE(a.adIsReady);
+    EXPECT_TRUE(t.ui().adsButton->interactable);
+    EXPECT_EQ(adLines(t), std::vector<std::string>{"HandleRewardBasedVideoLoaded event received"});
+
+    // Watched to its reward from the open window.
+    const int coins = t.gm().coins;
+    t.click("openADS");
+    t.click("ShowRewardedAd");
+    EXPECT_EQ(ads.rewarded(), AdState::Showing);
+    ads.reward(10, "coins");
+    ads.close();
+    t.frames(1);
+    EXPECT_EQ(adLines(t), (std::vector<std::string>{
+                              "HandleRewardBasedVideoOpened event received",
+                              "HandleRewardBasedVideoStarted event received",
+                              "HandleRewardBasedVideoRewarded event received for 10 coins",
+                              "HandleRewardBasedVideoClosed event received"}));
+    EXPECT_EQ(ads.calls().back(), "loadRewardedVideo " + a.rewardedAdUnitId) << "asked again";
+    EXPECT_EQ(t.gm().coins, coins + 10);
+    EXPECT_EQ(t.recorded().achievements, std::vector<std::string>{"A3"});
+    EXPECT_EQ(t.lastFloating(), "<size=45>10</size> coins added");
+    EXPECT_EQ(t.floating().back()->colorText, RUK_Menu::yellow);
+    EXPECT_FALSE(a.adClosedReward);
+    EXPECT_FALSE(a.adClosedNoReward);
+    EXPECT_EQ(t.ui().adsAnimator->current(), "CLOSE");
+    t.gm().flushSaves();
+    EXPECT_TRUE(t.world.log.contains("Saved."));
+    t.seconds(0.3f);
+    EXPECT_FALSE(t.ui().frameAds->activeSelf());
+    EXPECT_EQ(t.gm().coins, coins + 10) << "paid once";
+
+    // The flag stays up while the next video loads; the button is usable but shows nothing.
+    EXPECT_TRUE(a.adIsReady);
+    t.click("openADS");
+    t.click("ShowRewardedAd");
+    EXPECT_EQ(ads.rewarded(), AdState::Requested);
+    EXPECT_EQ(t.admob().client().rewardBasedVideo().IsLoaded(), false);
+    t.click("closeADS");
+    t.seconds(0.3f);
+
+    // The next video, watched from the battle's offer or anywhere with the window closed:
+    // still 10 coins, and the close sequence runs on the hidden window.
+    ads.loadRewarded();
+    t.frames(1);
+    t.admob().ShowRewardedVideo();
+    ads.reward();
+    ads.close();
+    t.frames(1);
+    EXPECT_EQ(t.gm().coins, coins + 20);
+    EXPECT_EQ(t.ui().adsAnimator->current(), "CLOSE");
+    t.seconds(0.3f);
+    EXPECT_FALSE(t.ui().frameAds->activeSelf());
+}
+
+TEST(MenuAds, ClosedWithoutRewardOrFailedToLoadPaysNothing) {
+    MenuWorld t;
+    t.enter();
+    ScriptedAdsClient& ads = scripted(t);
+    ads.loadRewarded();
+    t.seconds(2.2f);  // the default timer samples it
+    ASSERT_TRUE(t.admob().adIsReady);
+    const int coins = t.gm().coins;
+    t.admob().ShowRewardedVideo();
+    ads.close();
+    t.frames(2);
+    EXPECT_TRUE(t.admob().adClosedNoReward) << "left up: only a reward clears it";
+    EXPECT_FALSE(t.admob().adClosedReward);
+    EXPECT_EQ(t.gm().coins, coins);
+    EXPECT_TRUE(t.recorded().achievements.empty());
+    EXPECT_EQ(ads.rewarded(), AdState::Requested) << "a new video is asked for at the close";
+    EXPECT_EQ(adLines(t),
+              (std::vector<std::string>{"HandleRewardBasedVideoLoaded event received",
+                                        "HandleRewardBasedVideoOpened event received",
+                                        "HandleRewardBasedVideoStarted event received",
+                                        "HandleRewardBasedVideoClosed event received"}));
+
+    // A failed load is logged, and nothing asks again.
+    ads.failRewarded("no fill");
+    t.frames(1);
+    EXPECT_EQ(adLines(t), std::vector<std::string>{
+                              "HandleRewardBasedVideoFailedToLoad event received with message: "
+                              "no fill"});
+    EXPECT_EQ(ads.rewarded(), AdState::Idle);
+    t.seconds(5);
+    EXPECT_EQ(ads.rewarded(), AdState::Idle);
+}
+
+TEST(MenuAds, InterstitialIsLoadedAtEveryStartAndShownOnlyOnceLoaded) {
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded" : "started before it loaded");
+        MenuWorld t;
+        t.enter();
+        ScriptedAdsClient& ads = scripted(t);
+        EXPECT_EQ(ads.calls().back(), "loadInterstitial");
+        EXPECT_EQ(ads.interstitial(), AdState::Requested);
+        if (loaded) ads.loadInterstitial();
+        t.gm().heroSelected = {1, 2, 3};
+        t.click("fight");
+        t.click("playGameLevel_0");
+        EXPECT_EQ(ads.interstitial(), loaded ? AdState::Showing : AdState::Requested);
+        EXPECT_EQ(std::count(ads.calls().begin(), ads.calls().end(), "showInterstitial"),
+                  loaded ? 1 : 0);
+        EXPECT_TRUE(t.ui().frameLoading->activeSelf()) << "the level starts either way";
+    }
+}
+
+namespace {
+
+struct ScriptResult {
+    int rc;
+    std::string out, err;
+};
+
+ScriptResult script(MenuWorld& t, const std::string& text) {
+    std::istringstream in(text);
+    std::ostringstream out, err;
+    front::HeadlessOptions opt;
+    opt.scriptPath = "-";
+    opt.in = &in;
+    opt.out = &out;
+    opt.err = &err;
+    return {front::runHeadless(t.world, opt), out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(MenuAds, ScriptsDriveTheScriptedClientAndBadLinesSayWhy) {
+    {
+        MenuWorld t;
+        t.enter();
+        const int coins = t.gm().coins;
+        ScriptResult r = script(t,
+                                "ads load rewarded\nwait 2.1\nclick openADS\nclick ShowRewardedAd\n"
+                                "ads leave\nads reward 5 gems\nads close\ndump\n");
+        ASSERT_EQ(r.rc, 0) << r.err;
+        nlohmann::json d = nlohmann::json::parse(r.out);
+        EXPECT_EQ(d["gameMaster"]["coins"], coins + 10);
+        EXPECT_EQ(d["admob"]["client"]["client"], "scripted");
+        EXPECT_EQ(d["admob"]["client"]["rewarded"], "requested");
+        const std::vector<std::string> log = d["log"];
+        EXPECT_NE(std::find(log.begin(), log.end(),
+                            "HandleRewardBasedVideoRewarded event received for 5 gems"),
+                  log.end());
+        EXPECT_NE(std::find(log.begin(), log.end(),
+                            "HandleRewardBasedVideoLeftApplication event received"),
+                  log.end());
+
+        struct Case {
+            std::string script, error;
+        } cases[] = {
+            {"ads\n",
+             "script:1: ads takes one of: load rewarded|interstitial|fail [MESSAGE], "
+             "reward [AMOUNT [TYPE]], leave or close"},
+            {"ads load rewarded\nads load rewarded\n",
+             "script:2: ads load rewarded: no rewarded video was requested (the rewarded video is "
+             "loaded)"},
+            {"ads load interstitial\nads load interstitial\n",
+             "script:2: ads load interstitial: no interstitial was asked to load (the interstitial "
+             "is loaded)"},
+            {"ads reward\n",
+             "script:1: ads reward: no rewarded video is showing (the rewarded video is loaded)"},
+            {"ads reward lots\n",
+             "script:1: ads reward lots: AMOUNT must be a number, not \"lots\""},
+            {"ads close\n", "script:1: ads close: no advert is showing"},
+            {"ads dance\n",
+             "script:1: ads dance: unknown ads command \"dance\" (one of: load "
+             "rewarded|interstitial|fail [MESSAGE], reward [AMOUNT [TYPE]], leave or close)"},
+        };
+        for (const Case& c : cases) {
+            ScriptResult bad = script(t, c.script);
+            EXPECT_EQ(bad.rc, 2) << c.script;
+            EXPECT_EQ(bad.err, c.error + "\n");
+        }
+    }
+
+    // One game master at a time: the first world is gone.
+    MenuWorld house;
+    house.world.platform.services = "local";
+    house.enter();
+    ScriptResult refused = script(house, "ads load rewarded\n");
+    EXPECT_EQ(refused.rc, 2);
+    EXPECT_EQ(refused.err,
+              "script:1: ads: the advertising client is the house one; ads commands drive the "
+              "scripted one (--services scripted)\n");
+}
