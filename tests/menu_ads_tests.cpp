@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "fixtures/menu/MenuShots.h"
 #include "fixtures/menu/MenuWorld.h"
 #include "front/headless/Headless.h"
 #include "services/ScriptedAdsClient.h"
@@ -232,4 +233,33 @@ TEST(MenuAds, ScriptsDriveTheScriptedClientAndBadLinesSayWhy) {
     EXPECT_EQ(refused.err,
               "script:1: ads: the advertising client is the house one; ads commands drive the "
               "scripted one (--services scripted)\n");
+}
+
+// The house client's rewarded panel drawn with the shipped content at both sizes in both
+// languages, a third of the way through its countdown: the bar filled on its left and not on
+// its right, the close button red over the dark panel. With TRIAD_SHOT_DIR set the pictures are
+// kept there.
+TEST(MenuAds, HousePanelCountsDownAtBothSizesInBothLanguages) {
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}})
+        for (int language : {0, 1}) {
+            menu_tests::Shots t(w, h, language);
+            t.world.platform.services = "local";
+            t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; });
+            t.click("setLanguageButton_" + std::to_string(language));
+            t.seconds(3.6f);  // loaded at 3 s, found by the check every 2 s
+            t.click("openADS");
+            t.click("ShowRewardedAd");
+            t.seconds(5);
+            EXPECT_EQ(t.world.find("advertCountdown")->get<engine::Label>()->text,
+                      language ? "Recompensa en 10 s" : "Reward in 10 s");
+            menu_tests::Picture p(t.shot("advert-rewarded"));
+            ASSERT_NE(p.s, nullptr);
+            const engine::ScreenRect bar = t.rect("advertCountdownBar");
+            const auto done = p.at(bar.x + bar.w * 0.1f, bar.y + bar.h / 2);
+            const auto left = p.at(bar.x + bar.w * 0.9f, bar.y + bar.h / 2);
+            EXPECT_GT(done[0] + done[1], left[0] + left[1] + 150) << t.tag;
+            const engine::ScreenRect close = t.rect("closeAdvert");
+            const auto red = p.at(close.x + close.w * 0.1f, close.y + close.h / 2);
+            EXPECT_GT(red[0], red[2] + 60) << t.tag;
+        }
 }

@@ -95,7 +95,7 @@ void buildAdverts(engine::World& w, const Catalogue& c, engine::Object& master, 
     root.add<engine::Canvas>().sortingOrder = kAdvertCanvasOrder;
     auto& p = root.add<AdvertPanel>();
     p.client = &house;
-    auto& back = image(w, "advertPanel", &root, fill(), "", {0.05f, 0.04f, 0.08f, 0.97f});
+    auto& back = image(w, "advertPanel", &root, fill(), "", {0.05f, 0.04f, 0.08f, 1});
     p.panel = &back.object();
     engine::Object* panel = p.panel;
     p.tag =
