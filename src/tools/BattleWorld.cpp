@@ -22,6 +22,9 @@ const char* kStartScene = "TOOLS_START";
 RUK_GameMaster& startGameMaster(engine::World& world, const Catalogue& catalogue, float dt,
                                 Files files) {
     // The tools' battles reach no service: no profile is written, no house advert loads.
+    // FIXME: so a battle recorded in a window whose victory's video was watched stops at the
+    // advert's close ("gone another way"): the replay would need the house client's state at
+    // the start and its panel.
     world.platform.services = "scripted";
     scenes::registerScenes(world, catalogue);
     const Catalogue* c = &catalogue;
