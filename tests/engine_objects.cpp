@@ -3,7 +3,7 @@
 // - Euler angles: z, then x, then y; round trips in [0, 360); world angles under a parent
 // - 90 degrees about x lays a quad's local x-y plane flat, facing up
 // - find: active objects only, first in creation order; hidden parents hide children
-// - components by type, in children, across the world
+// - components by type, in children, across the world, as they come and go
 // - prefabs: copied at a position and rotation; created() runs once the tree and its fields exist
 // - destroy at the end of the frame, after a delay, at once; children go with their parent
 // - the frame order of every handler over two frames and a scene change
@@ -229,6 +229,18 @@ TEST(EngineObjects, ComponentsByType) {
     t.world.destroyNow(child);
     EXPECT_EQ(root.getInChildren<Graphic>(), nullptr);
     EXPECT_TRUE(t.world.findComponents<Graphic>().empty());
+
+    // The world keeps what it found by type: it still sees what comes and goes after.
+    t.frames(1);
+    Object& late = t.world.create("late");
+    auto& lateLabel = late.add<Label>();
+    EXPECT_EQ(t.world.findComponents<Graphic>(), std::vector<Graphic*>{&lateLabel});
+    EXPECT_EQ(t.world.findComponent<Label>(), &lateLabel);
+    t.world.destroy(late);
+    t.frames(1);
+    EXPECT_TRUE(t.world.findComponents<Graphic>().empty());
+    EXPECT_EQ(t.world.findComponent<Label>(), nullptr);
+    EXPECT_EQ(t.world.findComponent<Button>(), &button);
 }
 
 namespace {

@@ -12,6 +12,12 @@ World& Component::world() const {
     return m_object->world();
 }
 
+void Component::moveWithEngine() {
+    if (m_engineStep) return;
+    m_engineStep = true;
+    if (m_object) world().addStepper(*this);  // otherwise when it is attached
+}
+
 void Component::startSequence(Sequence s) {
     world().startSequence(*this, std::move(s));
 }

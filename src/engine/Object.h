@@ -28,7 +28,8 @@ public:
     virtual ~Component() = default;
     virtual void created() {}
     virtual void start() {}
-    virtual void frame() {}
+    // A component without a frame handler of its own is left out of later frames' handlers.
+    virtual void frame() { m_noFrame = true; }
 
     // The automation dump: a component that names a section adds its public fields there.
     // A repeated section collects one entry per component (combatants, floating texts).
@@ -48,7 +49,8 @@ public:
 protected:
     // Engine components that move things (nav agents, animators, fades) opt in to a step run
     // after all frame handlers, so game code sees one consistent state per frame.
-    void moveWithEngine() { m_engineStep = true; }
+    // Called in the constructor, or later once there is something to move.
+    void moveWithEngine();
     virtual void engineStep() {}
 
 private:
@@ -60,6 +62,7 @@ private:
     bool m_started = false;
     bool m_createdRun = false;
     bool m_destroyed = false;
+    bool m_noFrame = false;
 };
 
 // Layout of a UI element inside its parent, in canvas units with y pointing up, as the

@@ -60,6 +60,8 @@ void Graphic::crossFadeColor(Color target, float seconds, bool ignoreTimeScale) 
     m_fadeStart = ignoreTimeScale ? world().time.unscaledTime : world().time.time;
     m_fadeFrame = world().time.frameCount;
     m_fading = true;
+    // A graphic moves with the engine from its first fade on; most never fade.
+    moveWithEngine();
 }
 
 void Graphic::engineStep() {

@@ -28,7 +28,7 @@ public:
     bool fading() const { return m_fading; }
 
 protected:
-    Graphic() { moveWithEngine(); }
+    Graphic() = default;
     void engineStep() override;
 
 private:

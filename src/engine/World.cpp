@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/Ui.h"
@@ -88,6 +89,11 @@ World::~World() {
     for (auto h : m_sequences) h.destroy();
     m_sequences.clear();
     m_componentOrder.clear();
+    m_toStart.clear();
+    m_framed.clear();
+    m_steppers.clear();
+    m_stepperAdds.clear();
+    ++m_generation;
     m_objects.clear();
 }
 
@@ -114,10 +120,24 @@ Object* World::findAny(const std::string& name) const {
 void World::registerComponent(Component& c) {
     c.m_order = m_nextOrder++;
     m_componentOrder.push_back(&c);
+    m_toStart.push_back(&c);
+    m_framed.push_back(&c);
+    if (c.m_engineStep) addStepper(c);
+    ++m_generation;
     if (m_deferCreated > 0)
         m_createdQueue.push_back(&c);
     else
         runCreated(c);
+}
+
+void World::addStepper(Component& c) {
+    // One that joins while the engine steps moves from the next frame on.
+    if (m_stepping) return m_stepperAdds.push_back(&c);
+    // In creation order, as every other handler runs.
+    auto at =
+        std::upper_bound(m_steppers.begin(), m_steppers.end(), c.m_order,
+                         [](uint64_t order, const Component* k) { return order < k->m_order; });
+    m_steppers.insert(at, &c);
 }
 
 void World::runCreated(Component& c) {
@@ -237,8 +257,9 @@ void World::step(const Input& input, float unscaledDelta) {
     // 2. start handlers, including components that a start handler creates
     Component* running = nullptr;
     try {
-        for (size_t i = 0; i < m_componentOrder.size(); ++i) {
-            Component* c = m_componentOrder[i];
+        // Components a start handler creates come at the end and start in this frame too.
+        for (size_t i = 0; i < m_toStart.size(); ++i) {
+            Component* c = m_toStart[i];
             if (c->m_started || c->m_destroyed || !c->m_createdRun || !c->enabled ||
                 !c->m_object->m_activeInHierarchy)
                 continue;
@@ -246,27 +267,32 @@ void World::step(const Input& input, float unscaledDelta) {
             running = c;
             c->start();
         }
+        std::erase_if(m_toStart, [](const Component* c) { return c->m_started || c->m_destroyed; });
     } catch (...) {
         rethrowNamed("start handler of " + describe(*running));
     }
 
     // 3. frame handlers of the components that exist now, then the engine's own motion
     try {
-        const size_t n = m_componentOrder.size();
+        const size_t n = m_framed.size();
+        bool without = false;
         for (size_t i = 0; i < n; ++i) {
-            Component* c = m_componentOrder[i];
+            Component* c = m_framed[i];
             if (c->m_started && !c->m_destroyed && c->enabled && c->m_object->m_activeInHierarchy) {
                 running = c;
                 c->frame();
+                without = without || c->m_noFrame;
             }
         }
+        if (without) std::erase_if(m_framed, [](const Component* c) { return c->m_noFrame; });
     } catch (...) {
         rethrowNamed("frame handler of " + describe(*running));
     }
-    for (size_t i = 0; i < m_componentOrder.size(); ++i) {
-        Component* c = m_componentOrder[i];
-        if (c->m_engineStep && !c->m_destroyed && c->m_object->m_activeInHierarchy) c->engineStep();
-    }
+    m_stepping = true;
+    for (Component* c : m_steppers)
+        if (!c->m_destroyed && c->m_object->m_activeInHierarchy) c->engineStep();
+    m_stepping = false;
+    for (Component* c : std::exchange(m_stepperAdds, {})) addStepper(*c);
 
     // 4. sequences
     resumeSequences();
@@ -713,6 +739,9 @@ void World::sweep() {
     m_componentOrder.erase(std::remove_if(m_componentOrder.begin(), m_componentOrder.end(),
                                           [](Component* c) { return c->m_destroyed; }),
                            m_componentOrder.end());
+    for (auto* list : {&m_toStart, &m_framed, &m_steppers, &m_stepperAdds})
+        std::erase_if(*list, [](const Component* c) { return c->m_destroyed; });
+    ++m_generation;
     m_createdQueue.erase(std::remove_if(m_createdQueue.begin(), m_createdQueue.end(),
                                         [](Component* c) { return c->m_destroyed; }),
                          m_createdQueue.end());

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/Input.h"
@@ -92,15 +93,15 @@ public:
     Object* findAny(const std::string& name) const;
     template <class T>
     T* findComponent() const {
-        for (auto* c : m_componentOrder)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->m_destroyed) return t;
+        for (const Typed& e : typed<T>())
+            if (!e.component->m_destroyed) return static_cast<T*>(e.cast);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findComponents() const {
         std::vector<T*> out;
-        for (auto* c : m_componentOrder)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->m_destroyed) out.push_back(t);
+        for (const Typed& e : typed<T>())
+            if (!e.component->m_destroyed) out.push_back(static_cast<T*>(e.cast));
         return out;
     }
     const std::vector<std::unique_ptr<Object>>& objects() const { return m_objects; }
@@ -224,6 +225,35 @@ private:
 
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Component*> m_componentOrder;
+    // The same components, in the same order, as far as each step needs them: those not yet
+    // started, those that may have a frame handler, and those that move with the engine.
+    std::vector<Component*> m_toStart, m_framed, m_steppers, m_stepperAdds;
+    bool m_stepping = false;
+    void addStepper(Component& c);
+    // The components of each type asked for, in creation order, kept until a component comes
+    // or goes: the renderer and the game ask for the same few types every frame, and testing
+    // every component's type each time cost more than the rest of a frame's drawing list.
+    struct Typed {
+        Component* component;
+        void* cast;  // the component as the type asked for
+    };
+    struct TypedList {
+        uint64_t generation = 0;
+        std::vector<Typed> list;
+    };
+    mutable std::map<std::type_index, TypedList> m_typed;
+    uint64_t m_generation = 1;  // moves on whenever m_componentOrder changes
+    template <class T>
+    const std::vector<Typed>& typed() const {
+        TypedList& t = m_typed[std::type_index(typeid(T))];
+        if (t.generation != m_generation) {
+            t.list.clear();
+            for (Component* c : m_componentOrder)
+                if (T* x = dynamic_cast<T*>(c)) t.list.push_back({c, x});
+            t.generation = m_generation;
+        }
+        return t.list;
+    }
     std::vector<Sequence::Handle> m_sequences;
     std::vector<Pending> m_pendingDestroy;
     std::map<std::string, PrefabBuilder> m_prefabs;
