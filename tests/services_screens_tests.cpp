@@ -1,7 +1,7 @@
 // The local games service's screens in the menu [services]: an unlock announces itself once at
 // the top, one notice after another; the achievement list shows each as locked or unlocked with
 // its date, and the leaderboard the player's scores best first; signed out, the account window
-// opens instead.
+// opens instead, and the avatar is an empty figure.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -177,6 +177,11 @@ TEST(ServicesScreens, DrawnAtBothSizesInBothLanguages) {
             t.seconds(0.3f);
             t.click("openAccount");
             t.seconds(0.3f);
-            shot("account-out");
+            auto out = shot("account-out");
+            // Signed out, the avatar is a figure, so the button reads as the account's.
+            auto nobody = at(out, "imageAccount", 0.5f, 0.7f),
+                 around = at(out, "imageAccount", 0.15f, 0.3f);
+            EXPECT_GT(nobody[0] + nobody[2], around[0] + around[2] + 50)
+                << tag << ": a figure on the empty avatar";
         }
 }

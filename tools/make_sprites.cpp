@@ -432,6 +432,13 @@ const Map kGem = {
     "...aAAAAAAAAa...", "....aAAAAAAa....", ".....aAAAAa.....", "......aAAa......",
     ".......aa.......", "................", "................", "................",
 };
+// Head and shoulders: the account's avatar while nobody is signed in.
+const Map kNobody = {
+    "................", "................", "......AAAA......", ".....A*AAAA.....",
+    ".....AAAAAA.....", ".....AAAAAA.....", "......aAAa......", ".......aa.......",
+    "....AAAAAAAA....", "...A*AAAAAAAA...", "..AAAAAAAAAAAA..", "..AAAAAAAAAAAA..",
+    "..aAAAAAAAAAAa..", "................", "................", "................",
+};
 const Map kVial = {
     "................", "................", "................", ".......WW.......",
     ".......GG.......", "......G*.G......", "......G*AG......", ".....GA*AAG.....",
@@ -662,7 +669,8 @@ Img mark(const char* shape) {
             if (k == "corners")
                 on = (x < 2 || x > 13 || y < 2 || y > 13) &&
                      ((x < 5 || x > 10) && (y < 5 || y > 10));
-            if (k == "cross") on = (std::abs(x - y) < 2 || std::abs(x + y - 15) < 2) && x > 1 && x < 14;
+            if (k == "cross")
+                on = (std::abs(x - y) < 2 || std::abs(x + y - 15) < 2) && x > 1 && x < 14;
             if (k == "diamond") {
                 float d = std::abs(x - 7.5f) + std::abs(y - 7.5f);
                 on = d > 4.2f && d < 6.4f;
@@ -1006,6 +1014,11 @@ int main(int argc, char** argv) {
     save("cursor_pass", cursorArrow(0xe8c050, kGOrb), 4);
     save("cursor_item", cursorArrow(0xe8364a, kGCross), 4);
     save("slot_empty", panel(18, 18, hex(0x2a2238), hex(0x4a3e5a), 3), 4);
+    {
+        Img nobody = panel(18, 18, hex(0x2a2238), hex(0x4a3e5a), 3);
+        nobody.draw(item(kNobody, 0x8a7aa8), 0, 0);
+        save("avatar_empty", nobody, 4);
+    }
     save("slot_inventory", panel(18, 18, hex(0x1e1a2a), hex(0x3a3248), 3), 4);
     save("buff_empty", panel(12, 12, hex(0x1e1a2a, 140), hex(0x3a3248, 160), 2), 4);
     save("coin", coin(), 4);

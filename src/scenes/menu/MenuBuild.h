@@ -38,7 +38,7 @@ struct MenuLayout {
     float cameraSize = 5.1f;
     std::string logButton = "button_green";
     std::string logOutButton = "button_red";
-    std::string avatarEmpty = "slot_empty";
+    std::string avatarEmpty = "avatar_empty";
 };
 
 // A button that cannot be pressed shows a lock over its corner, so the state is not told by its
