@@ -1,5 +1,6 @@
 // The account behind the menu [menu]: the scripted clients that sign no one in and load no
-// advert until told, and a signed-in player. The adverts are in menu_ads_tests.cpp.
+// advert until told, and a signed-in player (the welcome and the score shown apart, the blue
+// score on a light plate). The adverts are in menu_ads_tests.cpp.
 #include <gtest/gtest.h>
 
 #include "fixtures/menu/MenuWorld.h"
@@ -63,6 +64,14 @@ TEST(MenuServices, SignedInPlayerSeesTheWelcomeScoreAndCanSignOut) {
     std::vector<std::string> texts;
     for (auto* f : t.floating()) texts.push_back(f->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"en K6 Ana", "Score 250"}));
+    // Shown a frame apart, one stands below the other; the blue score has a light plate.
+    auto shown = t.floating();
+    EXPECT_GE(shown[0]->object().localPosition().y - shown[1]->object().localPosition().y,
+              0.8f * 1.45f * 50);
+    t.frames(1);
+    const engine::Color plate = shown[1]->object().get<engine::Image>()->color;
+    EXPECT_GT(plate.r + plate.g + plate.b, 2.5f);
+    EXPECT_LT(shown[0]->object().get<engine::Image>()->color.r, 0.2f) << "green keeps the dark";
     EXPECT_EQ(account->userName, "Ana");
     EXPECT_EQ(account->score, 250);
     EXPECT_EQ(t.ui().textButtonAccount->text, "en K5");

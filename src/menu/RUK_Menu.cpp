@@ -127,6 +127,8 @@ void RUK_Menu::showFlotatingText(const std::string& text, engine::Color color, i
     if (parent >= 0 && parent <= 4) o.setParent(&parents[parent]->object());
     o.setLocalPosition(textFlotatingPos);
     o.setLocalScale({0.8f, 0.8f, 1});
+    // Texts shown together (the welcome and the score a frame later) would cover each other.
+    keepClearOfOthers(o);
     world().destroy(o, 4);
 }
 

@@ -16,14 +16,22 @@ namespace {
 
 const char* kFloatingPrefab = "Text_Flotating_Menu";
 
-// A floating text rises slowly and fades out in its last second; a dark copy under it keeps
-// it readable over any window.
+// A floating text rises slowly and fades out in its last second; a dark copy under it and a
+// dark plate keep it readable over any window. A dark text (the score's blue) gets a light plate
+// and copy instead, or it would hardly show.
 class FloatRise : public engine::Component {
 public:
     engine::Label* face = nullptr;
     engine::Label* shade = nullptr;
     engine::Image* plate = nullptr;
     float age = 0;
+    void start() override {
+        const engine::Color c = face->color;
+        if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.3f) return;
+        plate->sprite = "";  // a plain light plate: the panel's picture is dark under any tint
+        plate->color = {0.93f, 0.92f, 0.96f, plate->color.a};
+        shade->color = {1, 1, 1, shade->color.a};
+    }
     void frame() override {
         float dt = world().time.deltaTime;
         age += dt;
