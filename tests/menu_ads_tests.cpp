@@ -12,6 +12,7 @@
 #include "fixtures/menu/MenuShots.h"
 #include "fixtures/menu/MenuWorld.h"
 #include "front/headless/Headless.h"
+#include "scenes/Adverts.h"
 #include "services/ScriptedAdsClient.h"
 
 using menu_tests::MenuWorld;
@@ -262,4 +263,40 @@ TEST(MenuAds, HousePanelCountsDownAtBothSizesInBothLanguages) {
             const auto red = p.at(close.x + close.w * 0.1f, close.y + close.h / 2);
             EXPECT_GT(red[0], red[2] + 60) << t.tag;
         }
+}
+
+// What the house client advertises: the heroes still to buy, then the first level still shut;
+// with every hero bought and every level open, nothing, and the game's video load fails with
+// the reason in its log line.
+TEST(MenuAds, HouseAdvertsAreHeroesToBuyThenTheNextLevelElseTheLoadFails) {
+    {
+        MenuWorld t;
+        t.enter();
+        const std::vector<HouseAdvert> ads = scenes::houseAdverts(t.gm());
+        ASSERT_EQ(ads.size(), 2u);
+        const RUK_Hero& hero = t.gm().charList[3];
+        EXPECT_EQ(ads[0].title, hero.heroName);
+        EXPECT_EQ(ads[0].picture, "icon4");
+        EXPECT_EQ(ads[0].text, fmt::format("{} {} en N5", t.gm().getWord("AD_HERO"), hero.price));
+        const auto& open = t.gm().isDisponible;
+        const size_t shut = size_t(std::find(open.begin(), open.end(), false) - open.begin());
+        ASSERT_LT(shut, open.size());
+        const int boss = t.gm().getPositionEnemyCharListByID(t.gm().levelsData[shut].enemies[0]);
+        EXPECT_EQ(ads[1].picture, t.gm().charEnemyList[size_t(boss)].heroIcon);
+        EXPECT_EQ(ads[1].text, fmt::format("{} {}", t.gm().getWord("AD_LEVEL"), shut + 1));
+    }
+    MenuWorld t;
+    t.world.platform.services = "local";
+    t.enter({}, [](RUK_GameMaster& gm) {
+        for (auto& c : gm.charData) c.buyed = true;
+        gm.isDisponible.assign(gm.isDisponible.size(), true);
+    });
+    EXPECT_TRUE(scenes::houseAdverts(t.gm()).empty());
+    t.log();
+    t.seconds(3);
+    EXPECT_EQ(adLines(t), std::vector<std::string>{
+                              std::string("HandleRewardBasedVideoFailedToLoad event received with "
+                                          "message: ") +
+                              HouseAdsClient::kNothingToAdvertise});
+    EXPECT_FALSE(t.admob().adIsReady);
 }
