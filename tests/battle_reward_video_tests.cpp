@@ -1,8 +1,8 @@
 // The victory's doubling offer played by the game binary with the shipped house adverts
 // [battle][ads]: the battle of whole_battle.txt won, the offer (shown once a video has loaded)
 // accepted, the rewarded panel counting down and watched to its end, then twice the coins and
-// experience paid, the menu's own 10 coins for the video, and the same read back by a second
-// run from the save.
+// experience paid, the menu's own 10 coins for the video, the battle replayed the same from its
+// recording, and the payment read back by a second run from the save.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -55,7 +55,7 @@ std::string battleToVictory() {
 TEST(BattleRewardVideo, AcceptedOfferWatchedToTheEndPaysTwiceAndIsSaved) {
     testing_support::TempDir dir;
     const std::vector<nlohmann::json> d =
-        run("--battle 0 --party 1,2,3",
+        run("--battle 0 --party 1,2,3 --record '" + dir.file("replays") + "'",
             battleToVictory() +
                 "dump\nclick yesAddReward\nwait 1\ndump\nwait 14.5\ndump\nclick closeAdvert\n"
                 "frames 2\nclick exit\nframes 3\ndump\n",
@@ -97,6 +97,18 @@ TEST(BattleRewardVideo, AcceptedOfferWatchedToTheEndPaysTwiceAndIsSaved) {
         if (c["id"] <= 3) {
             EXPECT_EQ(c["exp"], 2 * 20 * survivors) << c["id"];
         }
+
+    // The battle replays with the house client where it stood: the offer, the video, its close.
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
+                      "' replay '" + dir.file("replays/battle-1.replay") +
+                      "' --headless --check 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string replayed;
+    std::array<char, 4096> buf{};
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) replayed.append(buf.data(), n);
+    EXPECT_EQ(pclose(p), 0) << replayed;
+    EXPECT_NE(replayed.find("the same final state"), std::string::npos) << replayed;
 
     const std::vector<nlohmann::json> again = run("--scene MENU", "wait 0.8\ndump\n", dir);
     ASSERT_EQ(again.size(), 1u);

@@ -1,6 +1,7 @@
 #include "services/AdSlots.h"
 
 #include <cassert>
+#include <stdexcept>
 
 #include "engine/World.h"
 
@@ -156,6 +157,32 @@ void SlottedAdsClient::interstitialFailed() {
 void SlottedAdsClient::interstitialClosed() {
     assert(m_interstitial == AdState::Showing);
     m_interstitial = AdState::Idle;
+}
+
+namespace {
+
+AdState stateNamed(const std::string& name) {
+    for (AdState s : {AdState::Idle, AdState::Requested, AdState::Loaded, AdState::Showing})
+        if (name == adStateName(s)) return s;
+    throw std::runtime_error("advert state \"" + name +
+                             "\" is none of idle, requested, loaded, showing");
+}
+
+}  // namespace
+
+nlohmann::json SlottedAdsClient::state() const {
+    return {{"kind", clientName()},
+            {"rewarded", adStateName(m_rewarded)},
+            {"interstitial", adStateName(m_interstitial)},
+            {"rewardGranted", m_granted}};
+}
+
+bool SlottedAdsClient::restore(const nlohmann::json& s) {
+    if (!s.is_object() || s.value("kind", std::string()) != clientName()) return false;
+    m_rewarded = stateNamed(s.at("rewarded").get<std::string>());
+    m_interstitial = stateNamed(s.at("interstitial").get<std::string>());
+    m_granted = s.at("rewardGranted").get<bool>();
+    return true;
 }
 
 void SlottedAdsClient::describe(nlohmann::json& out) const {

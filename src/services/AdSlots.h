@@ -27,6 +27,8 @@ public:
     RewardBasedVideoAd& rewardBasedVideo() override;
     std::unique_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
     void describe(nlohmann::json& out) const override;
+    nlohmann::json state() const override;
+    bool restore(const nlohmann::json& state) override;
 
     AdState rewarded() const { return m_rewarded; }
     AdState interstitial() const { return m_interstitial; }

@@ -51,4 +51,8 @@ public:
     virtual std::unique_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;
     // What the client was asked and where its adverts stand, for the dump.
     virtual void describe(nlohmann::json& out) const = 0;
+    // Where its adverts stand, and back (a replay starts its battle from it); `restore` takes
+    // only what a client of the same kind wrote, and reports whether it did.
+    virtual nlohmann::json state() const = 0;
+    virtual bool restore(const nlohmann::json& state) = 0;
 };

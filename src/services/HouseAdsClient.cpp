@@ -88,6 +88,49 @@ void HouseAdsClient::followLink() {
     if (rewarded() == AdState::Showing) videoLeftApplication();
 }
 
+namespace {
+
+nlohmann::json advertJson(const HouseAdvert& a) {
+    return {{"picture", a.picture}, {"title", a.title}, {"text", a.text}};
+}
+
+HouseAdvert advertFrom(const nlohmann::json& j) {
+    return {j.at("picture").get<std::string>(), j.at("title").get<std::string>(),
+            j.at("text").get<std::string>()};
+}
+
+}  // namespace
+
+nlohmann::json HouseAdsClient::state() const {
+    nlohmann::json s = SlottedAdsClient::state();
+    s["videoLoadLeft"] = m_videoLoadLeft;
+    s["interstitialLoadLeft"] = m_interstitialLoadLeft;
+    s["countdown"] = m_countdown;
+    s["startPending"] = m_startPending;
+    s["next"] = m_next;
+    s["videoPick"] = m_videoPick;
+    s["interstitialPick"] = m_interstitialPick;
+    s["videoAdvert"] = advertJson(m_videoAdvert);
+    s["interstitialAdvert"] = advertJson(m_interstitialAdvert);
+    s["showing"] = advertJson(m_showing);
+    return s;
+}
+
+bool HouseAdsClient::restore(const nlohmann::json& s) {
+    if (!SlottedAdsClient::restore(s)) return false;
+    m_videoLoadLeft = s.at("videoLoadLeft").get<float>();
+    m_interstitialLoadLeft = s.at("interstitialLoadLeft").get<float>();
+    m_countdown = s.at("countdown").get<float>();
+    m_startPending = s.at("startPending").get<bool>();
+    m_next = s.at("next").get<size_t>();
+    m_videoPick = s.at("videoPick").get<size_t>();
+    m_interstitialPick = s.at("interstitialPick").get<size_t>();
+    m_videoAdvert = advertFrom(s.at("videoAdvert"));
+    m_interstitialAdvert = advertFrom(s.at("interstitialAdvert"));
+    m_showing = advertFrom(s.at("showing"));
+    return true;
+}
+
 void HouseAdsClient::describe(nlohmann::json& out) const {
     SlottedAdsClient::describe(out);
     out["rewardedLoadLeft"] = rewarded() == AdState::Requested ? m_videoLoadLeft : 0;

@@ -50,6 +50,8 @@ public:
     void followLink();
 
     void describe(nlohmann::json& out) const override;
+    nlohmann::json state() const override;
+    bool restore(const nlohmann::json& state) override;
 
 protected:
     void rewardedRequested() override { m_videoLoadLeft = m_options.loadSeconds; }

@@ -20,12 +20,8 @@ const char* kStartScene = "TOOLS_START";
 }  // namespace
 
 RUK_GameMaster& startGameMaster(engine::World& world, const Catalogue& catalogue, float dt,
-                                Files files) {
-    // The tools' battles reach no service: no profile is written, no house advert loads.
-    // FIXME: so a battle recorded in a window whose victory's video was watched stops at the
-    // advert's close ("gone another way"): the replay would need the house client's state at
-    // the start and its panel.
-    world.platform.services = "scripted";
+                                Files files, const std::string& services) {
+    world.platform.services = services;
     scenes::registerScenes(world, catalogue);
     const Catalogue* c = &catalogue;
     world.registerScene(kStartScene, [c, files](engine::World& w) {
@@ -38,6 +34,14 @@ RUK_GameMaster& startGameMaster(engine::World& world, const Catalogue& catalogue
     // A new game's progress comes 0.1 s after the start; a save file's at once.
     for (int i = 0; i < 10000 && gm->charData.empty(); ++i) world.step({}, dt);
     return *gm;
+}
+
+std::string servicesOf(const nlohmann::json& progress) {
+    const nlohmann::json* ads =
+        progress.is_object() && progress.contains("admob") ? &progress["admob"] : nullptr;
+    const bool house = ads && ads->is_object() && ads->contains("client") &&
+                       (*ads)["client"].value("kind", std::string()) == "house";
+    return house ? "local" : "scripted";
 }
 
 RUK_GameMaster* findGameMaster(const engine::World& world) {
@@ -65,7 +69,8 @@ nlohmann::ordered_json admobJson(const RUK_GameMaster& gm) {
             {"adClosedReward", a->adClosedReward},
             {"adClosedNoReward", a->adClosedNoReward},
             {"currTimer", a->currTimer},
-            {"interstitial", a->interstitial ? a->interstitial->adUnitId() : ""}};
+            {"interstitial", a->interstitial ? a->interstitial->adUnitId() : ""},
+            {"client", a->client().state()}};
 }
 
 }  // namespace
@@ -181,7 +186,15 @@ void applyProgress(RUK_GameMaster& gm, const nlohmann::json& j) {
         a->adClosedReward = read<bool>(ads, "adClosedReward");
         a->adClosedNoReward = read<bool>(ads, "adClosedNoReward");
         a->currTimer = read<float>(ads, "currTimer");
-        // The interstitial is the client's object, made when the controller starts.
+        // The interstitial is the client's object, made when the controller started. Where
+        // the client's adverts stood is missing from replays older than the house client.
+        if (ads.contains("client")) {
+            try {
+                a->client().restore(ads["client"]);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(fmt::format("progress: admob client: {}", e.what()));
+            }
+        }
     }
 }
 

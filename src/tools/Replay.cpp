@@ -31,8 +31,9 @@ json replayDump(engine::World& world, size_t firstLogLine) {
     const auto& lines = world.log.lines();
     json log = json::array();
     // The save worker's reports come in whichever frame the disk is done: not compared. Nor
-    // are the advertising client's events: a player's run has the house client, which loads in
-    // its own time, and the replay the scripted one.
+    // are the advertising client's events, which a script's `ads` lines raise without a trace
+    // in the replay's inputs, and one posted just before the battle began reaches only the
+    // recorded run.
     auto notCompared = [](const std::string& l) {
         return l == "Saved." || l.rfind("Could not save progress to ", 0) == 0 ||
                l.rfind("HandleRewardBasedVideo", 0) == 0;
@@ -41,9 +42,10 @@ json replayDump(engine::World& world, size_t firstLogLine) {
         if (!notCompared(lines[i])) log.push_back(lines[i]);
     d["log"] = std::move(log);
     if (d.contains("gameMaster")) d["gameMaster"].erase("pathReference");
-    // The service clients keep what they were asked since the program began, the account what
-    // its service told it, and the advertising controller and its panel follow the client's
-    // own time: outside the battle. Its flags at the start are in the replay's start.
+    // The service clients keep what they were asked since the program began and the account
+    // what its service told it, outside the battle; the advertising controller and its panel
+    // follow its client, which a script may drive. Where they stood at the start is in the
+    // replay's start.
     d.erase("admob");
     d.erase("account");
     if (d.contains("ui"))
@@ -307,7 +309,8 @@ void ReplayPlayer::start(engine::World& world, const Catalogue& catalogue) {
     const json& s = m_replay["start"];
     world.screenWidth = m_screenW;
     world.screenHeight = m_screenH;
-    RUK_GameMaster& gm = startGameMaster(world, catalogue, 1.0f / 60, Files::DataFolder);
+    RUK_GameMaster& gm = startGameMaster(world, catalogue, 1.0f / 60, Files::DataFolder,
+                                         servicesOf(s["gameMaster"]));
     try {
         applyProgress(gm, s["gameMaster"]);
     } catch (const std::runtime_error& e) {
