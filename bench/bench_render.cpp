@@ -19,6 +19,10 @@
 //   does), so the board's layer is drawn again under it, and a frame in which every move
 //   marker appears or goes (the turn changing hands), software renderer. Counters: tileUs,
 //   markersUs (each per frame).
+// - BattleTurnFrame/<W>x<H>: the frames in which the turn changes hands as the game plays
+//   them (the heroes pass, the enemies act), drawn on the software renderer: the tabs, panels,
+//   banners, move marks and cursor that change with the turn. Manual time: only those frames.
+//   Counters: slowestUs, dirtyPercent.
 // - SaveAndLeaveBattleFrame: the main thread's part of the frame in which a won battle is
 //   left: the progress saved (turned into bytes and handed to the save worker, which writes
 //   and flushes it off the frame) and the menu built in its place (goal at most 2 ms). The
@@ -36,7 +40,10 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_Level.h"
 #include "engine/Render.h"
+#include "engine/Ui.h"
 #include "engine/World.h"
 #include "front/render/Png.h"
 #include "front/render/Renderer.h"
@@ -339,6 +346,50 @@ void BattleTileFrame(benchmark::State& state) {
     state.counters["tileUs"] = tileTime / double(n) * 1e6;
     state.counters["markersUs"] = markerTime / double(n) * 1e6;
 }
+void BattleTurnFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    BattleWorld b(w, h);
+    front::Offscreen off(w, h);
+    front::Renderer renderer(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+    renderer.draw(b.world);
+    RUK_Battle* battle = b.world.findAny("Main Camera")->get<RUK_Battle>();
+    engine::Object* pass = b.world.findAny("PASS");
+    if (!battle || !pass) return state.SkipWithError("no battle or no PASS button");
+    const engine::Input input;
+    double slowest = 0;
+    int64_t n = 0, dirty = 0;
+    for (auto _ : state) {
+        const int turn = battle->indexTurn;
+        double t = -1;
+        for (int k = 0; k < 3000 && t < 0; ++k) {
+            if (battle->levelManager->levelFinalized)
+                return state.SkipWithError("the battle ended before the turns did");
+            if (battle->isPlayable && pass->activeInHierarchy() &&
+                pass->get<engine::Button>()->interactable)
+                b.world.click("PASS");
+            b.world.step(input, kFrame);
+            const double t0 = now();
+            renderer.draw(b.world);
+            if (battle->indexTurn != turn) t = now() - t0;
+        }
+        if (t < 0) return state.SkipWithError("the turn did not change hands");
+        state.SetIterationTime(t);
+        slowest = std::max(slowest, t);
+        dirty += renderer.lastFrame().dirtyPixels;
+        ++n;
+    }
+    state.SetLabel(fmt::format("software {}x{}", w, h));
+    state.counters["slowestUs"] = slowest * 1e6;
+    state.counters["dirtyPercent"] = 100.0 * double(dirty) / double(n) / double(w * h);
+}
+BENCHMARK(BattleTurnFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
 BENCHMARK(BattleTileFrame)
     ->ArgNames({"w", "h"})
     ->Args({540, 960})

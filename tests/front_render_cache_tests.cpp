@@ -4,7 +4,8 @@
 //   closing) looks the same drawn through the caches, on a target that keeps its pixels and
 //   on one that does not, as drawn from nothing each frame
 // - a frame in which nothing changed draws no pixel; a changed label draws about its own
-//   rectangle; a board tile that changes colour redraws the board layer there only
+//   rectangle; a board tile that changes colour redraws the board layer there only; two
+//   overlapping pictures that change places in the drawing order redraw only themselves
 // - pictures of one texture go out as one geometry call
 #include <gtest/gtest.h>
 
@@ -170,6 +171,20 @@ TEST(FrontRenderCache, only_what_changed_is_drawn) {
     whole.setCaching(false);
     whole.draw(w);
     Diff d = compare(r, whole);
+    EXPECT_EQ(d.pixels, 0) << "worst channel difference " << d.worst;
+
+    // Two buttons that overlap change places in the drawing order: both are drawn again,
+    // in the new order, and nothing else.
+    w.find("locked")->setLocalPosition({100, -60, 0});
+    r.draw(w);
+    engine::ScreenRect a = w.find("ok")->screenRect(), b = w.find("locked")->screenRect();
+    w.find("ok")->setAsLastSibling();
+    r.draw(w);
+    EXPECT_TRUE(r.lastFrame().changed);
+    EXPECT_GT(r.lastFrame().dirtyPixels, 0);
+    EXPECT_LE(r.lastFrame().dirtyPixels, int64_t((a.w + 4) * (a.h + 4) + (b.w + 4) * (b.h + 4)));
+    whole.draw(w);
+    d = compare(r, whole);
     EXPECT_EQ(d.pixels, 0) << "worst channel difference " << d.worst;
 }
 

@@ -248,9 +248,14 @@ void Damage::diff(const DrawList& now, std::vector<SDL_Rect>& dirty) {
         }
         Entry& old = it->second;
         old.seen = true;
-        // Unchanged commands must keep their order, or what overlaps them would be drawn
-        // in a different sequence.
-        if (!first && old.index < lastIndex) whole = true;
+        // A command drawn before one it used to follow (a model walking past another) is drawn
+        // again where it was and where it is: wherever the two overlap, they are then drawn in
+        // their new order. Of every pair that swapped, the later one is caught here.
+        if (!first && old.index < lastIndex) {
+            dirty.push_back(old.box);
+            dirty.push_back(c.box);
+            continue;
+        }
         lastIndex = old.index;
         first = false;
         if (old.sig != c.sig) {

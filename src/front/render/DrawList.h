@@ -85,7 +85,8 @@ private:
 class Damage {
 public:
     // Adds to `dirty` the rectangles where `now` draws differently from the previous list,
-    // then remembers `now`. The first call, a change of order or of size, marks everything.
+    // then remembers `now`. The first call or a change of size marks everything; a command
+    // drawn out of its old order marks where it was and where it is.
     void diff(const DrawList& now, std::vector<SDL_Rect>& dirty);
     void forget() { m_valid = false; }
 
