@@ -11,14 +11,16 @@
 //   in the next frame; a parent that is ended takes its awaited child with it
 // - a child's exception comes out of the co_await in the parent
 // - waitUntil: goes straight on when the condition holds, else checks it at step 4 once a frame
-// - an exception escaping a sequence or a handler comes out of step naming the sequence's
-//   component and object, or the handler's
+// - an exception escaping a sequence, a handler, an engine component's motion or a button or
+//   pointer trigger's press (a script's click or a tap) comes out of step naming the
+//   sequence's component and object, or the handler's, the component's or the button's
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/Ui.h"
 #include "engine/World.h"
 #include "support/EngineTest.h"
 
@@ -396,6 +398,12 @@ struct Faulty : Component {
     void frame() override { throw std::logic_error("no peer"); }
 };
 
+// An engine component whose own motion step fails, as a nav agent could on a broken path.
+struct Stuck : Component {
+    Stuck() { moveWithEngine(); }
+    void engineStep() override { throw std::runtime_error("no path"); }
+};
+
 Sequence throwsAtOnce() {
     throw std::runtime_error("failed before waiting");
     co_return;
@@ -439,5 +447,52 @@ TEST(EngineSequenceLifetime, AnEscapingExceptionNamesWhatFailed) {
         u.world.create("Game_Master").add<Faulty>(inStart);
         EXPECT_EQ(stepError(u.world), std::string(inStart ? "start" : "frame") +
                                           " handler of Faulty on \"Game_Master\" failed: no peer");
+    }
+    {
+        EngineWorld u;
+        u.world.create("Hero_1").add<Stuck>();
+        EXPECT_EQ(stepError(u.world), "motion of Stuck on \"Hero_1\" failed: no path");
+    }
+}
+
+TEST(EngineSequenceLifetime, APressThatFailsNamesItsButtonOrTrigger) {
+    EngineWorld t;
+    Object& canvas = t.world.create("canvasHUD");
+    canvas.add<Canvas>();
+    auto faulty = [](Object& o) -> Object& {
+        o.add<Image>();
+        o.rect.sizeDelta = {100, 100};
+        return o;
+    };
+    faulty(t.world.create("PASS", &canvas)).add<Button>().addListener([] {
+        throw std::runtime_error("no turn");
+    });
+    Object& trigger = faulty(t.world.create("menuTriggerChar_0", &canvas));
+    trigger.add<PointerTrigger>().addPointerDown([] { throw std::runtime_error("no hero"); });
+    trigger.setActive(false);
+    // A script's click, then a real tap, on each.
+    ASSERT_EQ(t.world.click("PASS"), "");
+    EXPECT_EQ(stepError(t.world), "press of Button on \"PASS\" failed: no turn");
+    const engine::ScreenRect r = t.world.find("PASS")->screenRect();
+    const engine::Vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
+    t.world.step({.pointerDown = true, .pointerHeld = true, .pointer = middle},
+                 testing_support::kFrame);
+    try {
+        t.world.step({.pointerUp = true, .pointer = middle}, testing_support::kFrame);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "press of Button on \"PASS\" failed: no turn");
+    }
+    t.world.find("PASS")->setActive(false);
+    trigger.setActive(true);
+    ASSERT_EQ(t.world.click("menuTriggerChar_0"), "");
+    EXPECT_EQ(stepError(t.world),
+              "press of PointerTrigger on \"menuTriggerChar_0\" failed: no hero");
+    try {
+        t.world.step({.pointerDown = true, .pointerHeld = true, .pointer = middle},
+                     testing_support::kFrame);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "press of PointerTrigger on \"menuTriggerChar_0\" failed: no hero");
     }
 }

@@ -53,6 +53,23 @@ std::string describe(const Sequence::promise_type& p) {
     }
 }
 
+// A button's or a pointer trigger's actions, from a tap or a script's click.
+void press(Button& b) {
+    try {
+        b.press();
+    } catch (...) {
+        rethrowNamed("press of " + describe(b));
+    }
+}
+
+void press(PointerTrigger& t) {
+    try {
+        t.fire();
+    } catch (...) {
+        rethrowNamed("press of " + describe(t));
+    }
+}
+
 }  // namespace
 
 void WaitAwaiter::await_suspend(Sequence::Handle h) const {
@@ -289,10 +306,21 @@ void World::step(const Input& input, float unscaledDelta) {
         rethrowNamed("frame handler of " + describe(*running));
     }
     m_stepping = true;
-    for (Component* c : m_steppers)
-        if (!c->m_destroyed && c->m_object->m_activeInHierarchy) c->engineStep();
-    m_stepping = false;
-    for (Component* c : std::exchange(m_stepperAdds, {})) addStepper(*c);
+    auto stepped = [this] {
+        m_stepping = false;
+        for (Component* c : std::exchange(m_stepperAdds, {})) addStepper(*c);
+    };
+    try {
+        for (Component* c : m_steppers)
+            if (!c->m_destroyed && c->m_object->m_activeInHierarchy) {
+                running = c;
+                c->engineStep();
+            }
+    } catch (...) {
+        stepped();
+        rethrowNamed("motion of " + describe(*running));
+    }
+    stepped();
 
     // 4. sequences
     resumeSequences();
@@ -308,9 +336,9 @@ void World::processUiInput() {
         Object* o = find(name);
         if (!o) continue;
         if (auto* b = o->get<Button>(); b && b->interactable && b->enabled)
-            b->press();
+            press(*b);
         else if (auto* t = o->get<PointerTrigger>())
-            t->fire();
+            press(*t);
     }
 
     const Input& in = m_input;
@@ -332,7 +360,7 @@ void World::processUiInput() {
                     if (m_scrollTouch.view)
                         m_scrollTouch.trigger = o;
                     else
-                        t->fire();
+                        press(*t);
                     break;
                 }
                 if (auto* b = o->get<Button>()) {
@@ -356,7 +384,7 @@ void World::processUiInput() {
         for (Object* o = hits.empty() ? nullptr : hits.front(); o; o = o->parent())
             if (o == pressed) over = true;
         auto* b = pressed->get<Button>();
-        if (over && b && b->interactable && b->enabled && pressed->activeInHierarchy()) b->press();
+        if (over && b && b->interactable && b->enabled && pressed->activeInHierarchy()) press(*b);
     }
     if (focusedInput && focusedInput->activeInHierarchy()) {
         auto* f = focusedInput->get<InputField>();
@@ -398,7 +426,7 @@ void World::scrollInput() {
             auto hits = uiUnderPoint(in.pointer);
             for (Object* o = hits.empty() ? nullptr : hits.front(); o; o = o->parent())
                 if (o == trigger) {
-                    if (auto* t = trigger->get<PointerTrigger>()) t->fire();
+                    if (auto* t = trigger->get<PointerTrigger>()) press(*t);
                     break;
                 }
         }
