@@ -76,6 +76,13 @@ TEST(BattleWindows, PauseTakesEveryTouchAndEscapeOpensAndClosesIt) {
     EXPECT_TRUE(b.isTurn);
     EXPECT_NE(b.actualPosTarget, engine::Vec2(2, 1));
     EXPECT_GT(b.levelManager->timer, clock);  // the pause stops nothing
+    // A script's click is blocked as the tap was, and says by what.
+    std::string errors;
+    EXPECT_EQ(r.run("click PASS\n", &errors), 2);
+    EXPECT_NE(errors.find("script:1: click PASS: object PASS is covered by modalShade"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(b.indexTurn, 0);
 
     ASSERT_EQ(r.run("key escape\nwait 0.3\n"), 0);
     EXPECT_FALSE(r.ui().pauseFrame->activeInHierarchy());

@@ -8,7 +8,8 @@
 //   the canvas scale with match; placing an element at a pixel
 // - UI under a point: topmost first (sorting order, then sibling order); hidden objects,
 //   disabled canvases and labels excluded
-// - taps on buttons (down, then up over the same button), pointer-down triggers, World::click
+// - taps on buttons (down, then up over the same button), pointer-down triggers, World::click,
+//   which a window's shade or another element over the button's middle refuses, as it blocks a tap
 // - rich text runs; colour cross-fade on real time; typing into an input field
 #include <gtest/gtest.h>
 
@@ -397,17 +398,27 @@ TEST(EngineUi, ClickPressesAtTheNextFrameOrSaysWhyNot) {
     Ui ui;
     int clicks = 0, fired = 0;
     ui.button("fight", clicks);
-    ui.button("locked", clicks).get<Button>()->interactable = false;
+    Object& locked = ui.button("locked", clicks);
+    locked.get<Button>()->interactable = false;
+    locked.setLocalPosition({0, 200, 0});
     ui.button("hidden", clicks).setActive(false);
     Object& off = ui.makeCanvas("off", 1);
     Object& inOff = ui.element("inOff", &off, {100, 100});
     inOff.add<Image>();
     inOff.add<Button>();
     off.get<Canvas>()->enabled = false;
-    ui.element("picture", nullptr, {10, 10}).add<Image>();
-    Object& trigger = ui.element("SPELL_1", nullptr, {10, 10});
+    ui.element("picture", nullptr, {10, 10}, {0, 400}).add<Image>();
+    Object& trigger = ui.element("SPELL_1", nullptr, {10, 10}, {0, -400});
     trigger.add<Image>();
     trigger.add<PointerTrigger>().addPointerDown([&fired] { ++fired; });
+    // A button under a window's shade, one whose middle another button covers, and one that
+    // draws nothing a touch could catch.
+    Object& pause = ui.makeCanvas("pause", 2);
+    ui.button("PASS", clicks).setLocalPosition({0, 600, 0});
+    ui.element("modalShade", &pause, {1080, 300}, {0, 600}).add<Image>();
+    ui.button("under", clicks).setLocalPosition({0, -600, 0});
+    ui.button("over", clicks, {20, 20}).setLocalPosition({0, -600, 0});
+    ui.element("bare", nullptr, {100, 100}, {300, 0}).add<Button>();
 
     struct Case {
         const char* name;
@@ -418,8 +429,15 @@ TEST(EngineUi, ClickPressesAtTheNextFrameOrSaysWhyNot) {
         {"inOff", "object inOff is hidden"},
         {"locked", "button locked is not interactable"},
         {"picture", "object picture has no button or pointer trigger"},
+        {"PASS", "object PASS is covered by modalShade"},
+        {"under", "object under is covered by over"},
+        {"bare", "object bare catches no touch at its middle"},
     };
     for (const auto& c : cases) EXPECT_EQ(ui.t.world.click(c.name), c.error);
+    // A real tap there is as blocked.
+    ui.down({540, 360});
+    ui.up({540, 360});
+    EXPECT_EQ(clicks, 0);
 
     EXPECT_EQ(ui.t.world.click("fight"), "");
     EXPECT_EQ(ui.t.world.click("SPELL_1"), "");
@@ -430,6 +448,10 @@ TEST(EngineUi, ClickPressesAtTheNextFrameOrSaysWhyNot) {
     EXPECT_EQ(fired, 1);
     ui.t.frames(1);
     EXPECT_EQ(clicks, 1);
+    // A handler's own test may press what is covered.
+    EXPECT_EQ(ui.t.world.click("PASS", Reach::ThroughCovers), "");
+    ui.t.frames(1);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(EngineUi, RichTextRuns) {

@@ -452,7 +452,7 @@ TEST(EngineFrame, HandlersRunInTheFixedOrderOverTwoFramesAndASceneChange) {
                                                   "created hidden", "created off"}));
     r.events.clear();
 
-    ASSERT_EQ(t.world.click("button"), "");
+    ASSERT_EQ(t.world.click("button", Reach::ThroughCovers), "");
     t.frames(2);
     std::vector<std::string> frame1 = {
         "click",                                                  // 1. input and UI

@@ -66,7 +66,7 @@ TEST(EnginePost, CallbacksRunRightAfterStepOneInPostingOrder) {
     std::vector<std::string> log;
     t.world.create("button").add<Button>().addListener([&] { log.push_back("click"); });
     t.world.create("notes").add<Notes>(log);
-    ASSERT_EQ(t.world.click("button"), "");
+    ASSERT_EQ(t.world.click("button", Reach::ThroughCovers), "");
     t.world.post([&] {
         log.push_back("first");
         t.world.post([&] { log.push_back("posted by first"); });

@@ -219,7 +219,8 @@ struct SceneAsker : Component {
     }
     void frame() override {
         if (caller == Caller::FrameHandler && world().time.frameCount == 2) ask("frame");
-        if (caller == Caller::Button && world().time.frameCount == 1) world().click("button");
+        if (caller == Caller::Button && world().time.frameCount == 1)
+            world().click("button", Reach::ThroughCovers);
         if (caller == Caller::Posted && world().time.frameCount == 1)
             world().post([this] { ask("posted"); });
         if (caller == Caller::Sequence && world().time.frameCount == 1) startSequence(later());

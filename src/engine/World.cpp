@@ -481,7 +481,7 @@ std::vector<Object*> World::uiUnderPoint(Vec2 pixel) const {
     return drawn;
 }
 
-std::string World::click(const std::string& name) {
+std::string World::click(const std::string& name, Reach reach) {
     Object* o = find(name);
     if (!o) {
         if (findAny(name)) return "object " + name + " is hidden";
@@ -500,6 +500,19 @@ std::string World::click(const std::string& name) {
     } else if (!o->get<PointerTrigger>()) {
         return "object " + name + " has no button or pointer trigger";
     }
+    if (reach == Reach::ThroughCovers) {
+        m_clicks.push_back(name);
+        return "";
+    }
+    // What a finger at its middle would reach: the first button, trigger or field on the way up
+    // from the topmost element there. A window's shade or another element over it takes the tap.
+    const ScreenRect r = o->screenRect();
+    const auto hits = uiUnderPoint({r.x + r.w / 2, r.y + r.h / 2});
+    if (hits.empty()) return "object " + name + " catches no touch at its middle";
+    const Object* reached = nullptr;
+    for (const Object* p = hits.front(); p && !reached; p = p->parent())
+        if (p->get<Button>() || p->get<PointerTrigger>() || p->get<InputField>()) reached = p;
+    if (reached != o) return "object " + name + " is covered by " + hits.front()->name;
     m_clicks.push_back(name);
     return "";
 }

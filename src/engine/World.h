@@ -57,6 +57,10 @@ struct AsyncOperation {
 
 enum class Activation { Immediate, Held };
 
+// Whether a click reaches its button only as a finger at its middle would, or whatever covers
+// it there (a test of a handler behind a window that the player has not answered).
+enum class Reach { AsATouch, ThroughCovers };
+
 struct Platform {
     std::string dataFolder;  // the private data folder, no trailing slash
     // Opens an address with the system; set by the front end (never a shell).
@@ -158,8 +162,9 @@ public:
     // UI elements under a screen point, topmost first (objects that draw and catch rays).
     std::vector<Object*> uiUnderPoint(Vec2 pixel) const;
     // Presses the button or pointer trigger of the active object named `name`, as a touch
-    // would, at step 1 of the next frame. Returns an error text, or "" when it will be pressed.
-    std::string click(const std::string& name);
+    // would, at step 1 of the next frame. Returns an error text, or "" when it will be pressed:
+    // a touch at its middle must reach it, not a window's shade or another element over it.
+    std::string click(const std::string& name, Reach reach = Reach::AsATouch);
     // The clicks queued for the next frame, in order (what a replay records).
     const std::vector<std::string>& pendingClicks() const { return m_clicks; }
     Object* focusedInput = nullptr;
