@@ -4,7 +4,8 @@
 //   shield
 // - the pause window's switches are remembered in the settings file, not the save
 // - the danger zone marks the tiles next to a physical enemy and the first hero for a magical
-//   one; the log lists refusals as they come
+//   one; the log lists refusals as they come, and a cast with its spell's name in the player's
+//   language
 // - at x4 a whole battle of the first level, played by the same moves with the same seed, takes
 //   at most a third of the frames of x1, with the same outcome and rewards
 // - spell cards: "not enough mana" before a tap; a held card shows its description
@@ -133,6 +134,28 @@ TEST(BattleAids, DangerZoneAndLog) {
     t.frames(1);
     EXPECT_TRUE(shown(t, "battleLog"));
     EXPECT_EQ(uiText(t, "battleLogLine_3"), "No way");
+}
+
+TEST(BattleAids, TheLogNamesTheSpellCastInEitherLanguage) {
+    for (Language language : {Language::en, Language::es}) {
+        BattleWorld t;
+        writeSettings(t.data.path(), R"({"battleLog": true})");
+        t.gm().language = language;
+        t.enter(0);
+        // The first hero throws its first spell, "Bolt", at the enemy on (5, 2).
+        t.click("setCast");
+        t.touchTile(5, 2);
+        t.step({});
+        t.click("SPELL_0");
+        t.frames(2);
+        const std::string hero = t.gm().charList[0].heroName;
+        const std::string line =
+            hero + (language == Language::en ? " en B24 Bolt" : " es B24 Rayo");
+        bool logged = false;
+        for (int r = 0; r < 4; ++r)
+            logged = logged || uiText(t, fmt::format("battleLogLine_{}", r)) == line;
+        EXPECT_TRUE(logged) << line << " in " << uiText(t, "battleLogLine_3");
+    }
 }
 
 namespace {

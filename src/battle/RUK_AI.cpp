@@ -184,6 +184,7 @@ engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
     me.target = &target.object();
     b.startSequence(me.timerNextTurnCast());
     const RUK_Spell* spell = drawSpell(me);
+    me.spellCast = spell ? spell->id : 0;
     // Any spell is a plain blow for an enemy, whatever its type; enemies pay no mana.
     const float value = spell ? spell->value : 0;
     const float damage =
@@ -216,6 +217,7 @@ engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
                                victim = b.charBoardTarget[0];
     self->isMotion = true;
     self->isSpell = true;
+    self->spellCast = 0;
     self->target = &victim->object();
     co_await engine::wait(0.15f);
     if (!self || !victim) co_return endLostTurn();
@@ -223,6 +225,7 @@ engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
     RUK_HeroBoard& target = *victim;
 
     const RUK_Spell* spell = drawSpell(me);
+    me.spellCast = spell ? spell->id : 0;
     const float value = spell ? spell->value : 0;
     engine::Vec3 from = me.point ? me.point->position() : me.object().position();
     RUK_SpellBoard* board = nullptr;

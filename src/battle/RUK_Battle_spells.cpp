@@ -85,6 +85,7 @@ engine::Sequence RUK_Battle::spellDelayThrow(int index) {
     engine::Ref<RUK_HeroBoard> caster = acting(), target = charBoardTarget[0];
     const RUK_Spell spell = *casterSpell(index);
     caster->isSpell = true;
+    caster->spellCast = spell.id;
     caster->target = &target->object();
     caster->isMotion = true;
     co_await engine::wait(0.3f);
@@ -115,6 +116,7 @@ engine::Sequence RUK_Battle::spellDelayPhysical(int index) {
     engine::Ref<RUK_HeroBoard> caster = acting(), target = charBoardTarget[0];
     const RUK_Spell spell = *casterSpell(index);
     caster->isSpell = true;
+    caster->spellCast = spell.id;
     caster->target = &target->object();
     isAction = true;
     co_await engine::wait(0.7f);
@@ -140,6 +142,7 @@ engine::Sequence RUK_Battle::spellDelayShield(int index) {
     engine::Ref<RUK_HeroBoard> caster = acting(), target = charBoardTarget[0];
     const RUK_Spell spell = *casterSpell(index);
     caster->isSpell = true;
+    caster->spellCast = spell.id;
     caster->target = &target->object();
     isAction = true;
     co_await engine::wait(0.15f);
@@ -171,6 +174,7 @@ engine::Sequence RUK_Battle::spellDelayHeal(int index) {
     engine::Ref<RUK_HeroBoard> caster = acting(), target = charBoardTarget[0];
     const RUK_Spell spell = *casterSpell(index);
     caster->isSpell = true;
+    caster->spellCast = spell.id;
     caster->target = &target->object();
     isAction = true;
     co_await engine::wait(0.35f);

@@ -41,6 +41,9 @@ public:
     bool isHit = false;
     bool isMove = false;
     bool isSpell = false;
+    // The spell of the cast under way once it is chosen (an enemy's magic is drawn after its
+    // wind-up), 0 before; the battle log names it.
+    int32_t spellCast = 0;
     bool isMotion = false;
     bool isShield = false;
     float velocity = 0;

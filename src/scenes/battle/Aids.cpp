@@ -74,7 +74,7 @@ public:
         m_helpSize = battle->uiBattle->textSpellInfo->fontSize;
         for (auto& c : battle->charBoardList) {
             m_pos.push_back(c->myPos);
-            m_spell.push_back(c->isSpell);
+            m_spell.push_back(false);
         }
         refreshSwitches();
         for (auto* l : shortManaText) l->text = word("Q4");
@@ -120,6 +120,12 @@ private:
     int m_helpSize = 28;
 
     std::string word(const std::string& key) const { return battle->gameMaster->getWord(key); }
+
+    std::string spellName(int32_t id) const {
+        const RUK_GameMaster& gm = *battle->gameMaster;
+        int i = gm.getPositionSpellListByID(id);
+        return i >= 0 ? word(gm.spellList[size_t(i)].spellName) : std::to_string(id);
+    }
 
     std::string nameOf(const RUK_HeroBoard& c) const {
         const RUK_GameMaster& gm = *battle->gameMaster;
@@ -275,8 +281,13 @@ private:
                 add(fmt::format("{} {} ({}, {})", nameOf(c), word("B23"), int(c.myPos.x),
                                 int(c.myPos.y)));
             }
-            if (c.isSpell && !m_spell[i]) add(fmt::format("{} {}", nameOf(c), word("B24")));
-            m_spell[i] = c.isSpell;
+            // A cast is told once its spell is chosen.
+            if (!c.isSpell) {
+                m_spell[i] = false;
+            } else if (!m_spell[i] && c.spellCast != 0) {
+                add(fmt::format("{} {} {}", nameOf(c), word("B24"), spellName(c.spellCast)));
+                m_spell[i] = true;
+            }
         }
         // The floating texts: refusals, damage, heals and potions, as they appear.
         std::set<const RUK_Text*> now;
