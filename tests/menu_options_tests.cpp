@@ -109,7 +109,10 @@ TEST(MenuOptions, RatePromptYesAsksForTheStorePageAndNoOnlyHides) {
         MenuWorld t;
         t.enter([](RUK_GameMaster& gm) { gm.appTrys = 3; });
         t.log();
-        ScriptResult r = script(t, std::string("click ") + answer + "\ndump\n");
+        // The first start's language window is over the prompt: answered first, as a player.
+        ScriptResult r = script(
+            t, std::string("click setLanguageButton_0\nclick closeStartHUD\nwait 1.1\nclick ") +
+                   answer + "\ndump\n");
         ASSERT_EQ(r.rc, 0) << r.err;
         const json& d = r.dumps.at(0);
         EXPECT_FALSE(d["ui"].contains("frameRateApp")) << answer;
@@ -142,6 +145,7 @@ TEST(MenuOptions, AccountAnswersAsTheScriptedServiceIsTold) {
     t.seconds(4.5f);  // the start-up's refused sign-in and its text are gone
     auto* account = t.world.findComponent<RUK_GoogleAccount>();
     ScriptResult r = script(t,
+                            "click setLanguageButton_0\n"  // the first start's window
                             "click openAccount\n"
                             "click signSystem\n"
                             "dump\n"  // 0: refused
@@ -166,6 +170,8 @@ TEST(MenuOptions, AccountAnswersAsTheScriptedServiceIsTold) {
                             "service avatar Ana\n"
                             "frames 1\n"
                             "dump\n"  // 6: avatar
+                            "click closeAccount\n"
+                            "wait 0.3\n"
                             "click showLadderboard\n"
                             "dump\n"  // 7: the service's screen
                             "wait 4.5\n"
@@ -220,7 +226,12 @@ TEST(MenuOptions, AccountAnswersAsTheScriptedServiceIsTold) {
 TEST(MenuOptions, SignInAnsweredAfterTheMenuHasGoneIsForNobody) {
     MenuWorld t;
     t.enter({}, [](RUK_GameMaster& gm) { gm.languageSaved = true; });
-    ASSERT_EQ(script(t, "service signin hold\nclick openAccount\nclick signSystem\n").rc, 0);
+    // The first start's windows answered, as a player would before the account button.
+    ASSERT_EQ(script(t,
+                     "click setLanguageButton_0\nclick closeStartHUD\nwait 1.1\nservice signin "
+                     "hold\nclick openAccount\nclick signSystem\n")
+                  .rc,
+              0);
     t.world.loadSceneNow("MENU");  // the menu that asked is gone
     t.gm().startOpened = true;
     t.frames(40);  // the new menu asks again at its start
