@@ -10,6 +10,7 @@
 #include "engine/Platform.h"
 #include "front/render/Renderer.h"
 #include "front/sdl/FramePacer.h"
+#include "front/sdl/SdlInput.h"
 #include "front/sdl/SdlSound.h"
 
 namespace front {
@@ -25,15 +26,6 @@ std::string nextScreenshotPath(const engine::World& world) {
         if (!engine::fileExists(p)) return p;
     }
 }
-
-// Pointer state gathered from the events of one frame. Touch and mouse are one pointer;
-// the mouse events SDL makes up from touches are ignored so a tap counts once.
-struct Pointer {
-    bool down = false, held = false, up = false;
-    SDL_FingerID finger = 0;
-    bool fingerActive = false;
-    engine::Vec2 pos{0, 0};
-};
 
 }  // namespace
 
@@ -111,31 +103,19 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
         while (running && !world.platform.quitRequested) {
             engine::Input in;
             bool screenshot = false;
-            ptr.down = ptr.up = false;
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
+                if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F12) {
+                    if (!ev.key.repeat) {
+                        in.keysPressed.push_back("f12");
+                        screenshot = true;
+                    }
+                    continue;
+                }
+                if (readEvent(ev, ptr, in, float(opt.windowW), float(opt.windowH))) continue;
                 switch (ev.type) {
                     case SDL_QUIT:
                         running = false;
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (ev.button.which == SDL_TOUCH_MOUSEID ||
-                            ev.button.button != SDL_BUTTON_LEFT)
-                            break;
-                        ptr.pos = {float(ev.button.x), float(ev.button.y)};
-                        ptr.down = ptr.held = true;
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (ev.button.which == SDL_TOUCH_MOUSEID ||
-                            ev.button.button != SDL_BUTTON_LEFT)
-                            break;
-                        ptr.pos = {float(ev.button.x), float(ev.button.y)};
-                        if (ptr.held) ptr.up = true;
-                        ptr.held = false;
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                        ptr.pos = {float(ev.motion.x), float(ev.motion.y)};
                         break;
                     case SDL_MOUSEWHEEL: {
                         if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -146,54 +126,6 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                         in.wheel += notches;
                         break;
                     }
-                    // Finger positions come normalised to the logical area.
-                    case SDL_FINGERDOWN:
-                        if (ptr.fingerActive) break;
-                        ptr.fingerActive = true;
-                        ptr.finger = ev.tfinger.fingerId;
-                        ptr.pos = {ev.tfinger.x * float(opt.windowW),
-                                   ev.tfinger.y * float(opt.windowH)};
-                        ptr.down = ptr.held = true;
-                        break;
-                    case SDL_FINGERMOTION:
-                        if (ptr.fingerActive && ev.tfinger.fingerId == ptr.finger)
-                            ptr.pos = {ev.tfinger.x * float(opt.windowW),
-                                       ev.tfinger.y * float(opt.windowH)};
-                        break;
-                    case SDL_FINGERUP:
-                        if (!ptr.fingerActive || ev.tfinger.fingerId != ptr.finger) break;
-                        ptr.fingerActive = false;
-                        ptr.pos = {ev.tfinger.x * float(opt.windowW),
-                                   ev.tfinger.y * float(opt.windowH)};
-                        ptr.up = true;
-                        ptr.held = false;
-                        break;
-                    case SDL_KEYDOWN:
-                        switch (ev.key.keysym.sym) {
-                            case SDLK_ESCAPE:
-                            case SDLK_AC_BACK:
-                                in.keysPressed.push_back("escape");
-                                break;
-                            case SDLK_F12:
-                                if (!ev.key.repeat) {
-                                    in.keysPressed.push_back("f12");
-                                    screenshot = true;
-                                }
-                                break;
-                            case SDLK_BACKSPACE:
-                                in.keysPressed.push_back("backspace");
-                                break;
-                            case SDLK_RETURN:
-                            case SDLK_KP_ENTER:
-                                in.keysPressed.push_back("return");
-                                break;
-                            default:
-                                break;
-                        }
-                        break;
-                    case SDL_TEXTINPUT:
-                        in.textTyped += ev.text.text;
-                        break;
                     case SDL_WINDOWEVENT:
                         switch (ev.window.event) {
                             case SDL_WINDOWEVENT_EXPOSED:
@@ -215,11 +147,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                 }
             }
             if (!running) break;
-            in.pointerDown = ptr.down;
-            in.pointerUp = ptr.up;
-            // A press and release inside one frame still counts as held for that frame.
-            in.pointerHeld = ptr.held || ptr.down;
-            in.pointer = ptr.pos;
+            endFrameInput(ptr, in);
 
             uint64_t now = SDL_GetPerformanceCounter();
             float dt = std::clamp(float(double(now - last) / freq), 0.0f, 0.1f);

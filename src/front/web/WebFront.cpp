@@ -17,6 +17,7 @@
 #include "engine/Camera.h"
 #include "front/headless/Script.h"
 #include "front/render/Renderer.h"
+#include "front/sdl/SdlInput.h"
 #include "front/sdl/SdlSound.h"
 
 // web/library.js
@@ -53,10 +54,7 @@ struct Web {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<SdlSound> sound;
     std::unique_ptr<Script> script;
-    bool fingerActive = false;
-    SDL_FingerID finger = 0;
-    bool pointerHeld = false;
-    engine::Vec2 pointer{0, 0};
+    Pointer pointer;
     bool textInput = false;
     double last = 0;
     std::string shownScene;
@@ -71,80 +69,14 @@ void tellPage(const char* what, const std::string& text) {
     triad_page_event(what, text.c_str());
 }
 
-// Pointer and keys of one animation frame. Touch and mouse are one pointer; the mouse events
-// SDL makes up from touches are ignored so a tap counts once. SDL hands both in the game's
-// own coordinates, letterbox taken off.
+// Pointer and keys of one animation frame. SDL hands both in the game's own coordinates,
+// letterbox taken off.
 engine::Input readInput(Web& w) {
     engine::Input in;
-    bool down = false, up = false;
-    const float lw = float(w.opt.logicalW), lh = float(w.opt.logicalH);
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
-                    break;
-                w.pointer = {float(ev.button.x), float(ev.button.y)};
-                down = w.pointerHeld = true;
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
-                    break;
-                w.pointer = {float(ev.button.x), float(ev.button.y)};
-                if (w.pointerHeld) up = true;
-                w.pointerHeld = false;
-                break;
-            case SDL_MOUSEMOTION:
-                if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                    w.pointer = {float(ev.motion.x), float(ev.motion.y)};
-                break;
-            case SDL_FINGERDOWN:
-                if (w.fingerActive) break;
-                w.fingerActive = true;
-                w.finger = ev.tfinger.fingerId;
-                w.pointer = {ev.tfinger.x * lw, ev.tfinger.y * lh};
-                down = w.pointerHeld = true;
-                break;
-            case SDL_FINGERMOTION:
-                if (w.fingerActive && ev.tfinger.fingerId == w.finger)
-                    w.pointer = {ev.tfinger.x * lw, ev.tfinger.y * lh};
-                break;
-            case SDL_FINGERUP:
-                if (!w.fingerActive || ev.tfinger.fingerId != w.finger) break;
-                w.fingerActive = false;
-                w.pointer = {ev.tfinger.x * lw, ev.tfinger.y * lh};
-                up = true;
-                w.pointerHeld = false;
-                break;
-            case SDL_KEYDOWN:
-                switch (ev.key.keysym.sym) {
-                    case SDLK_ESCAPE:
-                    case SDLK_AC_BACK:
-                        in.keysPressed.push_back("escape");
-                        break;
-                    case SDLK_BACKSPACE:
-                        in.keysPressed.push_back("backspace");
-                        break;
-                    case SDLK_RETURN:
-                    case SDLK_KP_ENTER:
-                        in.keysPressed.push_back("return");
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case SDL_TEXTINPUT:
-                in.textTyped += ev.text.text;
-                break;
-            default:
-                break;
-        }
-    }
-    in.pointerDown = down;
-    in.pointerUp = up;
-    // A press and release inside one frame still counts as held for that frame.
-    in.pointerHeld = w.pointerHeld || down;
-    in.pointer = w.pointer;
+    while (SDL_PollEvent(&ev))
+        readEvent(ev, w.pointer, in, float(w.opt.logicalW), float(w.opt.logicalH));
+    endFrameInput(w.pointer, in);
     return in;
 }
 
