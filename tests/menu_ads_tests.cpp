@@ -181,7 +181,9 @@ TEST(MenuAds, ScriptsDriveTheScriptedClientAndBadLinesSayWhy) {
         MenuWorld t;
         t.enter();
         const int coins = t.gm().coins;
+        // The first start's windows answered, as a player would before the advert button.
         ScriptResult r = script(t,
+                                "click setLanguageButton_0\nclick closeStartHUD\nwait 1.1\n"
                                 "ads load rewarded\nwait 2.1\nclick openADS\nclick ShowRewardedAd\n"
                                 "ads leave\nads reward 5 gems\nads close\ndump\n");
         ASSERT_EQ(r.rc, 0) << r.err;
