@@ -2,8 +2,9 @@
 // - the pseudo-locale: letters accented, a third longer, tags kept, both languages replaced;
 //   `--language pseudo` puts it on the screens, another value is refused;
 // - the Spanish texts that are the English ones are named, and nothing else;
-// - the fit report finds an overlong Spanish caption planted in a fixture, naming the screen,
-//   the window and the label, and finds nothing of the kind in English.
+// - the fit report finds overlong Spanish texts planted in a copy of the shipped catalogue (a
+//   tab's caption, a spell's name on a later hero's card and sheet, an item's name in the shop
+//   and the inventory), naming the screen, the window and the label, and nothing in English.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,10 +70,15 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
     testing_support::TempDir dir;
     for (const auto& e : fs::directory_iterator(TRIAD_SOURCE_CONTENT))
         fs::copy(e.path(), fs::path(dir.path()) / e.path().filename(), fs::copy_options::recursive);
-    // The battle's "Move" tab, in Spanish far too long for it.
+    // The battle's "Move" tab, in Spanish far too long for it; so are the first spell of the
+    // fifth hero, seen on its card in the battle and on its sheet, and an item's name, seen in
+    // the shop and the inventory.
     nlohmann::json words = nlohmann::json::parse(std::ifstream(dir.file("words.json")));
-    for (auto& w : words)
+    for (auto& w : words) {
         if (w["name"] == "O1") w["es"] = "Moverse con muchísimo cuidado por todo el tablero";
+        if (w["name"] == "SPELL_16_NAME") w["es"] = "Hendidura enormemente larga del hacha pesada";
+        if (w["name"] == "ITEM_12_NAME") w["es"] = "Amuleto de cuero largo como un día sin pan";
+    }
     std::ofstream(dir.file("words.json")) << words.dump();
     Catalogue cat = loadCatalogue(dir.path());
 
@@ -81,6 +87,12 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
                     ": label textActionMove in Spanish: \"Moverse con muchísimo "
                     "cuidado por todo el tablero\" takes "))
         << testing::PrintToString(r);
+    for (const char* where :
+         {"MAIN at 1080x1920, canvasHUD: label spellTextName_0 in Spanish: \"Hendidura",
+          "MENU at 1080x1920, canvasStats: label spellTextName in Spanish: \"Hendidura",
+          "MENU at 1080x1920, shopWindow: label Text_Item_Name_11 in Spanish: \"Amuleto",
+          "MENU at 1080x1920, inventoryWindow: label inventoryTextName in Spanish: \"Amuleto"})
+        EXPECT_TRUE(has(r, where)) << where << "\n" << testing::PrintToString(r);
     EXPECT_FALSE(has(r, "label textActionMove in English"));
     EXPECT_FALSE(has(r, ", canvasHUD: label charText"))
         << "the HUD's scaled-down numbers have the room of their rectangle";

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -11,9 +12,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/RUK_Battle.h"
 #include "engine/Animator.h"
 #include "engine/Ui.h"
 #include "front/render/Renderer.h"
+#include "menu/RUK_Menu.h"
 #include "scenes/BattleScene.h"
 #include "state/RUK_GameMaster.h"
 #include "tools/BattleWorld.h"
@@ -53,24 +56,83 @@ std::string windowOf(const engine::Object& o) {
     return "(no canvas)";
 }
 
+// Runs the world for `seconds` of game time, as the screens put their texts in place.
+void play(engine::World& world, float seconds) {
+    for (int i = 0; i < int(seconds * 60); ++i) world.step({}, 1.0f / 60);
+}
+
+// A screen is built, then taken through what changes its texts, `measure` called at each
+// state; "" or why it cannot be shown.
+using Measure = std::function<void()>;
 struct Screen {
     const char* name;
-    // Loads the screen into a world whose game master holds a new game's progress.
-    std::string (*load)(engine::World& world, const Catalogue& catalogue);
+    std::string (*visit)(engine::World& world, const Catalogue& catalogue, const Measure& measure);
 };
 
-std::string loadBattle(engine::World& world, const Catalogue& catalogue) {
-    std::vector<int> party;
-    for (size_t i = 0; i < catalogue.charList.size() && party.size() < 3; ++i)
-        party.push_back(catalogue.charList[i].id);
-    std::string error = scenes::prepareBattle(world, 0, party);
-    if (!error.empty()) return error;
-    world.loadSceneNow("MAIN");
+// Every hero's spell cards, three heroes a battle (the last party filled up from the first),
+// each hero's turn in order.
+std::string visitBattle(engine::World& world, const Catalogue& catalogue, const Measure& measure) {
+    const auto& heroes = catalogue.charList;
+    for (size_t first = 0; first < heroes.size(); first += 3) {
+        std::vector<int> party;
+        for (size_t k = 0; k < heroes.size() && party.size() < 3; ++k)
+            party.push_back(heroes[(first + k) % heroes.size()].id);
+        std::string error = scenes::prepareBattle(world, 0, party);
+        if (!error.empty()) return error;
+        world.loadSceneNow("MAIN");
+        play(world, 2.5f);
+        measure();
+        // The cards show the acting hero's spells in the attack mode: each hero in turn.
+        RUK_Battle* battle = world.findComponent<RUK_Battle>();
+        for (size_t turn = 0; battle && turn < party.size(); ++turn) {
+            if (turn > 0) {
+                battle->PASS();
+                play(world, 0.5f);
+            }
+            battle->setCast();
+            play(world, 0.1f);
+            measure();
+        }
+    }
     return "";
 }
 
-std::string loadMenu(engine::World& world, const Catalogue&) {
+// The menu, every hero's sheet and spells, every item's purchase question and description,
+// every map section's name.
+std::string visitMenu(engine::World& world, const Catalogue& catalogue, const Measure& measure) {
     world.loadSceneNow("MENU");
+    play(world, 2.5f);
+    measure();
+    RUK_Menu* menu = world.findComponent<RUK_Menu>();
+    RUK_GameMaster* gm = RUK_GameMaster::gameMaster;
+    if (!menu || !gm) return "no menu";
+    for (size_t h = 0; h < gm->charList.size(); ++h) {
+        menu->openChar(int(h));
+        measure();
+        for (int s = 0; s < 3; ++s) {
+            menu->openSpell(s);
+            measure();
+        }
+    }
+    for (size_t i = 0; i < gm->itemList.size(); ++i) {
+        menu->openShopAuxiliar(int(i));
+        measure();
+    }
+    const size_t slots = gm->inventory.size();
+    for (size_t first = 0; first < catalogue.itemList.size() && slots > 0; first += slots) {
+        for (size_t k = 0; k < slots; ++k)
+            gm->inventory[k] =
+                first + k < catalogue.itemList.size() ? catalogue.itemList[first + k].id : 0;
+        menu->openInventory();
+        for (size_t k = 0; k < slots; ++k) {
+            menu->selectItemInventory(int(k));
+            measure();
+        }
+    }
+    for (size_t section = 0; section < gm->levelInfo.size(); ++section) {
+        menu->levelPosition(int(section));
+        measure();
+    }
     return "";
 }
 
@@ -78,7 +140,7 @@ std::string loadMenu(engine::World& world, const Catalogue&) {
 
 std::vector<std::string> fitReport(const Catalogue& catalogue) {
     std::vector<std::string> r;
-    const Screen screens[] = {{"MAIN", loadBattle}, {"MENU", loadMenu}};
+    const Screen screens[] = {{"MAIN", visitBattle}, {"MENU", visitMenu}};
     const std::pair<Language, const char*> languages[] = {{Language::en, "English"},
                                                           {Language::es, "Spanish"}};
     // Text is laid out in whole pixels at the screen's scale, so one size can overflow where the
@@ -101,29 +163,38 @@ std::vector<std::string> fitReport(const Catalogue& catalogue) {
                 gm.language = language;
                 gm.languageSelection = int(language);
                 gm.languageSaved = true;
-                if (std::string error = screen.load(world, catalogue); !error.empty()) {
+                // Each label's text is measured once, at the first state that shows it.
+                std::set<std::string> measured;
+                auto measure = [&] {
+                    for (const auto& o : world.objects()) {
+                        const engine::Label* label =
+                            o->destroyed() ? nullptr : o->get<engine::Label>();
+                        if (!label || label->text.empty() || !label->enabled) continue;
+                        const engine::ScreenRect at = o->screenRect();
+                        if (!measured
+                                 .insert(
+                                     fmt::format("{}|{}|{}x{}", o->name, label->text, at.w, at.h))
+                                 .second)
+                            continue;
+                        front::Renderer::TextFit fit = renderer.measureLabel(world, *label);
+                        // Half a pixel of rounding either way is no overflow.
+                        if (fit.textW <= fit.rectW + 1 && fit.textH <= fit.rectH + 1) continue;
+                        if (!named
+                                 .insert(fmt::format("{}/{}/{}/{}", screen.name, o->name,
+                                                     languageName, label->text))
+                                 .second)
+                            continue;
+                        r.push_back(fmt::format(
+                            "{} at {}x{}, {}: label {} in {}: \"{}\" takes {}x{} px, its "
+                            "rectangle is {}x{}",
+                            screen.name, w, h, windowOf(*o), o->name, languageName, label->text,
+                            int(std::lround(fit.textW)), int(std::lround(fit.textH)),
+                            int(std::lround(fit.rectW)), int(std::lround(fit.rectH))));
+                    }
+                };
+                if (std::string error = screen.visit(world, catalogue, measure); !error.empty())
                     r.push_back(
                         fmt::format("{} at {}x{}: cannot be shown: {}", screen.name, w, h, error));
-                    continue;
-                }
-                // The screens put their texts in place over their first second or two.
-                for (int i = 0; i < 150; ++i) world.step({}, 1.0f / 60);
-                for (const auto& o : world.objects()) {
-                    const engine::Label* label = o->destroyed() ? nullptr : o->get<engine::Label>();
-                    if (!label || label->text.empty() || !label->enabled) continue;
-                    front::Renderer::TextFit fit = renderer.measureLabel(world, *label);
-                    // Half a pixel of rounding either way is no overflow.
-                    if (fit.textW <= fit.rectW + 1 && fit.textH <= fit.rectH + 1) continue;
-                    if (!named.insert(fmt::format("{}/{}/{}", screen.name, o->name, languageName))
-                             .second)
-                        continue;
-                    r.push_back(fmt::format(
-                        "{} at {}x{}, {}: label {} in {}: \"{}\" takes {}x{} px, its rectangle is "
-                        "{}x{}",
-                        screen.name, w, h, windowOf(*o), o->name, languageName, label->text,
-                        int(std::lround(fit.textW)), int(std::lround(fit.textH)),
-                        int(std::lround(fit.rectW)), int(std::lround(fit.rectH))));
-                }
             }
         }
     }

@@ -23,7 +23,7 @@ void buildSpellBar(Hud& h) {
         ui.spellImageIcon.push_back(
             &image(w, fmt::format("spellImageIcon_{}", i), &o, centred({-105, 30}, {100, 100})));
         ui.spellTextName.push_back(&caption(w, fmt::format("spellTextName_{}", i), &o,
-                                            centred({50, 55}, {210, 60}), 30, kText,
+                                            centred({50, 57}, {210, 70}), 30, kText,
                                             engine::TextAnchor::MiddleLeft));
         ui.spellTextMana.push_back(&sized(w, fmt::format("spellTextMana_{}", i), &o,
                                           centred({50, 5}, {210, 50}), 18, {0.55f, 0.75f, 1, 1},
