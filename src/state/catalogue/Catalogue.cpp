@@ -78,6 +78,22 @@ struct Entry {
     }
 
     int32_t integer(const std::string& key) { return toInt(key, need(key)); }
+    // A count or an amount may be 0, never negative; an identifier is positive.
+    int32_t count(const std::string& key) {
+        int32_t v = integer(key);
+        if (v < 0) fail(fmt::format("{} = {} is negative", key, v));
+        return v;
+    }
+    float amount(const std::string& key) {
+        float v = number(key);
+        if (v < 0) fail(fmt::format("{} = {} is negative", key, v));
+        return v;
+    }
+    int32_t positiveId() {
+        int32_t v = integer("id");
+        if (v < 1) fail(fmt::format("id = {} is not positive", v));
+        return v;
+    }
     int32_t integer(const std::string& key, int32_t def) {
         const json* v = find(key);
         return v ? toInt(key, *v) : def;
@@ -186,6 +202,28 @@ struct Refs {
             e.fail(fmt::format("{} = \"{}\" is a {} template, a {} is needed", key, name,
                                kindName(it->second.kind), kindName(kind)));
     }
+
+    // A field that names a word, a picture, a sound or a template: read, then resolved.
+    std::string wordField(Entry& e, const std::string& key) {
+        std::string name = e.text(key);
+        word(e, key, name);
+        return name;
+    }
+    std::string spriteField(Entry& e, const std::string& key) const {
+        std::string name = e.text(key);
+        sprite(e, key, name);
+        return name;
+    }
+    std::string soundField(Entry& e, const std::string& key) const {
+        std::string name = e.text(key);
+        sound(e, key, name);
+        return name;
+    }
+    std::string prefabField(Entry& e, const std::string& key, PrefabLook::Kind kind) const {
+        std::string name = e.text(key);
+        prefab(e, key, name, kind);
+        return name;
+    }
 };
 
 void listFile(const std::string& path, const json& j, const char* what) {
@@ -249,8 +287,7 @@ void loadPrefabs(Catalogue& cat, Refs& refs) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         Entry e(path, fmt::format("template \"{}\"", it.key()), it.value());
         PrefabLook p;
-        p.sprite = e.text("sprite");
-        refs.sprite(e, "sprite", p.sprite);
+        p.sprite = refs.spriteField(e, "sprite");
         p.kind = parseKind(e);
         p.scale = e.number("scale", 1);
         if (!(p.scale > 0)) e.fail(fmt::format("scale = {} is not above 0", p.scale));
@@ -317,25 +354,17 @@ void loadSpells(Catalogue& cat, Refs& refs) {
     for (size_t i = 0; i < j.size(); ++i) {
         Entry e(path, entryLabel("spell", j[i], nullptr, i), j[i]);
         RUK_Spell s;
-        s.id = e.integer("id");
-        if (s.id < 1) e.fail(fmt::format("id = {} is not positive", s.id));
+        s.id = e.positiveId();
         checkUniqueId(e, cat.spellList, s.id, "spell");
-        s.spellName = e.text("spellName");
-        refs.word(e, "spellName", s.spellName);
-        s.spellIcon = e.text("spellIcon");
-        refs.sprite(e, "spellIcon", s.spellIcon);
-        s.value = e.number("value");
-        if (s.value < 0) e.fail(fmt::format("value = {} is negative", s.value));
-        s.manaCost = e.integer("manaCost");
-        if (s.manaCost < 0) e.fail(fmt::format("manaCost = {} is negative", s.manaCost));
+        s.spellName = refs.wordField(e, "spellName");
+        s.spellIcon = refs.spriteField(e, "spellIcon");
+        s.value = e.amount("value");
+        s.manaCost = e.count("manaCost");
         s.spellType =
             e.enumeration<SpellType>("spellType", {"Throw", "Physical", "Shield", "Heal"});
-        s.descriptionBefore = e.text("descriptionBefore");
-        refs.word(e, "descriptionBefore", s.descriptionBefore);
-        s.descriptionAfter = e.text("descriptionAfter");
-        refs.word(e, "descriptionAfter", s.descriptionAfter);
-        s.spellOBJ = e.text("spellOBJ");
-        refs.prefab(e, "spellOBJ", s.spellOBJ, effectKind(s.spellType));
+        s.descriptionBefore = refs.wordField(e, "descriptionBefore");
+        s.descriptionAfter = refs.wordField(e, "descriptionAfter");
+        s.spellOBJ = refs.prefabField(e, "spellOBJ", effectKind(s.spellType));
         e.noOthers();
         cat.spellList.push_back(std::move(s));
     }
@@ -348,20 +377,15 @@ void loadItems(Catalogue& cat, Refs& refs) {
     for (size_t i = 0; i < j.size(); ++i) {
         Entry e(path, entryLabel("item", j[i], nullptr, i), j[i]);
         RUK_Item it;
-        it.id = e.integer("id");
-        if (it.id < 1) e.fail(fmt::format("id = {} is not positive", it.id));
+        it.id = e.positiveId();
         checkUniqueId(e, cat.itemList, it.id, "item");
-        it.itemName = e.text("itemName");
-        refs.word(e, "itemName", it.itemName);
-        it.description = e.text("description");
-        refs.word(e, "description", it.description);
-        it.itemIcon = e.text("itemIcon");
-        refs.sprite(e, "itemIcon", it.itemIcon);
+        it.itemName = refs.wordField(e, "itemName");
+        it.description = refs.wordField(e, "description");
+        it.itemIcon = refs.spriteField(e, "itemIcon");
         it.itemType = e.enumeration<ItemType>("itemType", {"Mana", "Health", "Artifact"});
         it.itemStats = e.enumeration<ItemStats>("itemStats", {"None", "Critical", "Hit", "Armor"});
         it.itemEpicity = e.enumeration<ItemEpicity>("itemEpicity", {"Common", "Rare", "Epic"});
-        it.clip = e.text("clip");
-        refs.sound(e, "clip", it.clip);
+        it.clip = refs.soundField(e, "clip");
         it.value = e.number("value");
         if (it.itemType == ItemType::Artifact) {
             if (it.itemStats == ItemStats::None)
@@ -373,8 +397,7 @@ void loadItems(Catalogue& cat, Refs& refs) {
             if (!(it.value > 0 && it.value <= 1))
                 e.fail(fmt::format("value = {} is not a share in (0, 1]", it.value));
         }
-        it.price = e.integer("price");
-        if (it.price < 0) e.fail(fmt::format("price = {} is negative", it.price));
+        it.price = e.count("price");
         it.showShop = e.flag("showShop");
         e.noOthers();
         cat.itemList.push_back(std::move(it));
@@ -412,12 +435,9 @@ void loadHeroes(Catalogue& cat, Refs& refs, HeroType side) {
         h.heroType = side;
         if (e.find("heroType") && e.enumeration<HeroType>("heroType", {"Hero", "Enemy"}) != side)
             e.fail(fmt::format("heroType must be \"{}\" in this file", enemy ? "Enemy" : "Hero"));
-        h.hero = e.text("hero");
-        refs.prefab(e, "hero", h.hero, PrefabLook::Kind::menuModel);
-        h.heroPlayable = e.text("heroPlayable");
-        refs.prefab(e, "heroPlayable", h.heroPlayable, PrefabLook::Kind::combatant);
-        h.heroIcon = e.text("heroIcon");
-        refs.sprite(e, "heroIcon", h.heroIcon);
+        h.hero = refs.prefabField(e, "hero", PrefabLook::Kind::menuModel);
+        h.heroPlayable = refs.prefabField(e, "heroPlayable", PrefabLook::Kind::combatant);
+        h.heroIcon = refs.spriteField(e, "heroIcon");
         h.heroEpicity =
             e.enumeration<HeroEpicity>("heroEpicity", {"Common", "Rare", "Epic", "Legendary"});
         h.heroCast = e.enumeration<HeroCast>("heroCast", {"Magical", "Physical"});
@@ -506,10 +526,8 @@ void loadLevels(Catalogue& cat) {
             for (const RUK_Item& it : cat.itemList) found = found || it.id == l.lootItems[k];
             if (!found) e.fail(fmt::format("lootItems[{}] = {} names no item", k, l.lootItems[k]));
         }
-        l.coins = e.integer("coins");
-        if (l.coins < 0) e.fail(fmt::format("coins = {} is negative", l.coins));
-        l.expReward = e.integer("expReward");
-        if (l.expReward < 0) e.fail(fmt::format("expReward = {} is negative", l.expReward));
+        l.coins = e.count("coins");
+        l.expReward = e.count("expReward");
         e.noOthers();
         cat.levelsData.push_back(std::move(l));
     }
@@ -523,8 +541,7 @@ void loadSections(Catalogue& cat, Refs& refs) {
     for (size_t i = 0; i < j.size(); ++i) {
         Entry e(path, fmt::format("section {}", i), j[i]);
         LevelInfo s;
-        s.nameLevel = e.text("nameLevel");
-        refs.word(e, "nameLevel", s.nameLevel);
+        s.nameLevel = refs.wordField(e, "nameLevel");
         s.nameAnim = e.text("nameAnim");
         if (s.nameAnim.empty()) e.fail("nameAnim is empty");
         s.pos = e.integer("pos");
