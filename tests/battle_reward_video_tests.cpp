@@ -57,7 +57,7 @@ TEST(BattleRewardVideo, AcceptedOfferWatchedToTheEndPaysTwiceAndIsSaved) {
     const std::vector<nlohmann::json> d =
         run("--battle 0 --party 1,2,3 --record '" + dir.file("replays") + "'",
             battleToVictory() +
-                "dump\nclick yesAddReward\nwait 1\ndump\nwait 14.5\ndump\nclick closeAdvert\n"
+                "dump\nclick yesAddReward\nwait 1\nkey escape\ndump\nwait 14.5\ndump\nkey escape\n"
                 "frames 2\nclick exit\nframes 3\ndump\n",
             dir);
     ASSERT_EQ(d.size(), 4u);
@@ -76,6 +76,8 @@ TEST(BattleRewardVideo, AcceptedOfferWatchedToTheEndPaysTwiceAndIsSaved) {
     EXPECT_EQ(counting["ui"]["advertCountdown"]["text"], "Reward in 14 s");
     EXPECT_EQ(counting["ui"]["advertCloseNote"]["text"], "Close now and there is no reward.");
     EXPECT_FALSE(counting["ui"].contains("frameReward"));
+    // The back button neither ends a video before its reward nor reaches the battle behind.
+    EXPECT_FALSE(counting["ui"].contains("pauseFrame"));
 
     EXPECT_EQ(watched["ui"]["advertCountdown"]["text"], "Reward earned!");
     EXPECT_TRUE(watched["admob"]["adClosedReward"].get<bool>());
@@ -93,6 +95,7 @@ TEST(BattleRewardVideo, AcceptedOfferWatchedToTheEndPaysTwiceAndIsSaved) {
     ASSERT_EQ(menu["scene"], "MENU");
     EXPECT_EQ(menu["gameMaster"]["coins"], coins + 2 * 40 + 10);
     EXPECT_FALSE(menu["admob"]["adClosedReward"].get<bool>());
+    EXPECT_EQ(menu["admob"]["client"]["rewarded"], "requested") << "closed by the back button";
     for (const auto& c : menu["gameMaster"]["charData"])
         if (c["id"] <= 3) {
             EXPECT_EQ(c["exp"], 2 * 20 * survivors) << c["id"];

@@ -68,6 +68,10 @@ void AdvertPanel::frame() {
         countdownBar->fillAmount = total > 0 ? 1 - left / total : 1;
         closeNote->text = word("AD_EARLY");
     }
+    // The back button closes what it closes on a phone: an interstitial, or a video that has
+    // granted its reward. The panel stays up through this frame, so the scene behind does not
+    // take the same press.
+    if (world().input().keyPressed("escape") && !counting) client->close();
 }
 
 void buildAdverts(engine::World& w, const Catalogue& c, engine::Object& master, RUK_Admob& admob) {

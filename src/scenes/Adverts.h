@@ -21,7 +21,7 @@ namespace scenes {
 std::vector<HouseAdvert> houseAdverts(const RUK_GameMaster& gm);
 
 // Shows what the house client shows and moves it on, every frame on real time. The panel
-// takes every touch while it is up.
+// takes every touch while it is up, and the back button while it can close it.
 class AdvertPanel : public engine::Component {
 public:
     HouseAdsClient* client = nullptr;

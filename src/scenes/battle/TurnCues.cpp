@@ -40,7 +40,8 @@ public:
         // nothing behind it.
         shade->enabled = modal;
 
-        if (world().input().keyPressed("escape") && !answering) {
+        // A house advert over the battle answers the back button itself.
+        if (world().input().keyPressed("escape") && !answering && !world().find("advertPanel")) {
             if (shown(ui->pauseFrame))
                 battle->closePause();
             else
