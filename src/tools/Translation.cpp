@@ -165,6 +165,9 @@ std::vector<std::string> fitReport(const Catalogue& catalogue) {
                 gm.languageSaved = true;
                 // Each label's text is measured once, at the first state that shows it.
                 std::set<std::string> measured;
+                // Copies: a lambda may not capture structured bindings in every compiler here.
+                const int sw = w, sh = h;
+                const char* lang = languageName;
                 auto measure = [&] {
                     for (const auto& o : world.objects()) {
                         const engine::Label* label =
@@ -180,14 +183,14 @@ std::vector<std::string> fitReport(const Catalogue& catalogue) {
                         // Half a pixel of rounding either way is no overflow.
                         if (fit.textW <= fit.rectW + 1 && fit.textH <= fit.rectH + 1) continue;
                         if (!named
-                                 .insert(fmt::format("{}/{}/{}/{}", screen.name, o->name,
-                                                     languageName, label->text))
+                                 .insert(fmt::format("{}/{}/{}/{}", screen.name, o->name, lang,
+                                                     label->text))
                                  .second)
                             continue;
                         r.push_back(fmt::format(
                             "{} at {}x{}, {}: label {} in {}: \"{}\" takes {}x{} px, its "
                             "rectangle is {}x{}",
-                            screen.name, w, h, windowOf(*o), o->name, languageName, label->text,
+                            screen.name, sw, sh, windowOf(*o), o->name, lang, label->text,
                             int(std::lround(fit.textW)), int(std::lround(fit.textH)),
                             int(std::lround(fit.rectW)), int(std::lround(fit.rectH))));
                     }
