@@ -7,8 +7,9 @@
 // - a language chosen on a return from a battle rewords the welcome
 // - the account driven by `service` script lines: a refused sign-in ("K7" in red), the
 //   leaderboard button while signed out, a sign-in held until answered (nothing changes
-//   meanwhile), the avatar waited for frame by frame, sign-out with the last name ("K8"), an
-//   answer that comes after the menu has gone, and the lines a run cannot take
+//   meanwhile), the avatar waited for frame by frame, sign-out with the last name ("K8"), also
+//   before this menu's own sign-in has answered, an answer that comes after the menu has gone,
+//   and the lines a run cannot take
 // - Spanish chosen through the game binary is saved and asked no more at the next start
 #include <gtest/gtest.h>
 
@@ -243,6 +244,23 @@ TEST(MenuOptions, SignInAnsweredAfterTheMenuHasGoneIsForNobody) {
     EXPECT_EQ(r.dumps[0]["account"]["signinsWaiting"], 1);
     EXPECT_EQ(lastFloating(r.dumps[1])["text"], "Score 0");
     EXPECT_EQ(t.ui().textButtonAccount->text, "en K5");
+}
+
+TEST(MenuOptions, SignOutBeforeThisMenusSignInAnswersNamesThePlayer) {
+    MenuWorld t;
+    t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; },
+            [](RUK_GameMaster& gm) { gm.languageSaved = true; });
+    t.seconds(3.5f);  // the start window gone
+    ScriptResult in = script(t,
+                             "click setLanguageButton_0\n"  // the first start's window
+                             "service name Ana\nservice signin ok\nclick openAccount\n"
+                             "click signSystem\nframes 2\nservice signin hold\n");
+    ASSERT_EQ(in.rc, 0) << in.err;
+    t.world.loadSceneNow("MENU");  // a new menu, whose sign-in is still under way
+    t.seconds(3.5f);
+    ScriptResult r = script(t, "click openAccount\nclick signSystem\ndump\n");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(lastFloating(r.dumps.at(0))["text"], "en K8 Ana");
 }
 
 TEST(MenuOptions, ServiceLinesARunCannotTake) {

@@ -53,6 +53,9 @@ void RUK_GoogleAccount::setNewScore(int newScore) {
 }
 
 void RUK_GoogleAccount::Signout() {
+    // Signed in before this menu's own sign-in has answered (in an earlier scene or run), the
+    // player's name is still only the service's.
+    if (userName.empty()) userName = client().userName();
     client().signOut();
     menu->accountAvatar()->sprite = empty;
     menu->closeAccount();
