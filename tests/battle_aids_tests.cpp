@@ -4,8 +4,8 @@
 //   shield
 // - the pause window's switches are remembered in the settings file, not the save
 // - the danger zone marks the tiles next to a physical enemy and the first hero for a magical
-//   one; the log lists refusals as they come, and a cast with its spell's name in the player's
-//   language
+//   one, and follows an enemy that moves or dies; the log lists refusals as they come, and a
+//   cast with its spell's name in the player's language
 // - at x4 a whole battle of the first level, played by the same moves with the same seed, takes
 //   at most a third of the frames of x1, with the same outcome and rewards
 // - spell cards: "not enough mana" before a tap; a held card shows its description
@@ -130,6 +130,17 @@ TEST(BattleAids, DangerZoneAndLog) {
     EXPECT_EQ(mark(1, 3), 0);
     EXPECT_EQ(t.world.findAny("dangerMark_43")->get<engine::SpriteRenderer>()->sprite,
               "mark_danger");
+    // The marks follow the enemy when it moves, and go when it dies.
+    t.place(4, {6, 3});
+    t.frames(1);
+    EXPECT_GT(mark(7, 3), 0);
+    t.at(4).isAlive = false;
+    t.frames(1);
+    EXPECT_EQ(mark(7, 3), 0);
+    t.at(4).isAlive = true;
+    t.place(4, {5, 3});
+    t.frames(1);
+    EXPECT_GT(mark(4, 3), 0);
     t.click("MOVE");  // refused: no target
     t.frames(1);
     EXPECT_TRUE(shown(t, "battleLog"));

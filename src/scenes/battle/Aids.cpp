@@ -118,6 +118,8 @@ private:
     std::set<const RUK_Text*> m_seen;
     std::string m_description;
     int m_helpSize = 28;
+    std::vector<float> m_zoneKey;  // what the danger zone shown was found from
+    bool m_zoneShown = false;
 
     std::string word(const std::string& key) const { return battle->gameMaster->getWord(key); }
 
@@ -231,6 +233,22 @@ private:
     }
 
     void showDanger() {
+        // The zone follows from the board and the combatants; asked of the rules every frame
+        // it cost twice the rest of the battle's frame, so it is asked again only when they
+        // change.
+        std::vector<float> key;
+        if (settings.dangerZone && ai) {
+            for (const auto& column : battle->board)
+                for (int32_t v : column) key.push_back(float(v));
+            for (const RUK_HeroBoard* c : battle->charBoardList) {
+                const engine::Vec3 p = c->object().position();
+                key.insert(key.end(),
+                           {c->isAlive ? 1.0f : 0.0f, c->myPos.x, c->myPos.y, p.x, p.y, p.z});
+            }
+        }
+        if (m_zoneShown && key == m_zoneKey) return;
+        m_zoneShown = true;
+        m_zoneKey = std::move(key);
         std::vector<bool> hit(danger.size(), false);
         if (settings.dangerZone && ai)
             for (Vec2 t : ai->dangerZone()) {
