@@ -4,7 +4,8 @@
 // - the Spanish texts that are the English ones are named, and nothing else;
 // - the fit report finds overlong Spanish texts planted in a copy of the shipped catalogue (a
 //   tab's caption, a spell's name on a later hero's card and sheet, an item's name in the shop
-//   and the inventory), naming the screen, the window and the label, and nothing in English.
+//   and the inventory, the coins' word in the victory's reward and its offer), naming the screen,
+//   the window and the label, and nothing in English.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -72,12 +73,13 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
         fs::copy(e.path(), fs::path(dir.path()) / e.path().filename(), fs::copy_options::recursive);
     // The battle's "Move" tab, in Spanish far too long for it; so are the first spell of the
     // fifth hero, seen on its card in the battle and on its sheet, and an item's name, seen in
-    // the shop and the inventory.
+    // the shop and the inventory; and the coins' word, seen when a battle is won.
     nlohmann::json words = nlohmann::json::parse(std::ifstream(dir.file("words.json")));
     for (auto& w : words) {
         if (w["name"] == "O1") w["es"] = "Moverse con muchísimo cuidado por todo el tablero";
         if (w["name"] == "SPELL_16_NAME") w["es"] = "Hendidura enormemente larga del hacha pesada";
         if (w["name"] == "ITEM_12_NAME") w["es"] = "Amuleto de cuero largo como un día sin pan";
+        if (w["name"] == "N5") w["es"] = "monedas de oro reluciente del reino";
     }
     std::ofstream(dir.file("words.json")) << words.dump();
     Catalogue cat = loadCatalogue(dir.path());
@@ -91,7 +93,10 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
          {"MAIN at 1080x1920, canvasHUD: label spellTextName_0 in Spanish: \"Hendidura",
           "MENU at 1080x1920, canvasStats: label spellTextName in Spanish: \"Hendidura",
           "MENU at 1080x1920, shopWindow: label Text_Item_Name_11 in Spanish: \"Amuleto",
-          "MENU at 1080x1920, inventoryWindow: label inventoryTextName in Spanish: \"Amuleto"})
+          "MENU at 1080x1920, inventoryWindow: label inventoryTextName in Spanish: \"Amuleto",
+          "MAIN at 1080x1920, wonFrame: label wonTextCoins in Spanish: \"40 <size=140>monedas de",
+          "MAIN at 1080x1920, frameReward: label textRewardCoin in Spanish: \"80 "
+          "<size=140>monedas"})
         EXPECT_TRUE(has(r, where)) << where << "\n" << testing::PrintToString(r);
     EXPECT_FALSE(has(r, "label textActionMove in English"));
     EXPECT_FALSE(has(r, ", canvasHUD: label charText"))

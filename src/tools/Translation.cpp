@@ -13,12 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
 #include "engine/Animator.h"
 #include "engine/Ui.h"
 #include "front/render/Renderer.h"
 #include "menu/RUK_Menu.h"
 #include "scenes/BattleScene.h"
 #include "state/RUK_GameMaster.h"
+#include "state/Services.h"
 #include "tools/BattleWorld.h"
 
 namespace tools {
@@ -70,7 +72,7 @@ struct Screen {
 };
 
 // Every hero's spell cards, three heroes a battle (the last party filled up from the first),
-// each hero's turn in order.
+// each hero's turn in order; then a battle won and one lost.
 std::string visitBattle(engine::World& world, const Catalogue& catalogue, const Measure& measure) {
     const auto& heroes = catalogue.charList;
     for (size_t first = 0; first < heroes.size(); first += 3) {
@@ -93,6 +95,22 @@ std::string visitBattle(engine::World& world, const Catalogue& catalogue, const 
             play(world, 0.1f);
             measure();
         }
+    }
+    // The victory window with its reward, then the defeat window, of the first party.
+    for (HeroType fallen : {HeroType::Enemy, HeroType::Hero}) {
+        std::vector<int> party;
+        for (size_t k = 0; k < heroes.size() && party.size() < 3; ++k)
+            party.push_back(heroes[k].id);
+        std::string error = scenes::prepareBattle(world, 0, party);
+        if (!error.empty()) return error;
+        world.loadSceneNow("MAIN");
+        play(world, 0.1f);
+        // A video ready, so the victory also offers to double its reward.
+        if (auto* ads = world.findComponent<AdsController>()) ads->adIsReady = true;
+        for (auto* body : world.findComponents<RUK_HeroBoard>())
+            if (body->type == fallen) body->health = 0;
+        play(world, 7.0f);
+        measure();
     }
     return "";
 }

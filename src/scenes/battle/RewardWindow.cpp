@@ -13,8 +13,8 @@ void buildRewardWindow(Hud& h) {
     ui.textRewardInfo =
         &caption(w, "textRewardInfo", ui.frameReward, centred({0, 190}, {720, 120}), 38);
     ui.textRewardCoin =
-        &sized(w, "textRewardCoin", ui.frameReward, centred({0, 80}, {720, 70}), 44);
-    ui.textRewardExp = &sized(w, "textRewardExp", ui.frameReward, centred({0, 10}, {720, 70}), 44);
+        &sized(w, "textRewardCoin", ui.frameReward, centred({0, 80}, {720, 70}), 42);
+    ui.textRewardExp = &sized(w, "textRewardExp", ui.frameReward, centred({0, 10}, {720, 70}), 42);
     auto& yes = action(
         w, "yesAddReward", ui.frameReward, centred({-185, -170}, {340, 110}),
         [b = &h.battle, f = ui.frameReward] {

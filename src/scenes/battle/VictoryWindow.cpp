@@ -15,8 +15,8 @@ void buildVictoryWindow(Hud& h) {
     ui.wonGemImage =
         &image(w, "wonGemImage", ui.wonFrame, centred({0, 200}, {420, 140}), "crystal");
     ui.wonGemImage->fillMethod = engine::FillMethod::Horizontal;
-    ui.wonTextCoins = &sized(w, "wonTextCoins", ui.wonFrame, centred({0, 70}, {700, 70}), 44);
-    ui.wonTextExp = &sized(w, "wonTextExp", ui.wonFrame, centred({0, 0}, {700, 70}), 44);
+    ui.wonTextCoins = &sized(w, "wonTextCoins", ui.wonFrame, centred({0, 70}, {700, 70}), 42);
+    ui.wonTextExp = &sized(w, "wonTextExp", ui.wonFrame, centred({0, 0}, {700, 70}), 42);
     ui.textWinLoot =
         &caption(w, "textWinLoot", ui.wonFrame, centred({0, -80}, {700, 60}), 36, kDim);
     ui.imageLootIcon = &image(w, "imageLootIcon", ui.wonFrame, centred({-200, -190}, {130, 130}));
