@@ -4,7 +4,8 @@
 // - the Spanish texts that are the English ones are named, and nothing else;
 // - the fit report finds overlong Spanish texts planted in a copy of the shipped catalogue (a
 //   tab's caption, a spell's name on a later hero's card and sheet, an item's name in the shop
-//   and the inventory, the coins' word in the victory's reward and its offer), naming the screen,
+//   and the inventory, the coins' word in the victory's reward and its offer, an achievement's
+//   name in the games service's list, the rewarded advert's end), naming the screen,
 //   the window and the label, and nothing in English.
 #include <gtest/gtest.h>
 
@@ -73,13 +74,17 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
         fs::copy(e.path(), fs::path(dir.path()) / e.path().filename(), fs::copy_options::recursive);
     // The battle's "Move" tab, in Spanish far too long for it; so are the first spell of the
     // fifth hero, seen on its card in the battle and on its sheet, and an item's name, seen in
-    // the shop and the inventory; and the coins' word, seen when a battle is won.
+    // the shop and the inventory; the coins' word, seen when a battle is won; an achievement
+    // and the advert's reward, seen on the shipped services' own screens.
     nlohmann::json words = nlohmann::json::parse(std::ifstream(dir.file("words.json")));
     for (auto& w : words) {
         if (w["name"] == "O1") w["es"] = "Moverse con muchísimo cuidado por todo el tablero";
         if (w["name"] == "SPELL_16_NAME") w["es"] = "Hendidura enormemente larga del hacha pesada";
         if (w["name"] == "ITEM_12_NAME") w["es"] = "Amuleto de cuero largo como un día sin pan";
         if (w["name"] == "N5") w["es"] = "monedas de oro reluciente del reino";
+        if (w["name"] == "ACH_2") w["es"] = "Cazador de reliquias perdidas en las montañas";
+        if (w["name"] == "AD_EARNED")
+            w["es"] = "¡Recompensa conseguida, enhorabuena, héroe valiente!";
     }
     std::ofstream(dir.file("words.json")) << words.dump();
     Catalogue cat = loadCatalogue(dir.path());
@@ -96,7 +101,9 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
           "MENU at 1080x1920, inventoryWindow: label inventoryTextName in Spanish: \"Amuleto",
           "MAIN at 1080x1920, wonFrame: label wonTextCoins in Spanish: \"40 <size=140>monedas de",
           "MAIN at 1080x1920, frameReward: label textRewardCoin in Spanish: \"80 "
-          "<size=140>monedas"})
+          "<size=140>monedas",
+          "MENU at 1080x1920, achievementsFrame: label achievement_2_name in Spanish: \"Cazador",
+          "MENU at 1080x1920, canvasAdvert: label advertCountdown in Spanish: \"¡Recompensa"})
         EXPECT_TRUE(has(r, where)) << where << "\n" << testing::PrintToString(r);
     EXPECT_FALSE(has(r, "label textActionMove in English"));
     EXPECT_FALSE(has(r, ", canvasHUD: label charText"))

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +21,9 @@
 #include "front/render/Renderer.h"
 #include "menu/RUK_Menu.h"
 #include "scenes/BattleScene.h"
+#include "scenes/menu/ServiceScreens.h"
+#include "services/RUK_Admob.h"
+#include "services/RUK_GoogleAccount.h"
 #include "state/RUK_GameMaster.h"
 #include "state/Services.h"
 #include "tools/BattleWorld.h"
@@ -69,6 +74,7 @@ using Measure = std::function<void()>;
 struct Screen {
     const char* name;
     std::string (*visit)(engine::World& world, const Catalogue& catalogue, const Measure& measure);
+    const char* services = "scripted";
 };
 
 // Every hero's spell cards, three heroes a battle (the last party filled up from the first),
@@ -154,11 +160,54 @@ std::string visitMenu(engine::World& world, const Catalogue& catalogue, const Me
     return "";
 }
 
+// The shipped services' own screens over the menu: the achievement list, the leaderboard, each
+// achievement's unlock notice, and the house adverts (a video counting down, then rewarded,
+// and an interstitial).
+std::string visitServices(engine::World& world, const Catalogue&, const Measure& measure) {
+    world.loadSceneNow("MENU");
+    play(world, 2.5f);
+    auto* screens = world.findComponent<scenes::menu::ServiceScreens>();
+    auto* account = world.findComponent<RUK_GoogleAccount>();
+    auto* admob = world.findComponent<RUK_Admob>();
+    if (!screens || !account || !admob) return "no games service or advertising controller";
+    screens->openAchievements();
+    play(world, 0.3f);
+    measure();
+    screens->openLeaderboard();
+    play(world, 0.3f);
+    measure();
+    for (const std::string& id : account->achievementIds) account->reportAchievement(id);
+    for (size_t n = 0; n < account->achievementIds.size(); ++n) {
+        play(world, scenes::menu::ServiceScreens::kNoticeSeconds + 0.1f);
+        measure();
+    }
+    admob->ShowRewardedVideo();
+    play(world, 0.5f);
+    measure();
+    play(world, 30.0f);
+    measure();
+    admob->ClickInterstitial();
+    play(world, 0.5f);
+    measure();
+    return "";
+}
+
 }  // namespace
 
 std::vector<std::string> fitReport(const Catalogue& catalogue) {
     std::vector<std::string> r;
-    const Screen screens[] = {{"MAIN", visitBattle}, {"MENU", visitMenu}};
+    const Screen screens[] = {
+        {"MAIN", visitBattle}, {"MENU", visitMenu}, {"MENU", visitServices, "local"}};
+    // The local games service keeps its profile in a folder of its own, gone afterwards.
+    const std::filesystem::path profiles = std::filesystem::temp_directory_path() /
+                                           fmt::format("triad-fit-{}", std::random_device{}());
+    struct Gone {
+        std::filesystem::path p;
+        ~Gone() {
+            std::error_code ec;
+            std::filesystem::remove_all(p, ec);
+        }
+    } gone{profiles};
     const std::pair<Language, const char*> languages[] = {{Language::en, "English"},
                                                           {Language::es, "Spanish"}};
     // Text is laid out in whole pixels at the screen's scale, so one size can overflow where the
@@ -176,7 +225,13 @@ std::vector<std::string> fitReport(const Catalogue& catalogue) {
                 world.log.setEcho(false);
                 world.screenWidth = w;
                 world.screenHeight = h;
-                RUK_GameMaster& gm = startGameMaster(world, catalogue, 1.0f / 60, Files::Untouched);
+                const std::filesystem::path folder =
+                    profiles / fmt::format("{}-{}-{}", w, languageName, screen.services);
+                std::filesystem::create_directories(folder);
+                world.platform.dataFolder = folder.string();
+                world.platform.playerName = "Player";
+                RUK_GameMaster& gm =
+                    startGameMaster(world, catalogue, 1.0f / 60, Files::Untouched, screen.services);
                 // As a player who chose the language at the first start.
                 gm.language = language;
                 gm.languageSelection = int(language);

@@ -120,7 +120,7 @@ void buildServiceScreens(MenuBuild& b) {
                     24, MenuBuild::kDim, engine::TextAnchor::MiddleRight);
         r.condition =
             &b.text(name + "_info", &row, {{0, 0.5f}, {0, 0.5f}, {110, -24}, {810, 64}, {0, 0.5f}},
-                    28, MenuBuild::kDim, engine::TextAnchor::MiddleLeft);
+                    26, MenuBuild::kDim, engine::TextAnchor::MiddleLeft);
     }
 
     Window lb = b.window("leaderboardFrame", &ui.canvasFrames->object(), {900, 1100}, {0, 0},
