@@ -81,13 +81,18 @@ struct Screen {
 // each hero's turn in order; then a battle won and one lost.
 std::string visitBattle(engine::World& world, const Catalogue& catalogue, const Measure& measure) {
     const auto& heroes = catalogue.charList;
-    for (size_t first = 0; first < heroes.size(); first += 3) {
+    // Level 0 with up to three heroes from catalogue position `first` on, wrapping round.
+    auto enter = [&](size_t first) {
         std::vector<int> party;
         for (size_t k = 0; k < heroes.size() && party.size() < 3; ++k)
             party.push_back(heroes[(first + k) % heroes.size()].id);
         std::string error = scenes::prepareBattle(world, 0, party);
+        if (error.empty()) world.loadSceneNow("MAIN");
+        return std::pair{party, error};
+    };
+    for (size_t first = 0; first < heroes.size(); first += 3) {
+        auto [party, error] = enter(first);
         if (!error.empty()) return error;
-        world.loadSceneNow("MAIN");
         play(world, 2.5f);
         measure();
         // The cards show the acting hero's spells in the attack mode: each hero in turn.
@@ -104,12 +109,7 @@ std::string visitBattle(engine::World& world, const Catalogue& catalogue, const 
     }
     // The victory window with its reward, then the defeat window, of the first party.
     for (HeroType fallen : {HeroType::Enemy, HeroType::Hero}) {
-        std::vector<int> party;
-        for (size_t k = 0; k < heroes.size() && party.size() < 3; ++k)
-            party.push_back(heroes[k].id);
-        std::string error = scenes::prepareBattle(world, 0, party);
-        if (!error.empty()) return error;
-        world.loadSceneNow("MAIN");
+        if (std::string error = enter(0).second; !error.empty()) return error;
         play(world, 0.1f);
         // A video ready, so the victory also offers to double its reward.
         if (auto* ads = world.findComponent<AdsController>()) ads->adIsReady = true;

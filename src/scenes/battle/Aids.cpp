@@ -384,14 +384,9 @@ void buildAids(Hud& h, RUK_AI& ai, engine::Object& board) {
     Object& zone = w.create("dangerZone", &board);
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r) {
-            Object& m = w.create(fmt::format("dangerMark_{}{}", c, r), &zone);
-            m.setLocalPosition({c * d, 0.025f, r * d});
-            m.setLocalEulerAngles({90, 0, 0});
-            auto& sr = m.add<engine::SpriteRenderer>();
+            auto& sr = tileMark(w, fmt::format("dangerMark_{}{}", c, r), zone, c, r, d, 0.025f,
+                                0.94f, {1, 1, 1, 0}, 4);
             sr.sprite = "mark_danger";
-            sr.size = {d * 0.94f, d * 0.94f};
-            sr.color = {1, 1, 1, 0};
-            sr.order = 4;
             aids.danger.push_back(&sr);
         }
 

@@ -4,6 +4,7 @@
 // creation is the order of frame handlers and of drawing among siblings.
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_UIBattle.h"
+#include "engine/Render.h"
 #include "engine/World.h"
 #include "state/catalogue/Catalogue.h"
 
@@ -36,6 +37,11 @@ void buildScenery(engine::World& w, const Catalogue& c, RUK_Battle& battle);
 engine::Object& buildBoard(engine::World& w);
 void buildTurnGuide(engine::World& w, const Catalogue& c, RUK_Battle& battle,
                     engine::Object& board);
+// A flat mark on the board's tile (col, row), `lift` above the ground, `size` of a tile's
+// spacing; transparent until the guide or an aid colours it.
+engine::SpriteRenderer& tileMark(engine::World& w, const std::string& name, engine::Object& parent,
+                                 int col, int row, float distance, float lift, float size,
+                                 engine::Color color, int order);
 
 // Controllers.cpp: the AI and the level on their objects, and the battle's own settings.
 RUK_AI& buildAI(engine::World& w, RUK_Battle& battle);

@@ -164,6 +164,19 @@ engine::Object& buildBoard(engine::World& w) {
     return w.create("Board");
 }
 
+engine::SpriteRenderer& tileMark(engine::World& w, const std::string& name, Object& parent, int col,
+                                 int row, float distance, float lift, float size,
+                                 engine::Color color, int order) {
+    Object& m = w.create(name, &parent);
+    m.setLocalPosition({col * distance, lift, row * distance});
+    m.setLocalEulerAngles({90, 0, 0});
+    auto& sr = m.add<engine::SpriteRenderer>();
+    sr.size = {distance * size, distance * size};
+    sr.color = color;
+    sr.order = order;
+    return sr;
+}
+
 // Move-area markers, one per tile, drawn just above the board.
 void buildTurnGuide(engine::World& w, const Catalogue& c, RUK_Battle& battle, Object& board) {
     const Settings& s = c.settings;
@@ -178,23 +191,12 @@ void buildTurnGuide(engine::World& w, const Catalogue& c, RUK_Battle& battle, Ob
     Object& markers = w.create("moveMarkers", &board);
     for (int col = 0; col < cols; ++col)
         for (int row = 0; row < rows; ++row) {
-            Object& m = w.create(fmt::format("moveMarker_{}{}", col, row), &markers);
-            m.setLocalPosition({col * distance, 0.02f, row * distance});
-            m.setLocalEulerAngles({90, 0, 0});
-            auto& sr = m.add<engine::SpriteRenderer>();
+            auto& sr = tileMark(w, fmt::format("moveMarker_{}{}", col, row), markers, col, row,
+                                distance, 0.02f, 0.7f, {0.5f, 1, 0.6f, 0}, 5);
             sr.sprite = "tile_valid";
-            sr.size = {distance * 0.7f, distance * 0.7f};
-            sr.color = {0.5f, 1, 0.6f, 0};
-            sr.order = 5;
             guide.markers.push_back(&sr);
-            Object& k = w.create(fmt::format("tileMark_{}{}", col, row), &markers);
-            k.setLocalPosition({col * distance, 0.03f, row * distance});
-            k.setLocalEulerAngles({90, 0, 0});
-            auto& mk = k.add<engine::SpriteRenderer>();
-            mk.size = {distance * 0.8f, distance * 0.8f};
-            mk.color = {1, 1, 1, 0};
-            mk.order = 6;
-            guide.marks.push_back(&mk);
+            guide.marks.push_back(&tileMark(w, fmt::format("tileMark_{}{}", col, row), markers, col,
+                                            row, distance, 0.03f, 0.8f, {1, 1, 1, 0}, 6));
         }
     // A section's own tiles are "tile_" and its look's name, when the content has that picture.
     for (const LevelInfo& section : c.levelInfo) {
