@@ -46,6 +46,7 @@
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "front/render/Png.h"
+#include "front/render/Presenter.h"
 #include "front/render/Renderer.h"
 #include "menu/RUK_Menu.h"
 #include "scenes/BattleScene.h"
@@ -122,41 +123,61 @@ public:
             return;
         }
         m_video = true;
-        m_window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!m_window) {
-            m_why = fmt::format("no OpenGL window: {}", SDL_GetError());
-            return;
-        }
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
-        if (!m_renderer) {
-            m_why = fmt::format("no OpenGL renderer: {}", SDL_GetError());
-            return;
+        // The bare frames get a window of their own: the game's keeps its pixels between
+        // frames where the platform promises it, and a clear would wipe them.
+        for (auto [window, renderer] : {std::pair{&m_window, &m_renderer}, {&m_bareWindow, &m_bare}}) {
+            *window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (!*window) {
+                m_why = fmt::format("no OpenGL window: {}", SDL_GetError());
+                return;
+            }
+            *renderer = SDL_CreateRenderer(*window, -1, SDL_RENDERER_ACCELERATED);
+            if (!*renderer) {
+                m_why = fmt::format("no OpenGL renderer: {}", SDL_GetError());
+                return;
+            }
+            // Asked while the renderer's context is the current one.
+            if (window == &m_window) m_presenter = std::make_unique<front::Presenter>(m_renderer);
         }
-        m_bare = m_renderer;
         m_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     }
     ~Target() {
-        if (m_window) {
-            if (m_renderer) SDL_DestroyRenderer(m_renderer);
-            SDL_DestroyWindow(m_window);
+        m_presenter.reset();
+        for (auto [window, renderer] : {std::pair{m_window, m_renderer}, {m_bareWindow, m_bare}}) {
+            if (!window) continue;
+            if (renderer) SDL_DestroyRenderer(renderer);
+            SDL_DestroyWindow(window);
         }
         if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     SDL_Renderer* renderer() const { return m_renderer; }
     SDL_Renderer* bare() const { return m_bare; }
-    front::Output output() const { return m_off ? front::Output::Kept : front::Output::Presented; }
+    front::Output output() const {
+        return m_off ? front::Output::Kept : m_presenter->output();
+    }
+    const char* how() const { return m_off ? "surface" : m_presenter->how(); }
     const std::string& why() const { return m_why; }
     void present(SDL_Renderer* r) {
         SDL_RenderPresent(r);
+        if (m_finish) m_finish();
+    }
+    // The game's frame, as the window presents it.
+    void present(const front::Renderer& r) {
+        if (m_presenter)
+            m_presenter->present(r);
+        else
+            SDL_RenderPresent(m_renderer);
         if (m_finish) m_finish();
     }
 
 private:
     std::unique_ptr<front::Offscreen> m_off, m_bareOff;
     SDL_Window* m_window = nullptr;
+    SDL_Window* m_bareWindow = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Renderer* m_bare = nullptr;
+    std::unique_ptr<front::Presenter> m_presenter;
     void (*m_finish)() = nullptr;
     bool m_video = false;
     std::string m_why;
@@ -198,10 +219,9 @@ void drawnFrame(benchmark::State& state) {
     }
     SceneWorld b(w, h);
     front::Renderer renderer(target.renderer(), TRIAD_SOURCE_CONTENT, target.output());
-    SDL_Renderer* r = target.renderer();
     SDL_Renderer* bareR = target.bare();
     renderer.draw(b.world);
-    target.present(r);
+    target.present(renderer);
     const uint64_t first = renderer.rasterizations();
 
     const engine::Input input;
@@ -218,7 +238,7 @@ void drawnFrame(benchmark::State& state) {
         // As the window does: an unchanged frame is not presented again.
         if (renderer.prepare(b.world)) {
             renderer.compose();
-            target.present(r);
+            target.present(renderer);
         }
         double t3 = now();
         bare += t1 - t0;
@@ -229,7 +249,7 @@ void drawnFrame(benchmark::State& state) {
         calls += renderer.lastFrame().geometryCalls;
         presented += renderer.lastFrame().changed;
     }
-    state.SetLabel(fmt::format("{} {}x{}", gl ? "opengl" : "software", w, h));
+    state.SetLabel(fmt::format("{} {}x{} ({})", gl ? "opengl" : "software", w, h, target.how()));
     state.counters["bareUs"] = bare / double(frames) * 1e6;
     state.counters["frameUs"] = drawn / double(frames) * 1e6;
     state.counters["ratio"] = bare > 0 ? drawn / bare : 0;

@@ -144,6 +144,7 @@ TEST(FrontSdl, HiddenWindowDrawsNothingAndUnchangedFramesAreNotPresented) {
     front::SdlStats stats;
     hider.stats = &stats;
     ASSERT_EQ(front::runSdl(t.world, opt, &stats), 0);
+    EXPECT_EQ(stats.present, "window surface");  // kept: only what changes is drawn and sent
     EXPECT_EQ(stats.frames, 12);
     // Frames 3 to 6 are hidden (the hide takes effect before frame 3 draws).
     EXPECT_EQ(stats.drawn, 8);

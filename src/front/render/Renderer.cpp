@@ -194,7 +194,8 @@ bool Renderer::prepare(engine::World& world) {
         m_dirty = m_boardDirty;
         m_frameDamage.diff(m_frame, m_dirty);
         mergeRects(m_dirty, w, h);
-        redraw(m_frameTex, m_frame, m_dirty, m_boardTex, fill);
+        redraw(m_direct ? nullptr : m_frameTex, m_frame, m_dirty, m_boardTex, fill);
+        m_stats.kept = m_direct;
         m_stats.boardPixels = area(m_boardDirty);
         m_stats.dirtyPixels = area(m_dirty);
         m_stats.dirtyRects = int(m_dirty.size());
@@ -215,7 +216,7 @@ bool Renderer::prepare(engine::World& world) {
 }
 
 void Renderer::compose() {
-    if (!m_stats.cached || !m_frameTex) return;  // already on the target
+    if (!m_stats.cached || m_direct || !m_frameTex) return;  // already on the target
     int ow = 0, oh = 0;
     // A letterboxed window shows bars beside the frame; they take the background.
     if (SDL_GetRendererOutputSize(m_target, &ow, &oh) == 0 && (ow != m_layerW || oh != m_layerH)) {
@@ -227,12 +228,15 @@ void Renderer::compose() {
 
 bool Renderer::ensureLayers(int w, int h) {
     if (m_layersFailed) return false;
-    if (m_boardTex && m_layerW == w && m_layerH == h) return true;
+    bool direct = false;
     if (m_output == Output::Kept) {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(m_target, &ow, &oh);
-        if (ow != w || oh != h) return false;  // the frame would not cover the target
+        direct = ow == w && oh == h;  // else the frame would not cover the target
     }
+    if (m_boardTex && m_layerW == w && m_layerH == h && direct == m_direct &&
+        (direct || m_frameTex))
+        return true;
     freeLayers();
     if (w <= 0 || h <= 0) return false;
     SDL_RendererInfo info{};
@@ -247,10 +251,10 @@ bool Renderer::ensureLayers(int w, int h) {
     }
     if (info.flags & SDL_RENDERER_TARGETTEXTURE) {
         m_boardTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (m_output == Output::Presented)
+        if (!direct)
             m_frameTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
     }
-    if (!m_boardTex || (!m_frameTex && m_output == Output::Presented)) {
+    if (!m_boardTex || (!m_frameTex && !direct)) {
         // Without render targets every frame is drawn from nothing, as before caching.
         std::fprintf(stderr, "render: no layer textures (%s); drawing every frame whole\n",
                      SDL_GetError());
@@ -262,6 +266,7 @@ bool Renderer::ensureLayers(int w, int h) {
     if (m_frameTex) SDL_SetTextureBlendMode(m_frameTex, SDL_BLENDMODE_NONE);
     m_layerW = w;
     m_layerH = h;
+    m_direct = direct;
     m_boardDamage.forget();
     m_frameDamage.forget();
     return true;
@@ -272,6 +277,7 @@ void Renderer::freeLayers() {
     if (m_frameTex) SDL_DestroyTexture(m_frameTex);
     m_boardTex = m_frameTex = nullptr;
     m_layerW = m_layerH = 0;
+    m_direct = false;
 }
 
 void Renderer::redraw(SDL_Texture* layer, const DrawList& list, const std::vector<SDL_Rect>& rects,

@@ -19,9 +19,11 @@ typedef struct _TTF_Font TTF_Font;
 namespace front {
 
 // Whether what is drawn on the target stays there until it is drawn over. A window's pixels
-// are not kept after a present, so the frame is composed in a texture and copied out whole;
-// an offscreen surface keeps them, so only what changed is drawn on it. Nothing else may draw
-// on a kept target between frames.
+// are in general not kept after a present, so the frame is composed in a texture and copied out
+// whole; an offscreen surface keeps them, and so does a window whose platform promises it (see
+// Presenter), so only what changed is drawn on it. Nothing else may draw on a kept target
+// between frames. A kept target of another size than the frame (a letterboxed window) is
+// composed like a presented one.
 enum class Output { Presented, Kept };
 
 class Renderer {
@@ -46,6 +48,11 @@ public:
     bool prepare(engine::World& world);
     void compose();
     void setCaching(bool on);
+    // The target's pixels were lost (a window resized): the next frame is drawn whole.
+    void forgetPixels() { m_frameDamage.forget(); }
+    // Where the last frame differs from the one before on the target, when it was drawn
+    // straight on a kept target (lastFrame().kept); a present may send only these.
+    const std::vector<SDL_Rect>& changedRects() const { return m_dirty; }
     bool caching() const { return m_caching; }
 
     // What the last draw did.
@@ -57,6 +64,7 @@ public:
         int64_t boardPixels = 0;  // of which the board's flat layer
         bool cached = false;      // drawn through the layers
         bool changed = false;     // differs from the frame before
+        bool kept = false;        // drawn straight on a target that keeps its pixels
     };
     const FrameStats& lastFrame() const { return m_stats; }
 
@@ -175,6 +183,7 @@ private:
     SDL_Texture* m_frameTex = nullptr;
     int m_layerW = 0, m_layerH = 0;
     bool m_layersFailed = false;
+    bool m_direct = false;  // the frame is drawn on the target itself, which keeps it
     SDL_Color m_boardFill{0, 0, 0, 0};
     SDL_Color m_fill{0, 0, 0, 255};
     std::vector<SDL_Rect> m_dirty, m_boardDirty;

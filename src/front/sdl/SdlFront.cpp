@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include "engine/Platform.h"
+#include "front/render/Presenter.h"
 #include "front/render/Renderer.h"
 #include "front/sdl/FramePacer.h"
 #include "front/sdl/SdlInput.h"
@@ -88,7 +89,14 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
     };
 
     {
-        Renderer renderer(sdlRenderer, opt.contentDir);
+        // Asked while the renderer's context is the current one (it is the only one).
+        Presenter presenter(sdlRenderer);
+        // Rectangles copied to the window wait for no vertical blank; the pacer sleeps.
+        if (!presenter.swaps()) st.vsync = false;
+        st.present = presenter.how();
+        world.log.write(fmt::format("window: {} renderer, presented by {}{}", info.name,
+                                    presenter.how(), st.vsync ? ", vsync" : ""));
+        Renderer renderer(sdlRenderer, opt.contentDir, presenter.output());
         FramePacer pacer;
         int refresh = displayRefresh();
         bool mustPresent = true;  // the window's pixels were lost or never drawn
@@ -128,10 +136,13 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                     }
                     case SDL_WINDOWEVENT:
                         switch (ev.window.event) {
+                            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                                renderer.forgetPixels();  // a new back buffer
+                                mustPresent = true;
+                                break;
                             case SDL_WINDOWEVENT_EXPOSED:
                             case SDL_WINDOWEVENT_SHOWN:
                             case SDL_WINDOWEVENT_RESTORED:
-                            case SDL_WINDOWEVENT_SIZE_CHANGED:
                                 mustPresent = true;
                                 break;
                             case SDL_WINDOWEVENT_MOVED:
@@ -191,7 +202,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                         SDL_RenderSetLogicalSize(sdlRenderer, opt.windowW, opt.windowH);
                         world.log.write(why.empty() ? "screenshot: " + path : "screenshot: " + why);
                     }
-                    SDL_RenderPresent(sdlRenderer);
+                    presenter.present(renderer, mustPresent || screenshot);
                     ++st.presented;
                     presented = true;
                     mustPresent = false;

@@ -28,6 +28,7 @@ struct SdlStats {
     long drawn = 0;      // frames brought up to date
     long presented = 0;  // frames put on the screen
     bool vsync = false;
+    std::string present;  // how frames reach the screen (Presenter::how)
 };
 
 // The size a window of the layout's w x h opens at on a desktop whose usable area (less the

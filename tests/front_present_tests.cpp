@@ -1,0 +1,205 @@
+// A window whose back buffer keeps its pixels is drawn only where the frame changed [present]:
+// - on SDL's software renderer (the dummy video driver here) the window's surface is kept: a
+//   battle played for a while, the window resized to a letterbox and back, looks as drawn
+//   from nothing each frame, and an unchanged frame sends nothing
+// - under X with Mesa's software rasterizer (run by scripts/test inside Xvfb, skipped
+//   elsewhere) only the changed rectangles are copied to the window, and what the window
+//   shows is the whole frame
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "front/render/Presenter.h"
+#include "front/render/Renderer.h"
+#include "scenes/BattleScene.h"
+#include "scenes/Scenes.h"
+#include "support/TestWorld.h"
+#include "support/XWindowPixels.h"
+
+namespace {
+
+constexpr int W = 540, H = 960;
+
+// Pixels of two RGB24 surfaces that differ by more than a rounding step in some channel.
+int64_t differing(SDL_Surface* x, SDL_Surface* y) {
+    EXPECT_TRUE(x && y && x->w == y->w && x->h == y->h);
+    if (!x || !y || x->w != y->w || x->h != y->h) return -1;
+    int64_t n = 0;
+    for (int r = 0; r < x->h; ++r) {
+        auto* p = static_cast<const uint8_t*>(x->pixels) + r * x->pitch;
+        auto* q = static_cast<const uint8_t*>(y->pixels) + r * y->pitch;
+        for (int i = 0; i < x->w * 3; i += 3) {
+            int m = 0;
+            for (int k = 0; k < 3; ++k) m = std::max(m, std::abs(int(p[i + k]) - int(q[i + k])));
+            n += m > 2;
+        }
+    }
+    return n;
+}
+
+// Level 3's battle with a window drawn the way the window front end draws it, and a
+// reference drawn from nothing on an offscreen surface.
+struct WindowBattle {
+    Catalogue c = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    testing_support::TestWorld t;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<front::Presenter> presenter;
+    std::unique_ptr<front::Renderer> renderer;
+    front::Offscreen wholeOff{W, H};
+    front::Renderer whole{wholeOff.renderer(), TRIAD_SOURCE_CONTENT};
+    std::string why;
+
+    WindowBattle(Uint32 windowFlags, const char* renderDriver) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = SDL_GetError();
+            return;
+        }
+        window = SDL_CreateWindow("test", 0, 0, W, H, windowFlags);
+        if (window) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderDriver);
+            sdl = SDL_CreateRenderer(window, -1, 0);
+        }
+        if (!sdl) {
+            why = SDL_GetError();
+            return;
+        }
+        SDL_RenderSetLogicalSize(sdl, W, H);
+        presenter = std::make_unique<front::Presenter>(sdl);
+        renderer = std::make_unique<front::Renderer>(sdl, TRIAD_SOURCE_CONTENT, presenter->output());
+        whole.setCaching(false);
+        t.world.screenWidth = W;
+        t.world.screenHeight = H;
+        scenes::registerScenes(t.world, c);
+        t.world.loadSceneNow("MENU");
+        t.frames(10);
+        EXPECT_EQ(scenes::prepareBattle(t.world, 3, {1, 2, 3}), "");
+        t.world.loadSceneNow("MAIN");
+    }
+    ~WindowBattle() {
+        renderer.reset();
+        presenter.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // One frame as the window front end makes it; true when it was presented.
+    bool frame(bool all = false) {
+        t.world.step({}, 1.0f / 60.0f);
+        bool changed = renderer->prepare(t.world);
+        if (!changed && !all) return false;
+        renderer->compose();
+        presenter->present(*renderer, all);
+        return true;
+    }
+    SDL_Surface* reference() {
+        whole.draw(t.world);
+        return whole.readPixels();
+    }
+};
+
+}  // namespace
+
+TEST(FrontPresent, kept_window_surface_draws_what_changed_and_looks_whole) {
+    WindowBattle b(0, "software");
+    ASSERT_NE(b.sdl, nullptr) << b.why;
+    EXPECT_STREQ(b.presenter->how(), "window surface");
+    ASSERT_EQ(b.presenter->output(), front::Output::Kept);
+    int checks = 0, kept = 0;
+    auto check = [&](const char* when) {
+        SDL_Surface* shown = b.renderer->readPixels();
+        SDL_Surface* want = b.reference();
+        EXPECT_LE(differing(shown, want), W * H / 2000) << when << " at frame "
+                                                         << b.t.world.time.frameCount;
+        SDL_FreeSurface(shown);
+        SDL_FreeSurface(want);
+        ++checks;
+    };
+    for (int i = 0; i < 150; ++i) {
+        b.frame();
+        kept += b.renderer->lastFrame().kept;
+        if (i % 10 == 9) check("a battle");
+    }
+    EXPECT_GT(kept, 140);
+    // After the fade, a frame changes only where models breathe.
+    EXPECT_LT(b.renderer->lastFrame().dirtyPixels, int64_t(W) * H / 10);
+    ASSERT_EQ(b.t.world.click("PASS"), "");
+    for (int i = 0; i < 60; ++i) b.frame();
+    check("the turn passed");
+
+    // A letterboxed window cannot be kept: it is composed whole, then kept again at its size.
+    SDL_SetWindowSize(b.window, W * 2, H);
+    b.renderer->forgetPixels();
+    b.frame(true);
+    EXPECT_FALSE(b.renderer->lastFrame().kept);
+    SDL_SetWindowSize(b.window, W, H);
+    b.renderer->forgetPixels();
+    b.frame(true);
+    EXPECT_TRUE(b.renderer->lastFrame().kept);
+    EXPECT_EQ(b.renderer->lastFrame().dirtyPixels, int64_t(W) * H);
+    for (int i = 0; i < 20; ++i) b.frame();
+    check("resized and back");
+    EXPECT_EQ(checks, 17);
+}
+
+namespace {
+
+}  // namespace
+
+TEST(FrontPresentX11, software_gl_window_shows_the_whole_frame) {
+    // scripts/test runs this inside Xvfb, where it must not be skipped.
+    const bool required = std::getenv("TRIAD_X11_REQUIRED") != nullptr;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!std::getenv("DISPLAY") || (driver && std::strcmp(driver, "x11") != 0)) {
+        ASSERT_FALSE(required) << "no X display";
+        GTEST_SKIP() << "needs an X display (scripts/test runs it inside Xvfb)";
+    }
+    WindowBattle b(SDL_WINDOW_OPENGL, "opengl");
+    if (!b.sdl) {
+        ASSERT_FALSE(required) << b.why;
+        GTEST_SKIP() << "no OpenGL window: " << b.why;
+    }
+    if (std::strcmp(b.presenter->how(), "copy-sub-buffer") != 0) {
+        ASSERT_FALSE(required) << "presented by " << b.presenter->how();
+        GTEST_SKIP() << "this X server's OpenGL presents by " << b.presenter->how();
+    }
+    ASSERT_EQ(b.presenter->output(), front::Output::Kept);
+    // The reference is drawn by the same rasterizer in a window of its own, composed whole
+    // each frame as a window that keeps nothing is.
+    SDL_Window* refWindow =
+        SDL_CreateWindow("reference", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(refWindow, nullptr) << SDL_GetError();
+    SDL_Renderer* refSdl = SDL_CreateRenderer(refWindow, -1, 0);
+    ASSERT_NE(refSdl, nullptr) << SDL_GetError();
+    auto ref = std::make_unique<front::Renderer>(refSdl, TRIAD_SOURCE_CONTENT);
+    int presented = 0;
+    for (int i = 0; i < 120; ++i) {
+        presented += b.frame();
+        if (i % 30 != 29) continue;
+        // Every changed rectangle reached the window: it shows the whole back buffer.
+        SDL_Surface* shown = testing_support::xWindowPixels(b.window);
+        SDL_Surface* back = b.renderer->readPixels();
+        EXPECT_EQ(differing(shown, back), 0) << "at frame " << i;
+        // And the back buffer holds the frame. Drawn straight on the window, an edge that
+        // falls on half a pixel may round to the next row, which the composed frame, drawn
+        // upside down in a texture, rounds the other way.
+        ref->draw(b.t.world);
+        SDL_Surface* want = ref->readPixels();
+        EXPECT_LE(differing(back, want), W * H / 200) << "at frame " << i;
+        SDL_FreeSurface(shown);
+        SDL_FreeSurface(back);
+        SDL_FreeSurface(want);
+    }
+    EXPECT_GT(presented, 60);
+    EXPECT_TRUE(b.renderer->lastFrame().kept);
+    EXPECT_LT(b.renderer->lastFrame().dirtyPixels, int64_t(W) * H / 10);
+    ref.reset();
+    SDL_DestroyRenderer(refSdl);
+    SDL_DestroyWindow(refWindow);
+}
