@@ -9,9 +9,11 @@ namespace front {
 namespace {
 
 // The few GL, EGL and GLX names used, so no GL headers are needed.
-constexpr unsigned kGlRenderer = 0x1F01;
 constexpr int kEglDraw = 0x3059;
 constexpr int kEglLargestPbuffer = 0x3058;
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+constexpr unsigned kGlRenderer = 0x1F01;
 
 bool softwareRasterizer(const char* name) {
     if (!name) return false;
@@ -19,6 +21,7 @@ bool softwareRasterizer(const char* name) {
         if (std::strstr(name, s)) return true;
     return false;
 }
+#endif
 
 bool usesGlx(const char* driver) {
     return driver && std::strcmp(driver, "x11") == 0 &&
@@ -61,6 +64,7 @@ Presenter::Presenter(SDL_Renderer* renderer, bool allowKept) : m_renderer(render
             m_how = How::PixelBuffer;
         return;
     }
+#if defined(SDL_VIDEO_DRIVER_X11)
     auto glString = glProc<const unsigned char* (*)(unsigned)>("glGetString");
     if (!glString || !softwareRasterizer(reinterpret_cast<const char*>(glString(kGlRenderer))))
         return;
@@ -76,6 +80,7 @@ Presenter::Presenter(SDL_Renderer* renderer, bool allowKept) : m_renderer(render
     m_drawable = wm.info.x11.window;
     m_copySubBuffer = copy;
     m_how = How::CopySubBuffer;
+#endif
 }
 
 const char* Presenter::how() const {
