@@ -4,7 +4,8 @@
 //   closing) looks the same drawn through the caches, on a target that keeps its pixels and
 //   on one that does not, as drawn from nothing each frame
 // - a frame in which nothing changed draws no pixel; a changed label draws about its own
-//   rectangle; a board tile that changes colour redraws the board layer there only; two
+//   rectangle; a board tile that changes colour redraws the board layer there only, and one
+//   that moves, or the camera, looks as drawn from nothing; two
 //   overlapping pictures that change places in the drawing order redraw only themselves
 // - pictures of one texture go out as one geometry call
 #include <gtest/gtest.h>
@@ -172,6 +173,24 @@ TEST(FrontRenderCache, only_what_changed_is_drawn) {
     whole.draw(w);
     Diff d = compare(r, whole);
     EXPECT_EQ(d.pixels, 0) << "worst channel difference " << d.worst;
+
+    // A tile that moves, and the camera moving, look as drawn by a renderer that never saw
+    // the frames before (the board's triangles are kept while nothing they come from changes).
+    auto fromNothing = [&] {
+        front::Renderer fresh(wholeOff.renderer(), "");
+        fresh.setCaching(false);
+        fresh.draw(w);
+        return compare(r, fresh);
+    };
+    w.find("Tile_10")->setLocalPosition(w.find("Tile_10")->localPosition() + engine::Vec3(0.3f, 0, 0));
+    r.draw(w);
+    d = fromNothing();
+    EXPECT_EQ(d.pixels, 0) << "tile moved, worst channel difference " << d.worst;
+    engine::Object& camera = w.mainCamera()->object();
+    camera.setLocalPosition(camera.localPosition() + engine::Vec3(0.4f, 0.2f, 0));
+    r.draw(w);
+    d = fromNothing();
+    EXPECT_EQ(d.pixels, 0) << "camera moved, worst channel difference " << d.worst;
 
     // Two buttons that overlap change places in the drawing order: both are drawn again,
     // in the new order, and nothing else.

@@ -204,6 +204,15 @@ void DrawList::end() {
     m_cmds.push_back(c);
 }
 
+void DrawList::repeat(const DrawCmd& made, const SDL_Vertex* v, const int* idx) {
+    DrawCmd c = made;
+    c.firstVertex = uint32_t(m_vertices.size());
+    c.firstIndex = uint32_t(m_indices.size());
+    m_vertices.insert(m_vertices.end(), v, v + c.vertexCount);
+    m_indices.insert(m_indices.end(), idx, idx + c.indexCount);
+    m_cmds.push_back(c);
+}
+
 void Batcher::add(const DrawList& list, const DrawCmd& c) {
     if (!m_i.empty() && (c.texture != m_tex || c.blend != m_blend)) flush();
     m_tex = c.texture;

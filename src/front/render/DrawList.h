@@ -41,6 +41,9 @@ public:
     // Raw triangles; `idx` counts from the first of `v`.
     void triangles(const SDL_Vertex* v, int nv, const int* idx, int ni);
     void end();
+    // Adds again a command ended earlier (in this list or another of the same size), with the
+    // triangles it had then: its box and signature stand as they were.
+    void repeat(const DrawCmd& made, const SDL_Vertex* v, const int* idx);
 
     // While a clip is set, what is added is cut to it (a scroll view's viewport); positions,
     // colours and texture coordinates are cut alike.

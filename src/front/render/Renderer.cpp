@@ -212,6 +212,7 @@ bool Renderer::prepare(engine::World& world) {
     SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
     evictLabels();
     evictSlices();
+    evictFlats();
     return m_stats.changed;
 }
 
@@ -372,6 +373,13 @@ void Renderer::evictSlices() {
             ++it;
         }
     }
+}
+
+void Renderer::evictFlats() {
+    if (m_drawCount % 64 != 16) return;
+    // Sprites gone from the world, or hidden a while, give their triangles back.
+    std::erase_if(m_flats,
+                  [this](const auto& kv) { return kv.second.lastDrawn + kLabelIdleFrames < m_drawCount; });
 }
 
 void Renderer::evictLabels() {

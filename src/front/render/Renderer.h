@@ -5,11 +5,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "front/render/DrawList.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -135,6 +140,21 @@ private:
         uint64_t lastDrawn = 0;
     };
 
+    // A board sprite's triangles, kept while what they are made from stays: the tiles and
+    // marks need projecting again only when one moves or changes, or the camera does.
+    struct FlatEntry {
+        engine::Mat4 model{1};
+        engine::Vec2 size{0, 0};
+        SDL_Color color{0, 0, 0, 0};
+        const Sprite* sprite = nullptr;
+        uint64_t camera = 0;
+        bool behind = false;  // through the camera's near plane: not drawn
+        DrawCmd cmd;
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> idx;
+        uint64_t lastDrawn = 0;
+    };
+
     const Sprite* sprite(engine::World& world, const std::string& name);
     TTF_Font* font(int pixelSize, bool bold);
     void loadFontPaths();
@@ -161,6 +181,7 @@ private:
     SDL_Surface* rasterize(const LabelKey& key);
     void evictLabels();
     void evictSlices();
+    void evictFlats();
 
     SDL_Renderer* m_target;
     std::string m_contentDir;
@@ -171,6 +192,10 @@ private:
     std::string m_fontPath, m_boldFontPath;
     std::map<const void*, LabelEntry> m_labels;
     std::map<SliceKey, SliceEntry> m_slices9;
+    std::unordered_map<const engine::SpriteRenderer*, FlatEntry> m_flats;
+    uint64_t m_camera = 1;  // changes whenever the projection does; 0 in an entry: none
+    engine::Mat4 m_view{1}, m_proj{1};
+    int m_viewW = 0, m_viewH = 0;
     uint64_t m_rasterizations = 0;
     uint64_t m_drawCount = 0;
     uint64_t m_nextTextureId = 1;

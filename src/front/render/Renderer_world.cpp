@@ -92,46 +92,72 @@ void Renderer::buildWorld(engine::World& world) {
         return a.depth > b.depth;
     });
 
+    if (view != m_view || proj != m_proj || world.screenWidth != m_viewW ||
+        world.screenHeight != m_viewH) {
+        m_view = view;
+        m_proj = proj;
+        m_viewW = world.screenWidth;
+        m_viewH = world.screenHeight;
+        ++m_camera;
+    }
+
     // Picture quads are split into a grid so that the affine mapping of each small triangle
     // stays close to the true perspective. A plain colour needs none: its edges project
     // straight, so two triangles cover exactly the same pixels, and draw much faster.
-    std::vector<SDL_Vertex> verts;
-    std::vector<int> idx;
     for (const Flat& f : flats) {
         const engine::SpriteRenderer& sr = *f.sr;
-        engine::Mat4 m = sr.object().localToWorld();
+        const engine::Mat4 m = sr.object().localToWorld();
         const Sprite* spr = sr.sprite.empty() ? nullptr : sprite(world, sr.sprite);
         Color c = sr.color;
         if (!sr.sprite.empty() && !spr) c = draw::mul(c, {1, 0, 1, 1});
-        SDL_Color sc = draw::sdlColor(c);
+        const SDL_Color sc = draw::sdlColor(c);
+        FlatEntry& e = m_flats[&sr];
+        e.lastDrawn = m_drawCount;
+        if (e.camera == m_camera && e.sprite == spr && e.model == m && e.size == sr.size &&
+            e.color.r == sc.r && e.color.g == sc.g && e.color.b == sc.b && e.color.a == sc.a) {
+            if (!e.behind) m_board.repeat(e.cmd, e.verts.data(), e.idx.data());
+            continue;
+        }
+        e.camera = m_camera;
+        e.sprite = spr;
+        e.model = m;
+        e.size = sr.size;
+        e.color = sc;
+        e.verts.clear();
+        e.idx.clear();
         auto corner = [&](float u, float v) {
             Vec3 local((u - 0.5f) * sr.size.x, (0.5f - v) * sr.size.y, 0);
             return project(Vec3(m * engine::Vec4(local, 1)));
         };
         const int grid = spr ? 4 : 1;
-        verts.clear();
-        idx.clear();
-        bool behind = false;
-        for (int j = 0; j <= grid && !behind; ++j) {
+        e.behind = false;
+        for (int j = 0; j <= grid && !e.behind; ++j) {
             for (int i = 0; i <= grid; ++i) {
                 float u = float(i) / float(grid), v = float(j) / float(grid);
                 Vec3 s = corner(u, v);
                 if (!cam->orthographic && s.z < nearZ) {
-                    behind = true;  // no near-plane clipping: a sprite through it is left out
+                    e.behind = true;  // no near-plane clipping: a sprite through it is left out
                     break;
                 }
-                verts.push_back(draw::vertex({s.x, s.y}, sc, {u, v}));
+                e.verts.push_back(draw::vertex({s.x, s.y}, sc, {u, v}));
             }
         }
-        if (behind) continue;
+        if (e.behind) continue;
         for (int j = 0; j < grid; ++j)
             for (int i = 0; i < grid; ++i) {
-                int a = j * (grid + 1) + i, b = a + 1, d = a + grid + 1, e = d + 1;
-                idx.insert(idx.end(), {a, b, e, a, e, d});
+                int a = j * (grid + 1) + i, b = a + 1, d = a + grid + 1, g = d + 1;
+                e.idx.insert(e.idx.end(), {a, b, g, a, g, d});
             }
+        const size_t before = m_board.cmds().size();
         m_board.begin(&sr, 0, spr ? spr->texture : nullptr, spr ? spr->id : 0);
-        m_board.triangles(verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+        m_board.triangles(e.verts.data(), int(e.verts.size()), e.idx.data(), int(e.idx.size()));
         m_board.end();
+        if (m_board.cmds().size() > before &&
+            m_board.cmds().back().vertexCount == e.verts.size()) {
+            e.cmd = m_board.cmds().back();
+        } else {
+            e.camera = 0;  // nothing drawn, or cut by a clip: made again next time
+        }
     }
 
     // Models and particles stand up from the board; draw them far to near.
