@@ -94,8 +94,6 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
         // Rectangles copied to the window wait for no vertical blank; the pacer sleeps.
         if (!presenter.swaps()) st.vsync = false;
         st.present = presenter.how();
-        world.log.write(fmt::format("window: {} renderer, presented by {}{}", info.name,
-                                    presenter.how(), st.vsync ? ", vsync" : ""));
         Renderer renderer(sdlRenderer, opt.contentDir, presenter.output());
         FramePacer pacer;
         int refresh = displayRefresh();
