@@ -7,10 +7,12 @@
 //   frameUs, ratio (goal at most 1.5 at 540x960, 2 at 1080x1920), rasterizationsPerFrame (0;
 //   the clock's label changes once a second), dirtyPercent (of the screen drawn again),
 //   presentedPercent (frames that changed and were presented, as the window does), slowestUs.
-//   "software" is the offscreen surface renderer the screenshots use, which keeps its pixels,
-//   so the bare frames go to a second one of the same size; "opengl" needs SDL's offscreen
-//   video driver with EGL (Mesa's llvmpipe here) and is skipped without it. Its bare frames
-//   share the game's window.
+//   Renderers (gl:G): 0 "software", the offscreen surface renderer the screenshots use, which
+//   keeps its pixels, so the bare frames go to a second one of the same size; 1 "opengl" on
+//   SDL's offscreen video driver with EGL (Mesa's llvmpipe here), skipped without it; 2
+//   "opengl x11", a window on the X display as the game opens it (run under xvfb-run), skipped
+//   without one. The OpenGL bare frames go to a window of their own, as the game's keeps its
+//   pixels where the platform promises it (the label says how the frame is presented).
 // - MenuFrame_Drawn/<renderer>/<W>x<H>: the same for the menu with every window built, its
 //   start-up run through and settled.
 // - BattleScreenshot/<W>x<H>: the headless `screenshot` command on a running battle: a frame
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,11 +108,12 @@ BENCHMARK(BattleLogicFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A renderer of the given kind on an offscreen target of w x h pixels.
+// A renderer of the given kind on a target of w x h pixels: 0 the offscreen software surface,
+// 1 OpenGL on SDL's offscreen video driver (EGL), 2 OpenGL in a window on the X display (GLX).
 class Target {
 public:
-    Target(bool gl, int w, int h) {
-        if (!gl) {
+    Target(int kind, int w, int h) {
+        if (kind == 0) {
             m_off = std::make_unique<front::Offscreen>(w, h);
             m_bareOff = std::make_unique<front::Offscreen>(w, h);
             m_renderer = m_off->renderer();
@@ -117,17 +121,24 @@ public:
             if (!m_renderer || !m_bare) m_why = SDL_GetError();
             return;
         }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        const bool x11 = kind == 2;
+        if (x11 && !std::getenv("DISPLAY")) {
+            m_why = "needs an X display (run it under xvfb-run)";
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            m_why = fmt::format("no offscreen video: {}", SDL_GetError());
+            m_why = fmt::format("no {} video: {}", x11 ? "X11" : "offscreen", SDL_GetError());
             return;
         }
         m_video = true;
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         // The bare frames get a window of their own: the game's keeps its pixels between
         // frames where the platform promises it, and a clear would wipe them.
-        for (auto [window, renderer] : {std::pair{&m_window, &m_renderer}, {&m_bareWindow, &m_bare}}) {
-            *window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        for (auto [window, renderer] :
+             {std::pair{&m_window, &m_renderer}, {&m_bareWindow, &m_bare}}) {
+            *window = SDL_CreateWindow("bench", 0, 0, w, h,
+                                       SDL_WINDOW_OPENGL | (x11 ? 0 : SDL_WINDOW_HIDDEN));
             if (!*window) {
                 m_why = fmt::format("no OpenGL window: {}", SDL_GetError());
                 return;
@@ -153,9 +164,7 @@ public:
     }
     SDL_Renderer* renderer() const { return m_renderer; }
     SDL_Renderer* bare() const { return m_bare; }
-    front::Output output() const {
-        return m_off ? front::Output::Kept : m_presenter->output();
-    }
+    front::Output output() const { return m_off ? front::Output::Kept : m_presenter->output(); }
     const char* how() const { return m_off ? "surface" : m_presenter->how(); }
     const std::string& why() const { return m_why; }
     void present(SDL_Renderer* r) {
@@ -210,9 +219,9 @@ struct MenuWorld {
 
 template <class SceneWorld>
 void drawnFrame(benchmark::State& state) {
-    const bool gl = state.range(0) != 0;
+    const int kind = int(state.range(0));
     const int w = int(state.range(1)), h = int(state.range(2));
-    Target target(gl, w, h);
+    Target target(kind, w, h);
     if (!target.renderer()) {
         state.SkipWithError(target.why().c_str());
         return;
@@ -249,7 +258,11 @@ void drawnFrame(benchmark::State& state) {
         calls += renderer.lastFrame().geometryCalls;
         presented += renderer.lastFrame().changed;
     }
-    state.SetLabel(fmt::format("{} {}x{} ({})", gl ? "opengl" : "software", w, h, target.how()));
+    state.SetLabel(fmt::format("{} {}x{} ({})",
+                               kind == 0   ? "software"
+                               : kind == 1 ? "opengl"
+                                           : "opengl x11",
+                               w, h, target.how()));
     state.counters["bareUs"] = bare / double(frames) * 1e6;
     state.counters["frameUs"] = drawn / double(frames) * 1e6;
     state.counters["ratio"] = bare > 0 ? drawn / bare : 0;
@@ -270,6 +283,8 @@ BENCHMARK(BattleFrame)
     ->Args({0, 1080, 1920})
     ->Args({1, 540, 960})
     ->Args({1, 1080, 1920})
+    ->Args({2, 540, 960})
+    ->Args({2, 1080, 1920})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

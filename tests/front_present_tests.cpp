@@ -72,7 +72,8 @@ struct WindowBattle {
         }
         SDL_RenderSetLogicalSize(sdl, W, H);
         presenter = std::make_unique<front::Presenter>(sdl);
-        renderer = std::make_unique<front::Renderer>(sdl, TRIAD_SOURCE_CONTENT, presenter->output());
+        renderer =
+            std::make_unique<front::Renderer>(sdl, TRIAD_SOURCE_CONTENT, presenter->output());
         whole.setCaching(false);
         t.world.screenWidth = W;
         t.world.screenHeight = H;
@@ -115,8 +116,8 @@ TEST(FrontPresent, kept_window_surface_draws_what_changed_and_looks_whole) {
     auto check = [&](const char* when) {
         SDL_Surface* shown = b.renderer->readPixels();
         SDL_Surface* want = b.reference();
-        EXPECT_LE(differing(shown, want), W * H / 2000) << when << " at frame "
-                                                         << b.t.world.time.frameCount;
+        EXPECT_LE(differing(shown, want), W * H / 2000)
+            << when << " at frame " << b.t.world.time.frameCount;
         SDL_FreeSurface(shown);
         SDL_FreeSurface(want);
         ++checks;
@@ -148,9 +149,7 @@ TEST(FrontPresent, kept_window_surface_draws_what_changed_and_looks_whole) {
     EXPECT_EQ(checks, 17);
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(FrontPresentX11, software_gl_window_shows_the_whole_frame) {
     // scripts/test runs this inside Xvfb, where it must not be skipped.

@@ -182,7 +182,8 @@ TEST(FrontRenderCache, only_what_changed_is_drawn) {
         fresh.draw(w);
         return compare(r, fresh);
     };
-    w.find("Tile_10")->setLocalPosition(w.find("Tile_10")->localPosition() + engine::Vec3(0.3f, 0, 0));
+    w.find("Tile_10")->setLocalPosition(w.find("Tile_10")->localPosition() +
+                                        engine::Vec3(0.3f, 0, 0));
     r.draw(w);
     d = fromNothing();
     EXPECT_EQ(d.pixels, 0) << "tile moved, worst channel difference " << d.worst;

@@ -18,8 +18,8 @@ SDL_Surface* xWindowPixels(SDL_Window* window) {
     SDL_VERSION(&wm.version);
     if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return nullptr;
     void* x11 = SDL_LoadObject("libX11.so.6");
-    using GetImage = XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long,
-                                 int);
+    using GetImage =
+        XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
     auto getImage = x11 ? reinterpret_cast<GetImage>(SDL_LoadFunction(x11, "XGetImage")) : nullptr;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);

@@ -113,8 +113,7 @@ void Presenter::present(const std::vector<SDL_Rect>& rects, bool kept, bool whol
             return;
         case How::CopySubBuffer: {
             SDL_RenderFlush(m_renderer);
-            if (SDL_GL_GetCurrentWindow() != m_window ||
-                SDL_GL_GetCurrentContext() != m_context)
+            if (SDL_GL_GetCurrentWindow() != m_window || SDL_GL_GetCurrentContext() != m_context)
                 SDL_GL_MakeCurrent(m_window, m_context);
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(m_window, &w, &h);

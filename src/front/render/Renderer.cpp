@@ -378,8 +378,9 @@ void Renderer::evictSlices() {
 void Renderer::evictFlats() {
     if (m_drawCount % 64 != 16) return;
     // Sprites gone from the world, or hidden a while, give their triangles back.
-    std::erase_if(m_flats,
-                  [this](const auto& kv) { return kv.second.lastDrawn + kLabelIdleFrames < m_drawCount; });
+    std::erase_if(m_flats, [this](const auto& kv) {
+        return kv.second.lastDrawn + kLabelIdleFrames < m_drawCount;
+    });
 }
 
 void Renderer::evictLabels() {

@@ -152,8 +152,7 @@ void Renderer::buildWorld(engine::World& world) {
         m_board.begin(&sr, 0, spr ? spr->texture : nullptr, spr ? spr->id : 0);
         m_board.triangles(e.verts.data(), int(e.verts.size()), e.idx.data(), int(e.idx.size()));
         m_board.end();
-        if (m_board.cmds().size() > before &&
-            m_board.cmds().back().vertexCount == e.verts.size()) {
+        if (m_board.cmds().size() > before && m_board.cmds().back().vertexCount == e.verts.size()) {
             e.cmd = m_board.cmds().back();
         } else {
             e.camera = 0;  // nothing drawn, or cut by a clip: made again next time
