@@ -2,9 +2,9 @@
 // - on SDL's software renderer (the dummy video driver here) the window's surface is kept: a
 //   battle played for a while, the window resized to a letterbox and back, looks as drawn
 //   from nothing each frame, and an unchanged frame sends nothing
-// - under X with Mesa's software rasterizer (run by scripts/test inside Xvfb, skipped
-//   elsewhere) only the changed rectangles are copied to the window, and what the window
-//   shows is the whole frame
+// - under X (run by scripts/test inside Xvfb, skipped elsewhere), with SDL's software renderer
+//   and with OpenGL on Mesa's software rasterizer, only the changed rectangles are sent to the
+//   window, and what the window shows is the whole frame
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -149,13 +149,46 @@ TEST(FrontPresent, kept_window_surface_draws_what_changed_and_looks_whole) {
     EXPECT_EQ(checks, 17);
 }
 
-namespace {}  // namespace
+namespace {
+
+// scripts/test runs these inside Xvfb, where they must not be skipped.
+bool x11Required() {
+    return std::getenv("TRIAD_X11_REQUIRED") != nullptr;
+}
+bool onX11() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return std::getenv("DISPLAY") && (!driver || std::strcmp(driver, "x11") == 0);
+}
+
+}  // namespace
+
+TEST(FrontPresentX11, software_window_sends_the_changed_rectangles) {
+    const bool required = x11Required();
+    if (!onX11()) {
+        ASSERT_FALSE(required) << "no X display";
+        GTEST_SKIP() << "needs an X display (scripts/test runs it inside Xvfb)";
+    }
+    // As the window front end asks: X's own shared-memory images, sent a rectangle at a time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    WindowBattle b(0, "software");
+    ASSERT_NE(b.sdl, nullptr) << b.why;
+    ASSERT_STREQ(b.presenter->how(), "window surface");
+    for (int i = 0; i < 90; ++i) {
+        b.frame();
+        if (i % 30 != 29) continue;
+        SDL_Surface* shown = testing_support::xWindowPixels(b.window);
+        SDL_Surface* back = b.renderer->readPixels();
+        EXPECT_EQ(differing(shown, back), 0) << "at frame " << i;
+        SDL_FreeSurface(shown);
+        SDL_FreeSurface(back);
+    }
+    EXPECT_TRUE(b.renderer->lastFrame().kept);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+}
 
 TEST(FrontPresentX11, software_gl_window_shows_the_whole_frame) {
-    // scripts/test runs this inside Xvfb, where it must not be skipped.
-    const bool required = std::getenv("TRIAD_X11_REQUIRED") != nullptr;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!std::getenv("DISPLAY") || (driver && std::strcmp(driver, "x11") != 0)) {
+    const bool required = x11Required();
+    if (!onX11()) {
         ASSERT_FALSE(required) << "no X display";
         GTEST_SKIP() << "needs an X display (scripts/test runs it inside Xvfb)";
     }

@@ -45,6 +45,9 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
+    // The software renderer's window surface sent by the platform itself, which sends only
+    // the rectangles asked for; through a texture the whole surface goes up every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // On a desktop shorter than the window, open it scaled to the usable area, whole and never
     // off the top of the screen.
     constexpr int kTitleBar = 40;
