@@ -297,6 +297,8 @@ BENCHMARK(MenuFrame_Drawn)
     ->Args({0, 1080, 1920})
     ->Args({1, 540, 960})
     ->Args({1, 1080, 1920})
+    ->Args({2, 540, 960})
+    ->Args({2, 1080, 1920})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
