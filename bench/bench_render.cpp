@@ -172,7 +172,7 @@ public:
         if (m_finish) m_finish();
     }
     // The game's frame, as the window presents it.
-    void present(const front::Renderer& r) {
+    void present(front::Renderer& r) {
         if (m_presenter)
             m_presenter->present(r);
         else

@@ -209,28 +209,47 @@ TEST(FrontPresentX11, software_gl_window_shows_the_whole_frame) {
     ASSERT_NE(refWindow, nullptr) << SDL_GetError();
     SDL_Renderer* refSdl = SDL_CreateRenderer(refWindow, -1, 0);
     ASSERT_NE(refSdl, nullptr) << SDL_GetError();
+    SDL_RenderSetLogicalSize(refSdl, W, H);
     auto ref = std::make_unique<front::Renderer>(refSdl, TRIAD_SOURCE_CONTENT);
-    int presented = 0;
-    for (int i = 0; i < 120; ++i) {
-        presented += b.frame();
-        if (i % 30 != 29) continue;
+    auto check = [&](const char* when, int allowed) {
         // Every changed rectangle reached the window: it shows the whole back buffer.
         SDL_Surface* shown = testing_support::xWindowPixels(b.window);
         SDL_Surface* back = b.renderer->readPixels();
-        EXPECT_EQ(differing(shown, back), 0) << "at frame " << i;
-        // And the back buffer holds the frame. Drawn straight on the window, an edge that
-        // falls on half a pixel may round to the next row, which the composed frame, drawn
-        // upside down in a texture, rounds the other way.
+        EXPECT_EQ(differing(shown, back), 0) << when;
         ref->draw(b.t.world);
         SDL_Surface* want = ref->readPixels();
-        EXPECT_LE(differing(back, want), W * H / 200) << "at frame " << i;
+        EXPECT_LE(differing(back, want), allowed) << when;
         SDL_FreeSurface(shown);
         SDL_FreeSurface(back);
         SDL_FreeSurface(want);
+    };
+    int presented = 0;
+    for (int i = 0; i < 120; ++i) {
+        presented += b.frame();
+        // Drawn straight on the window, an edge that falls on half a pixel may round to the
+        // next row, which the composed frame, drawn upside down in a texture, rounds the
+        // other way.
+        if (i % 30 == 29) check("the window at the frame's size", W * H / 200);
     }
     EXPECT_GT(presented, 60);
     EXPECT_TRUE(b.renderer->lastFrame().kept);
     EXPECT_LT(b.renderer->lastFrame().dirtyPixels, int64_t(W) * H / 10);
+
+    // Scaled down (a desktop too short for the window): the frame is composed in a texture
+    // and only its changed rectangles are copied, scaled, to the window and sent.
+    for (SDL_Window* w : {b.window, refWindow}) SDL_SetWindowSize(w, W * 3 / 4, H * 3 / 4);
+    SDL_PumpEvents();
+    b.renderer->forgetPixels();  // as the window front end does
+    b.presenter->resized();
+    b.frame(true);
+    EXPECT_FALSE(b.renderer->lastFrame().kept);
+    int kept = 0;
+    for (int i = 0; i < 90; ++i) {
+        b.frame();
+        kept += b.renderer->lastFrame().kept;
+        if (i % 30 == 29) check("the window scaled", 0);
+    }
+    EXPECT_GT(kept, 60);
     ref.reset();
     SDL_DestroyRenderer(refSdl);
     SDL_DestroyWindow(refWindow);

@@ -2,7 +2,10 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace front {
 
@@ -98,33 +101,46 @@ const char* Presenter::how() const {
 }
 
 void Presenter::present(const std::vector<SDL_Rect>& rects, bool kept, bool whole) {
-    switch (m_how) {
-        case How::Swap:
-        case How::PixelBuffer:
-            SDL_RenderPresent(m_renderer);
-            return;
-        case How::WindowSurface:
-            if (whole || !kept) {
-                SDL_RenderPresent(m_renderer);
-            } else if (!rects.empty()) {
-                SDL_RenderFlush(m_renderer);
-                SDL_UpdateWindowSurfaceRects(m_window, rects.data(), int(rects.size()));
-            }
-            return;
-        case How::CopySubBuffer: {
-            SDL_RenderFlush(m_renderer);
-            if (SDL_GL_GetCurrentWindow() != m_window || SDL_GL_GetCurrentContext() != m_context)
-                SDL_GL_MakeCurrent(m_window, m_context);
-            int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(m_window, &w, &h);
-            if (whole || !kept) {
-                copySubBuffer({0, 0, w, h}, h);
-            } else {
-                for (const SDL_Rect& r : rects) copySubBuffer(r, h);
-            }
-            return;
+    const bool all = whole || !kept;
+    if (m_how == How::CopySubBuffer && m_resized) {
+        SDL_RenderPresent(m_renderer);
+        m_resized = false;
+        m_lost = true;
+        return;
+    }
+    if (m_how == How::Swap || m_how == How::PixelBuffer || (m_how == How::WindowSurface && all)) {
+        SDL_RenderPresent(m_renderer);
+        return;
+    }
+    // Copied by hand, never swapped: a swap would leave the back buffer undefined.
+    SDL_RenderFlush(m_renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    // The rectangles in the output's own pixels: a scaled window's frame is drawn through
+    // SDL's logical size. A pixel more on each side covers the scaling's rounding.
+    std::vector<SDL_Rect> out;
+    if (all) {
+        out.push_back({0, 0, ow, oh});
+    } else {
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(m_renderer, &sx, &sy);
+        SDL_Rect vp{0, 0, 0, 0};
+        SDL_RenderGetViewport(m_renderer, &vp);
+        for (const SDL_Rect& r : rects) {
+            int x0 = std::max(0, int(std::floor(float(vp.x + r.x) * sx)) - 1);
+            int y0 = std::max(0, int(std::floor(float(vp.y + r.y) * sy)) - 1);
+            int x1 = std::min(ow, int(std::ceil(float(vp.x + r.x + r.w) * sx)) + 1);
+            int y1 = std::min(oh, int(std::ceil(float(vp.y + r.y + r.h) * sy)) + 1);
+            if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
         }
     }
+    if (m_how == How::WindowSurface) {
+        if (!out.empty()) SDL_UpdateWindowSurfaceRects(m_window, out.data(), int(out.size()));
+        return;
+    }
+    if (SDL_GL_GetCurrentWindow() != m_window || SDL_GL_GetCurrentContext() != m_context)
+        SDL_GL_MakeCurrent(m_window, m_context);
+    for (const SDL_Rect& r : out) copySubBuffer(r, oh);
 }
 
 void Presenter::copySubBuffer(const SDL_Rect& r, int drawableH) {

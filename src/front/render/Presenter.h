@@ -31,19 +31,25 @@ public:
     // What was found, for logs and benchmarks: "swap", "window surface", "pbuffer",
     // "copy-sub-buffer".
     const char* how() const;
-    // Whether a present is SDL's own, which waits for the display's vertical blank when vsync
-    // is on; copied rectangles wait for nothing.
-    bool swaps() const { return m_how == How::Swap || m_how == How::PixelBuffer; }
+    // Whether a present may wait for the display's vertical blank (when vsync is on): only a
+    // window's own swap does; copied rectangles and a pbuffer's swap wait for nothing.
+    bool waitsForDisplay() const { return m_how == How::Swap; }
 
     // Sends the frame to the screen: only `rects` when the renderer drew straight on a kept
     // target (`kept`) and nothing asks for the whole (`whole`: a window uncovered or
     // resized); the whole frame otherwise. The back buffer keeps its pixels either way when
     // output() is Kept.
     void present(const std::vector<SDL_Rect>& rects, bool kept, bool whole);
-    // The same for a renderer's last frame.
-    void present(const Renderer& r, bool whole = false) {
+    // The same for a renderer's last frame; a renderer whose target lost its pixels in the
+    // present is told to draw the next frame whole.
+    void present(Renderer& r, bool whole = false) {
         present(r.changedRects(), r.lastFrame().kept, whole);
+        if (m_lost) r.forgetPixels();
+        m_lost = false;
     }
+    // The window changed size. Mesa takes a window's new size from a swap, so the next
+    // present swaps, which leaves the back buffer undefined (the renderer is told).
+    void resized() { m_resized = true; }
 
 private:
     enum class How { Swap, WindowSurface, PixelBuffer, CopySubBuffer };
@@ -53,6 +59,7 @@ private:
     SDL_Window* m_window = nullptr;
     How m_how = How::Swap;
     SDL_GLContext m_context = nullptr;
+    bool m_resized = false, m_lost = false;
     // GLX_MESA_copy_sub_buffer and what it needs, looked up once.
     void* m_display = nullptr;
     unsigned long m_drawable = 0;

@@ -30,6 +30,9 @@ constexpr uint64_t kLabelIdleFrames = 600;
 
 Renderer::Renderer(SDL_Renderer* target, std::string contentDir, Output output)
     : m_target(target), m_contentDir(std::move(contentDir)), m_output(output) {
+    SDL_RendererInfo info{};
+    m_softwareTarget = SDL_GetRendererInfo(m_target, &info) == 0 && info.name &&
+                       std::string(info.name) == "software";
     // Both are reference counted, so front ends and tests may each hold a renderer.
     if (TTF_Init() != 0) std::fprintf(stderr, "render: TTF_Init failed: %s\n", TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -196,6 +199,12 @@ bool Renderer::prepare(engine::World& world) {
         mergeRects(m_dirty, w, h);
         redraw(m_direct ? nullptr : m_frameTex, m_frame, m_dirty, m_boardTex, fill);
         m_stats.kept = m_direct;
+        if (m_direct) {
+            m_changed = m_dirty;
+        } else {
+            m_unsent.insert(m_unsent.end(), m_dirty.begin(), m_dirty.end());
+            mergeRects(m_unsent, w, h);
+        }
         m_stats.boardPixels = area(m_boardDirty);
         m_stats.dirtyPixels = area(m_dirty);
         m_stats.dirtyRects = int(m_dirty.size());
@@ -218,6 +227,21 @@ bool Renderer::prepare(engine::World& world) {
 
 void Renderer::compose() {
     if (!m_stats.cached || m_direct || !m_frameTex) return;  // already on the target
+    // A kept target of another size (a scaled window) takes the frame's changed rectangles
+    // only: the whole frame's copy clipped to each, so every pixel samples the frame as in
+    // a whole copy (a part copied on its own would round its edges otherwise). SDL's software
+    // renderer clips a scaled copy on whole source pixels, so it always takes the whole.
+    if (m_output == Output::Kept && !m_sendWhole && !m_softwareTarget) {
+        for (const SDL_Rect& r : m_unsent) {
+            SDL_RenderSetClipRect(m_target, &r);
+            SDL_RenderCopy(m_target, m_frameTex, nullptr, nullptr);
+        }
+        SDL_RenderSetClipRect(m_target, nullptr);
+        m_changed.swap(m_unsent);
+        m_unsent.clear();
+        m_stats.kept = true;
+        return;
+    }
     int ow = 0, oh = 0;
     // A letterboxed window shows bars beside the frame; they take the background.
     if (SDL_GetRendererOutputSize(m_target, &ow, &oh) == 0 && (ow != m_layerW || oh != m_layerH)) {
@@ -225,6 +249,8 @@ void Renderer::compose() {
         SDL_RenderClear(m_target);
     }
     SDL_RenderCopy(m_target, m_frameTex, nullptr, nullptr);
+    m_unsent.clear();
+    m_sendWhole = false;
 }
 
 bool Renderer::ensureLayers(int w, int h) {
@@ -268,6 +294,7 @@ bool Renderer::ensureLayers(int w, int h) {
     m_layerW = w;
     m_layerH = h;
     m_direct = direct;
+    m_sendWhole = true;
     m_boardDamage.forget();
     m_frameDamage.forget();
     return true;

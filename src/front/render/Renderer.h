@@ -54,10 +54,13 @@ public:
     void compose();
     void setCaching(bool on);
     // The target's pixels were lost (a window resized): the next frame is drawn whole.
-    void forgetPixels() { m_frameDamage.forget(); }
-    // Where the last frame differs from the one before on the target, when it was drawn
-    // straight on a kept target (lastFrame().kept); a present may send only these.
-    const std::vector<SDL_Rect>& changedRects() const { return m_dirty; }
+    void forgetPixels() {
+        m_frameDamage.forget();
+        m_sendWhole = true;
+    }
+    // Where the target differs from the frame before, in the frame's pixels, when only that
+    // changed on a kept target (lastFrame().kept); a present may send only these.
+    const std::vector<SDL_Rect>& changedRects() const { return m_changed; }
     bool caching() const { return m_caching; }
 
     // What the last draw did.
@@ -69,7 +72,7 @@ public:
         int64_t boardPixels = 0;  // of which the board's flat layer
         bool cached = false;      // drawn through the layers
         bool changed = false;     // differs from the frame before
-        bool kept = false;        // drawn straight on a target that keeps its pixels
+        bool kept = false;        // only changedRects() changed on a target that keeps its pixels
     };
     const FrameStats& lastFrame() const { return m_stats; }
 
@@ -209,6 +212,10 @@ private:
     int m_layerW = 0, m_layerH = 0;
     bool m_layersFailed = false;
     bool m_direct = false;  // the frame is drawn on the target itself, which keeps it
+    bool m_softwareTarget = false;
+    bool m_sendWhole = true;          // the next compose copies the whole frame
+    std::vector<SDL_Rect> m_unsent;   // changed in the frame texture since the last compose
+    std::vector<SDL_Rect> m_changed;  // what the last frame changed on the target
     SDL_Color m_boardFill{0, 0, 0, 0};
     SDL_Color m_fill{0, 0, 0, 255};
     std::vector<SDL_Rect> m_dirty, m_boardDirty;

@@ -95,7 +95,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
         // Asked while the renderer's context is the current one (it is the only one).
         Presenter presenter(sdlRenderer);
         // Rectangles copied to the window wait for no vertical blank; the pacer sleeps.
-        if (!presenter.swaps()) st.vsync = false;
+        if (!presenter.waitsForDisplay()) st.vsync = false;
         st.present = presenter.how();
         Renderer renderer(sdlRenderer, opt.contentDir, presenter.output());
         FramePacer pacer;
@@ -139,6 +139,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                         switch (ev.window.event) {
                             case SDL_WINDOWEVENT_SIZE_CHANGED:
                                 renderer.forgetPixels();  // a new back buffer
+                                presenter.resized();
                                 mustPresent = true;
                                 break;
                             case SDL_WINDOWEVENT_EXPOSED:
