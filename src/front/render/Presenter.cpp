@@ -17,6 +17,7 @@ constexpr int kEglLargestPbuffer = 0x3058;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 constexpr unsigned kGlRenderer = 0x1F01;
+constexpr int kGlxScreen = 0x800C;
 
 bool softwareRasterizer(const char* name) {
     if (!name) return false;
@@ -76,8 +77,14 @@ Presenter::Presenter(SDL_Renderer* renderer, bool allowKept) : m_renderer(render
     if (!SDL_GetWindowWMInfo(m_window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
     auto extensions = glProc<const char* (*)(void*, int)>("glXQueryExtensionsString");
     auto copy = glProc<void (*)(void*, unsigned long, int, int, int, int)>("glXCopySubBufferMESA");
+    auto context = glProc<void* (*)()>("glXGetCurrentContext");
+    auto queryContext = glProc<int (*)(void*, void*, int, int*)>("glXQueryContext");
     if (!extensions || !copy) return;
-    const char* list = extensions(wm.info.x11.display, 0);
+    // The extensions of the X screen the context was made on.
+    int screen = 0;
+    if (context && queryContext && context())
+        queryContext(wm.info.x11.display, context(), kGlxScreen, &screen);
+    const char* list = extensions(wm.info.x11.display, screen);
     if (!list || !std::strstr(list, "GLX_MESA_copy_sub_buffer")) return;
     m_display = wm.info.x11.display;
     m_drawable = wm.info.x11.window;
