@@ -27,8 +27,8 @@ namespace front {
 // are in general not kept after a present, so the frame is composed in a texture and copied out
 // whole; an offscreen surface keeps them, and so does a window whose platform promises it (see
 // Presenter), so only what changed is drawn on it. Nothing else may draw on a kept target
-// between frames. A kept target of another size than the frame (a letterboxed window) is
-// composed like a presented one.
+// between frames. A kept target of another size than the frame (a scaled window) has the frame
+// composed in a texture and takes only its changed rectangles from it.
 enum class Output { Presented, Kept };
 
 class Renderer {
