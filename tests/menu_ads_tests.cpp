@@ -7,15 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "fixtures/menu/MenuShots.h"
 #include "fixtures/menu/MenuWorld.h"
-#include "front/headless/Headless.h"
 #include "scenes/Adverts.h"
 #include "services/ScriptedAdsClient.h"
 
 using menu_tests::MenuWorld;
+using menu_tests::ScriptRun;
 
 namespace {
 
@@ -54,7 +53,9 @@ TEST(MenuAds, RewardedVideoIsSampledUntilFoundThenPaysOnceForEachReward) {
     EXPECT_TRUE(t.ui().adsButton->interactable);
     EXPECT_EQ(adLines(t), std::vector<std::string>{"HandleRewardBasedVideoLoaded event received"});
 
-    // Watched to its reward from the open window.
+    // Watched to its reward from the open window, once the first start's windows are answered
+    // as a player answers them.
+    t.answer();
     const int coins = t.gm().coins;
     t.click("openADS");
     t.click("ShowRewardedAd");
@@ -156,36 +157,14 @@ TEST(MenuAds, InterstitialIsLoadedAtEveryStartAndShownOnlyOnceLoaded) {
     }
 }
 
-namespace {
-
-struct ScriptResult {
-    int rc;
-    std::string out, err;
-};
-
-ScriptResult script(MenuWorld& t, const std::string& text) {
-    std::istringstream in(text);
-    std::ostringstream out, err;
-    front::HeadlessOptions opt;
-    opt.scriptPath = "-";
-    opt.in = &in;
-    opt.out = &out;
-    opt.err = &err;
-    return {front::runHeadless(t.world, opt), out.str(), err.str()};
-}
-
-}  // namespace
-
 TEST(MenuAds, ScriptsDriveTheScriptedClientAndBadLinesSayWhy) {
     {
         MenuWorld t;
         t.enter();
         const int coins = t.gm().coins;
-        // The first start's windows answered, as a player would before the advert button.
-        ScriptResult r = script(t,
-                                "click setLanguageButton_0\nclick closeStartHUD\nwait 1.1\n"
-                                "ads load rewarded\nwait 2.1\nclick openADS\nclick ShowRewardedAd\n"
-                                "ads leave\nads reward 5 gems\nads close\ndump\n");
+        ScriptRun r = t.script(
+            "ads load rewarded\nwait 2.1\nclick openADS\nclick ShowRewardedAd\n"
+            "ads leave\nads reward 5 gems\nads close\ndump\n");
         ASSERT_EQ(r.rc, 0) << r.err;
         nlohmann::json d = nlohmann::json::parse(r.out);
         EXPECT_EQ(d["gameMaster"]["coins"], coins + 10);
@@ -221,7 +200,7 @@ TEST(MenuAds, ScriptsDriveTheScriptedClientAndBadLinesSayWhy) {
              "rewarded|interstitial|fail [MESSAGE], reward [AMOUNT [TYPE]], leave or close)"},
         };
         for (const Case& c : cases) {
-            ScriptResult bad = script(t, c.script);
+            ScriptRun bad = t.script(c.script);
             EXPECT_EQ(bad.rc, 2) << c.script;
             EXPECT_EQ(bad.err, c.error + "\n");
         }
@@ -231,7 +210,7 @@ TEST(MenuAds, ScriptsDriveTheScriptedClientAndBadLinesSayWhy) {
     MenuWorld house;
     house.world.platform.services = "local";
     house.enter();
-    ScriptResult refused = script(house, "ads load rewarded\n");
+    ScriptRun refused = house.script("ads load rewarded\n");
     EXPECT_EQ(refused.rc, 2);
     EXPECT_EQ(refused.err,
               "script:1: ads: the advertising client is the house one; ads commands drive the "
@@ -248,8 +227,7 @@ TEST(MenuAds, HousePanelCountsDownAtBothSizesInBothLanguages) {
             menu_tests::Shots t(w, h, language);
             t.world.platform.services = "local";
             t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; });
-            t.click("setLanguageButton_" + std::to_string(language));
-            t.seconds(3.6f);  // loaded at 3 s, found by the check every 2 s
+            t.seconds(1.2f);  // loaded at 3 s, found by the check at 4 s
             t.click("openADS");
             t.click("ShowRewardedAd");
             t.seconds(5);

@@ -10,7 +10,6 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "fixtures/menu/MenuWorld.h"
-#include "state/save/SaveFile.h"
 
 using menu_tests::MenuWorld;
 
@@ -46,15 +45,6 @@ std::vector<int32_t> slots(std::initializer_list<int32_t> front) {
     std::vector<int32_t> v(front);
     v.resize(15, 0);
     return v;
-}
-
-bool savedFile(MenuWorld& t, DatosAGuardar* out = nullptr) {
-    DatosAGuardar d;
-    std::string reason;
-    t.gm().flushSaves();
-    bool ok = loadSaveFile(t.data.file("data.dat"), d, reason) == LoadResult::Loaded;
-    if (out) *out = d;
-    return ok;
 }
 
 }  // namespace
@@ -123,6 +113,7 @@ TEST(MenuInventory, SelectionShowsTheItemAndSetsTheEquipButton) {
     EXPECT_EQ(ui.inventoryTextDescription->text, "");
     EXPECT_FLOAT_EQ(ui.imageInventorySelector->object().localPosition().x, 2000);
     t.sounds();
+    t.seconds(4);  // the refused sign-in's text gone
     t.click("equipArtifact");
     EXPECT_EQ(t.gm().artifacts, (std::vector<int32_t>{0, 0, 0}));
     EXPECT_TRUE(t.sounds().empty());
@@ -149,7 +140,7 @@ TEST(MenuInventory, ThrowingAwayEmptiesTheSlotAndTakesItsArtifactOff) {
     EXPECT_FLOAT_EQ(ui.imageInventorySelector->object().localPosition().x, 2000);
     EXPECT_EQ(t.menu().indexInventory, 4) << "the selection stays on the empty slot";
     DatosAGuardar d;
-    ASSERT_TRUE(savedFile(t, &d));
+    ASSERT_TRUE(t.savedFile(&d));
     EXPECT_EQ(d.inventory, slots({1, 2, 3}));
     EXPECT_EQ(d.artifacts, (std::vector<int32_t>{0, 0, 0}));
     // The thrown slot shows `empty` until the window is drawn again.
@@ -160,23 +151,25 @@ TEST(MenuInventory, ThrowingAwayEmptiesTheSlotAndTakesItsArtifactOff) {
     EXPECT_EQ(ui.inventoryImageItems[4]->sprite, ui.emptyInventorySlot);
 
     // Throwing away an empty slot removes nothing and saves.
-    std::remove(t.data.file("data.dat").c_str());
+    t.removeSave();
     t.floating();
     t.click("removeItemFromInventory");
     EXPECT_EQ(t.gm().inventory, slots({1, 2, 3}));
-    EXPECT_TRUE(savedFile(t));
+    EXPECT_TRUE(t.savedFile());
 }
 
 TEST(MenuInventory, NothingSelectedNothingHappens) {
     MenuWorld t(itemsCatalogue());
     t.enter();
+    t.removeSave();
+    t.seconds(4);  // the refused sign-in's text gone
     t.click("openInventory");
     t.menu().removeItemFromInventory();
     t.menu().equipArtifact();
     t.frames(1);
     EXPECT_EQ(t.gm().inventory, slots({1, 2}));
     EXPECT_TRUE(t.floating().empty());
-    EXPECT_FALSE(savedFile(t));
+    EXPECT_FALSE(t.savedFile());
 }
 
 TEST(MenuArtifacts, EquipTakesTheFirstFreeSlotAndRefusesCopiesAndAFullSet) {
@@ -196,9 +189,9 @@ TEST(MenuArtifacts, EquipTakesTheFirstFreeSlotAndRefusesCopiesAndAFullSet) {
     EXPECT_EQ(t.floating().back()->colorText, RUK_Menu::green);
     EXPECT_EQ(t.sounds(), (std::vector<std::string>{"artifact"}));
     DatosAGuardar d;
-    ASSERT_TRUE(savedFile(t, &d));
+    ASSERT_TRUE(t.savedFile(&d));
     EXPECT_EQ(d.artifacts, (std::vector<int32_t>{7, 8, 9}));
-    std::remove(t.data.file("data.dat").c_str());
+    t.removeSave();
 
     // The other copy of 7: already equipped, refused with its sound.
     t.click("selectItemInventory_3");
@@ -213,7 +206,7 @@ TEST(MenuArtifacts, EquipTakesTheFirstFreeSlotAndRefusesCopiesAndAFullSet) {
     EXPECT_EQ(t.floating().back()->colorText, RUK_Menu::yellow);
     EXPECT_TRUE(t.sounds().empty());
     EXPECT_EQ(t.gm().artifacts, (std::vector<int32_t>{7, 8, 9}));
-    EXPECT_FALSE(savedFile(t));
+    EXPECT_FALSE(t.savedFile());
 
     // Equipped items say so in words on their slots; both copies of 7 are equipped.
     auto tagged = [&] {
@@ -242,6 +235,7 @@ TEST(MenuArtifacts, TheWindowDrawsTheSlotsAndTakesArtifactsOff) {
         gm.inventory = slots({7, 9});
         gm.artifacts = {9, 0, 7};
     });
+    t.removeSave();
     RUK_UIMenu& ui = t.ui();
     ui.artifactImageIcon[1]->sprite = "untouched";
     t.sounds();
@@ -258,13 +252,13 @@ TEST(MenuArtifacts, TheWindowDrawsTheSlotsAndTakesArtifactsOff) {
     EXPECT_EQ(t.lastFloating(), "en I7 en N1");
     EXPECT_EQ(t.floating().back()->object().parent(), &ui.canvasFrames->object());
     EXPECT_EQ(t.sounds(), (std::vector<std::string>{"click", "artifact"}));
-    EXPECT_TRUE(savedFile(t));
+    EXPECT_TRUE(t.savedFile());
     // An empty slot: nothing changes, no sound, and it is saved.
-    std::remove(t.data.file("data.dat").c_str());
+    t.removeSave();
     t.click("removeArtifact_1");
     EXPECT_EQ(t.gm().artifacts, (std::vector<int32_t>{9, 0, 0}));
     EXPECT_TRUE(t.sounds().empty());
-    EXPECT_TRUE(savedFile(t));
+    EXPECT_TRUE(t.savedFile());
     t.click("closeArtifact");
     t.seconds(0.25f);
     EXPECT_FALSE(ui.artifactFrame->activeSelf());

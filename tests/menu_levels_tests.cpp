@@ -9,6 +9,7 @@
 #include "fixtures/menu/MenuWorld.h"
 
 using menu_tests::MenuWorld;
+using menu_tests::StartWindows;
 
 TEST(MenuLevels, FightNeedsAFullParty) {
     MenuWorld t;
@@ -134,7 +135,12 @@ TEST(MenuLevels, LoadingBarFillsHoldsFullForASecondThenTheBattleShows) {
 
 TEST(MenuLevels, WindowsAndTheLoadingPanelTakeEveryTouch) {
     MenuWorld t;
-    t.enter({}, [](RUK_GameMaster& gm) { gm.heroSelected = {1, 2, 3}; });
+    t.enter(
+        {},
+        [](RUK_GameMaster& gm) {
+            gm.heroSelected = {1, 2, 3};
+        },
+        StartWindows::Shown);
     engine::ScreenRect buy = t.world.findAny("openChar_3")->screenRect();
     const engine::Vec2 roster{buy.x + buy.w / 2, buy.y + buy.h / 2};
     auto top = [&] {

@@ -15,42 +15,17 @@
 
 #include <array>
 #include <cstdio>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "fixtures/menu/MenuWorld.h"
-#include "front/headless/Headless.h"
 
 using menu_tests::MenuWorld;
+using menu_tests::ScriptRun;
+using menu_tests::StartWindows;
 using nlohmann::json;
 
 namespace {
-
-struct ScriptResult {
-    int rc = -1;
-    std::string err;
-    std::vector<json> dumps;
-};
-
-// Runs script lines on the world as it stands, the way `triad --headless` would.
-ScriptResult script(MenuWorld& t, const std::string& lines) {
-    std::istringstream in(lines);
-    std::ostringstream out, err;
-    front::HeadlessOptions opt;
-    opt.scriptPath = "-";
-    opt.in = &in;
-    opt.out = &out;
-    opt.err = &err;
-    opt.screenW = t.world.screenWidth;
-    opt.screenH = t.world.screenHeight;
-    ScriptResult r;
-    r.rc = front::runHeadless(t.world, opt);
-    r.err = err.str();
-    std::istringstream o(out.str());
-    for (std::string l; std::getline(o, l);) r.dumps.push_back(json::parse(l));
-    return r;
-}
 
 json lastFloating(const json& d) {
     return d["floating"].empty() ? json() : d["floating"].back();
@@ -76,7 +51,8 @@ TEST(MenuOptions, BonusCodePaysAtEveryCloseOnlyForTheExactText) {
         Catalogue cat = menu_tests::menuCatalogue();
         cat.settings.services.bonusCode = c.setting;
         MenuWorld t(cat);
-        t.enter({}, [](RUK_GameMaster& gm) { gm.languageSaved = true; });
+        t.enter();
+        t.seconds(4);  // the refused sign-in's text gone
         const int before = t.gm().coins;
         for (int round = 1; round <= 2; ++round) {
             t.click("openInfo");
@@ -110,12 +86,9 @@ TEST(MenuOptions, RatePromptYesAsksForTheStorePageAndNoOnlyHides) {
         MenuWorld t;
         t.enter([](RUK_GameMaster& gm) { gm.appTrys = 3; });
         t.log();
-        // The first start's language window is over the prompt: answered first, as a player.
-        ScriptResult r = script(
-            t, std::string("click setLanguageButton_0\nclick closeStartHUD\nwait 1.1\nclick ") +
-                   answer + "\ndump\n");
+        ScriptRun r = t.script(std::string("click ") + answer + "\ndump\n");
         ASSERT_EQ(r.rc, 0) << r.err;
-        const json& d = r.dumps.at(0);
+        const json d = r.dumps().at(0);
         EXPECT_FALSE(d["ui"].contains("frameRateApp")) << answer;
         const std::string asked = "open address: " + t.menu().storePageAddress;
         EXPECT_EQ(logHas(d, asked), answer == std::string("rateYES")) << d["log"];
@@ -132,7 +105,7 @@ TEST(MenuOptions, RatePromptYesAsksForTheStorePageAndNoOnlyHides) {
 
 TEST(MenuOptions, LanguageChosenOnAReturnRewordsTheWelcome) {
     MenuWorld t;
-    t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; });
+    t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; }, {}, StartWindows::Shown);
     engine::Label& welcome = *t.world.findAny("Text_Info_Battle")->get<engine::Label>();
     EXPECT_EQ(welcome.text, "en N9");
     t.click("setLanguageButton_1");
@@ -141,46 +114,44 @@ TEST(MenuOptions, LanguageChosenOnAReturnRewordsTheWelcome) {
 
 TEST(MenuOptions, AccountAnswersAsTheScriptedServiceIsTold) {
     MenuWorld t;
-    t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; },
-            [](RUK_GameMaster& gm) { gm.languageSaved = true; });
-    t.seconds(4.5f);  // the start-up's refused sign-in and its text are gone
+    t.enter(menu_tests::returning);
+    t.seconds(1.5f);  // the start-up's refused sign-in and its text are gone
     auto* account = t.world.findComponent<RUK_GoogleAccount>();
-    ScriptResult r = script(t,
-                            "click setLanguageButton_0\n"  // the first start's window
-                            "click openAccount\n"
-                            "click signSystem\n"
-                            "dump\n"  // 0: refused
-                            "click closeAccount\n"
-                            "wait 0.3\n"
-                            "click showLadderboard\n"
-                            "dump\n"  // 1: signed out, the account window instead
-                            "service signin hold\n"
-                            "service name Ana Lopez\n"
-                            "service score 18\n"
-                            "wait 4.5\n"
-                            "click signSystem\n"
-                            "frames 3\n"
-                            "dump\n"  // 2: waiting
-                            "service answer ok\n"
-                            "frames 1\n"
-                            "dump\n"  // 3: welcome
-                            "frames 1\n"
-                            "dump\n"  // 4: score
-                            "frames 5\n"
-                            "dump\n"  // 5: still no avatar
-                            "service avatar Ana\n"
-                            "frames 1\n"
-                            "dump\n"  // 6: avatar
-                            "click closeAccount\n"
-                            "wait 0.3\n"
-                            "click showLadderboard\n"
-                            "dump\n"  // 7: the service's screen
-                            "wait 4.5\n"
-                            "click openAccount\n"
-                            "click signSystem\n"
-                            "dump\n");  // 8: signed out
-    ASSERT_EQ(r.rc, 0) << r.err;
-    const auto& d = r.dumps;
+    ScriptRun run = t.script(
+        "click openAccount\n"
+        "click signSystem\n"
+        "dump\n"  // 0: refused
+        "click closeAccount\n"
+        "wait 0.3\n"
+        "click showLadderboard\n"
+        "dump\n"  // 1: signed out, the account window instead
+        "service signin hold\n"
+        "service name Ana Lopez\n"
+        "service score 18\n"
+        "wait 4.5\n"
+        "click signSystem\n"
+        "frames 3\n"
+        "dump\n"  // 2: waiting
+        "service answer ok\n"
+        "frames 1\n"
+        "dump\n"  // 3: welcome
+        "frames 1\n"
+        "dump\n"  // 4: score
+        "frames 5\n"
+        "dump\n"  // 5: still no avatar
+        "service avatar Ana\n"
+        "frames 1\n"
+        "dump\n"  // 6: avatar
+        "click closeAccount\n"
+        "wait 0.3\n"
+        "click showLadderboard\n"
+        "dump\n"  // 7: the service's screen
+        "wait 4.5\n"
+        "click openAccount\n"
+        "click signSystem\n"
+        "dump\n");  // 8: signed out
+    ASSERT_EQ(run.rc, 0) << run.err;
+    const auto d = run.dumps();
     ASSERT_EQ(d.size(), 9u);
     auto ui = [&](size_t i, const char* name) { return d[i]["ui"].value(name, json()); };
     auto calls = [&](size_t i, const std::string& call) {
@@ -226,41 +197,34 @@ TEST(MenuOptions, AccountAnswersAsTheScriptedServiceIsTold) {
 
 TEST(MenuOptions, SignInAnsweredAfterTheMenuHasGoneIsForNobody) {
     MenuWorld t;
-    t.enter({}, [](RUK_GameMaster& gm) { gm.languageSaved = true; });
-    // The first start's windows answered, as a player would before the account button.
-    ASSERT_EQ(script(t,
-                     "click setLanguageButton_0\nclick closeStartHUD\nwait 1.1\nservice signin "
-                     "hold\nclick openAccount\nclick signSystem\n")
-                  .rc,
-              0);
+    t.enter();
+    ASSERT_EQ(t.script("service signin hold\nclick openAccount\nclick signSystem\n").rc, 0);
     t.world.loadSceneNow("MENU");  // the menu that asked is gone
     t.gm().startOpened = true;
     t.frames(40);  // the new menu asks again at its start
-    ScriptResult r =
-        script(t, "service answer ok\nframes 2\ndump\nservice answer ok\nframes 2\ndump\n");
+    ScriptRun r =
+        t.script("service answer ok\nframes 2\ndump\nservice answer ok\nframes 2\ndump\n");
     ASSERT_EQ(r.rc, 0) << r.err;
-    ASSERT_EQ(r.dumps.size(), 2u);
-    EXPECT_TRUE(r.dumps[0]["floating"].empty());
-    EXPECT_EQ(r.dumps[0]["account"]["signinsWaiting"], 1);
-    EXPECT_EQ(lastFloating(r.dumps[1])["text"], "Score 0");
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_TRUE(d[0]["floating"].empty());
+    EXPECT_EQ(d[0]["account"]["signinsWaiting"], 1);
+    EXPECT_EQ(lastFloating(d[1])["text"], "Score 0");
     EXPECT_EQ(t.ui().textButtonAccount->text, "en K5");
 }
 
 TEST(MenuOptions, SignOutBeforeThisMenusSignInAnswersNamesThePlayer) {
     MenuWorld t;
-    t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; },
-            [](RUK_GameMaster& gm) { gm.languageSaved = true; });
-    t.seconds(3.5f);  // the start window gone
-    ScriptResult in = script(t,
-                             "click setLanguageButton_0\n"  // the first start's window
-                             "service name Ana\nservice signin ok\nclick openAccount\n"
-                             "click signSystem\nframes 2\nservice signin hold\n");
+    t.enter(menu_tests::returning);
+    ScriptRun in = t.script(
+        "service name Ana\nservice signin ok\nclick openAccount\n"
+        "click signSystem\nframes 2\nservice signin hold\n");
     ASSERT_EQ(in.rc, 0) << in.err;
     t.world.loadSceneNow("MENU");  // a new menu, whose sign-in is still under way
-    t.seconds(3.5f);
-    ScriptResult r = script(t, "click openAccount\nclick signSystem\ndump\n");
+    t.seconds(3.5f);               // its start window gone
+    ScriptRun r = t.script("click openAccount\nclick signSystem\ndump\n");
     ASSERT_EQ(r.rc, 0) << r.err;
-    EXPECT_EQ(lastFloating(r.dumps.at(0))["text"], "en K8 Ana");
+    EXPECT_EQ(lastFloating(r.dumps().at(0))["text"], "en K8 Ana");
 }
 
 TEST(MenuOptions, ServiceLinesARunCannotTake) {
@@ -281,7 +245,7 @@ TEST(MenuOptions, ServiceLinesARunCannotTake) {
         MenuWorld t;
         t.world.platform.services = c.services;
         if (c.menu) t.enter();
-        ScriptResult r = script(t, "frames 1\n" + c.line + "\n");
+        ScriptRun r = t.script("frames 1\n" + c.line + "\n");
         EXPECT_EQ(r.rc, 2);
         EXPECT_EQ(r.err, "script:2: " + c.error + "\n");
     }

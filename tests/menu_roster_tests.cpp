@@ -6,7 +6,6 @@
 
 #include "engine/Particles.h"
 #include "fixtures/menu/MenuWorld.h"
-#include "state/save/SaveFile.h"
 
 using menu_tests::MenuWorld;
 
@@ -51,6 +50,7 @@ TEST(MenuRoster, PurchaseAtThePriceAndOneCoinShort) {
             gm.coins = coins;
             gm.charData[3].skills = 1;
         });
+        t.removeSave();
         t.click("openChar_3");
         RUK_UIMenu& ui = t.ui();
         ASSERT_TRUE(ui.frameLocked->activeSelf());
@@ -63,9 +63,7 @@ TEST(MenuRoster, PurchaseAtThePriceAndOneCoinShort) {
         t.sounds();
         t.click("buyChar");
         DatosAGuardar saved;
-        std::string reason;
-        t.gm().flushSaves();
-        bool file = loadSaveFile(t.data.file("data.dat"), saved, reason) == LoadResult::Loaded;
+        bool file = t.savedFile(&saved);
         if (coins == 400) {
             EXPECT_EQ(t.gm().coins, 0);
             EXPECT_TRUE(t.gm().charData[3].buyed);
@@ -74,7 +72,7 @@ TEST(MenuRoster, PurchaseAtThePriceAndOneCoinShort) {
             // Hero 4 has an unspent point: bought, it shows its marker.
             EXPECT_TRUE(ui.menuImageSkill[3]->enabled);
             EXPECT_EQ(t.sounds(), std::vector<std::string>{"coins"});
-            ASSERT_TRUE(file) << reason;
+            ASSERT_TRUE(file);
             EXPECT_EQ(saved.gold, 0);
             EXPECT_TRUE(saved.charData[3].buyed);
         } else {
@@ -108,7 +106,10 @@ TEST(MenuRoster, BuyingHeroElevenLastReportsBothAchievements) {
 
 TEST(MenuRoster, PartyTakesTheFirstFreeSlotOnceAndTheModelArrives) {
     MenuWorld t;
-    t.enter({}, [](RUK_GameMaster& gm) { gm.heroSelected = {1, 0, 3}; });
+    t.enter({}, [](RUK_GameMaster& gm) {
+        gm.heroSelected = {1, 0, 3};
+        gm.charData[3].buyed = true;  // hero 4, for a full party
+    });
     RUK_Menu& m = t.menu();
     t.click("openChar_1");
     t.sounds();

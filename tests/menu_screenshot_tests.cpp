@@ -18,7 +18,9 @@ TEST(MenuScreenshot, EveryWindowAtBothSizesInBothLanguages) {
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}})
         for (int language : {0, 1}) {
             Shots t(w, h, language);
-            t.enter({}, [](RUK_GameMaster& gm) { gm.isDisponible[3] = true; });
+            t.enter(
+                {}, [](RUK_GameMaster& gm) { gm.isDisponible[3] = true; },
+                menu_tests::StartWindows::Shown);
             t.shot("language");
             t.click("setLanguageButton_" + std::to_string(language));
             t.shot("start");

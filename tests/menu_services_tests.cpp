@@ -36,7 +36,6 @@ public:
 TEST(MenuServices, ShippedClientsAnswerNotSignedInAndNoAdvert) {
     MenuWorld t;
     t.enter();
-    t.click("setLanguageButton_0");
     t.click("showLadderboard");  // signed out: the account window instead
     EXPECT_TRUE(t.ui().accountFrame->activeSelf());
     EXPECT_EQ(t.ui().textButtonAccount->text, "en K4");
@@ -57,8 +56,7 @@ TEST(MenuServices, SignedInPlayerSeesTheWelcomeScoreAndCanSignOut) {
     MenuWorld t;
     t.world.loadSceneNow("MENU");
     t.gm().object().get<GamesServiceLink>()->setClient(std::make_unique<SignedIn>());
-    t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; },
-            [](RUK_GameMaster& gm) { gm.languageSaved = true; });
+    t.enter(menu_tests::returning);
     auto* account = t.world.findComponent<RUK_GoogleAccount>();
     // The start-up signs in at once on a return: welcome, then the score.
     std::vector<std::string> texts;

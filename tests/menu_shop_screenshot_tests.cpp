@@ -41,9 +41,7 @@ TEST(MenuShopScreenshot, ShopConfirmationInventoryAndArtifacts) {
                 gm.inventory = {1, 2, 7, 14, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
                 gm.artifacts = {7, 0, 0};
             });
-            t.click("setLanguageButton_" + std::to_string(language));
-            t.click("closeStartHUD");
-            t.seconds(5);  // the start window and the sign-in text gone
+            t.seconds(4.1f);  // the sign-in's text gone
             t.click("openShop");
             t.seconds(0.3f);
             const engine::ScreenRect view = t.rect("shopView");

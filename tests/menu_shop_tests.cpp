@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/menu/MenuWorld.h"
-#include "state/save/SaveFile.h"
 
 using menu_tests::MenuWorld;
+using menu_tests::StartWindows;
 
 namespace {
 
@@ -39,19 +39,6 @@ Catalogue shopCatalogue() {
     return c;
 }
 
-struct Saved {
-    bool file = false;
-    DatosAGuardar d;
-};
-
-Saved readSave(MenuWorld& t) {
-    Saved s;
-    std::string reason;
-    t.gm().flushSaves();
-    s.file = loadSaveFile(t.data.file("data.dat"), s.d, reason) == LoadResult::Loaded;
-    return s;
-}
-
 std::vector<int32_t> slots(std::initializer_list<std::pair<size_t, int32_t>> filled) {
     std::vector<int32_t> v(15, 0);
     for (auto [i, id] : filled) v[i] = id;
@@ -62,7 +49,7 @@ std::vector<int32_t> slots(std::initializer_list<std::pair<size_t, int32_t>> fil
 
 TEST(MenuShop, RowsFollowTheCatalogueNamedSpacedAndColouredByRarity) {
     MenuWorld t(shopCatalogue());
-    t.enter();
+    t.enter({}, {}, StartWindows::Shown);
     RUK_Menu& m = t.menu();
     RUK_UIMenu& ui = t.ui();
     ASSERT_EQ(m.itemListSHOP.size(), 3u);
@@ -89,7 +76,14 @@ TEST(MenuShop, RowsFollowTheCatalogueNamedSpacedAndColouredByRarity) {
     // Rarity is also written beside the price, not told by the name's colour alone.
     EXPECT_EQ(ui.menuTriggerShop[2]->child(5)->get<engine::Label>()->text, "en RARITY_EPIC");
 
+    // Built before a first start's language is chosen, the rows then follow the choice.
+    t.click("setLanguageButton_1");
+    EXPECT_EQ(ui.shopTextName[0]->text, "es I1");
+    EXPECT_EQ(ui.shopTextDescription[0]->text, "es D1");
+    EXPECT_EQ(ui.menuTriggerShop[0]->child(5)->get<engine::Label>()->text, "es RARITY_COMMON");
+
     // Row 1 shows item 3, the third entry of the whole catalogue.
+    t.answer();  // the start window
     t.click("openShop");
     EXPECT_TRUE(ui.canvasShop->enabled);
     EXPECT_EQ(ui.shopAnimator->current(), "OPEN");
@@ -97,7 +91,7 @@ TEST(MenuShop, RowsFollowTheCatalogueNamedSpacedAndColouredByRarity) {
     EXPECT_EQ(m.indexShopItemSelected, 2);
     EXPECT_TRUE(ui.frameShopAuxiliar->activeSelf());
     EXPECT_EQ(ui.shopAnimatorAuxiliar->current(), "OPEN");
-    EXPECT_EQ(ui.shopInfoAuxiliar->text, "en M7  en I3 ?");
+    EXPECT_EQ(ui.shopInfoAuxiliar->text, "es M7  es I3 ?");
     EXPECT_EQ(ui.imageShopItemBuy->sprite, "item3");
     t.click("closeShopAuxiliar");
     t.seconds(0.25f);
@@ -105,12 +99,6 @@ TEST(MenuShop, RowsFollowTheCatalogueNamedSpacedAndColouredByRarity) {
     t.click("closeShop");
     t.seconds(0.25f);
     EXPECT_FALSE(ui.canvasShop->enabled);
-
-    // Built before a first start's language is chosen, the rows then follow the choice.
-    t.click("setLanguageButton_1");
-    EXPECT_EQ(ui.shopTextName[0]->text, "es I1");
-    EXPECT_EQ(ui.shopTextDescription[0]->text, "es D1");
-    EXPECT_EQ(ui.menuTriggerShop[0]->child(5)->get<engine::Label>()->text, "es RARITY_COMMON");
 }
 
 TEST(MenuShop, NothingOfferedOpensAnEmptyShop) {
@@ -152,6 +140,7 @@ TEST(MenuShop, PurchaseTestsThePriceBeforeTheFreeSlot) {
             gm.coins = c.coins;
             gm.inventory = c.inventory;
         });
+        t.removeSave();
         t.click("openShop");
         t.click("Frame_Shop_Item_1");
         t.sounds();
@@ -164,15 +153,16 @@ TEST(MenuShop, PurchaseTestsThePriceBeforeTheFreeSlot) {
         std::vector<int32_t> expected = c.inventory;
         if (c.slot >= 0) expected[size_t(c.slot)] = 3;
         EXPECT_EQ(t.gm().inventory, expected);
-        Saved s = readSave(t);
+        DatosAGuardar saved;
+        const bool file = t.savedFile(&saved);
         t.seconds(0.25f);
         if (c.slot >= 0) {
-            ASSERT_TRUE(s.file);
-            EXPECT_EQ(s.d.gold, c.coinsAfter);
-            EXPECT_EQ(s.d.inventory, expected);
+            ASSERT_TRUE(file);
+            EXPECT_EQ(saved.gold, c.coinsAfter);
+            EXPECT_EQ(saved.inventory, expected);
             EXPECT_FALSE(t.ui().frameShopAuxiliar->activeSelf()) << "a purchase closes it";
         } else {
-            EXPECT_FALSE(s.file) << "a refusal saves nothing";
+            EXPECT_FALSE(file) << "a refusal saves nothing";
             EXPECT_TRUE(t.recorded().achievements.empty());
             EXPECT_TRUE(t.ui().frameShopAuxiliar->activeSelf()) << "a refusal keeps it open";
         }
@@ -232,12 +222,9 @@ TEST(MenuShop, ALongShopScrollsToEveryRow) {
         c.itemList.push_back(it);
     }
     MenuWorld t(c);
-    t.enter({}, [](RUK_GameMaster& gm) { gm.coins = 100; });
     t.world.screenWidth = 540;
     t.world.screenHeight = 960;
-    t.click("setLanguageButton_0");
-    t.click("closeStartHUD");  // it covers the menu and takes every touch until then
-    t.seconds(1.1f);
+    t.enter({}, [](RUK_GameMaster& gm) { gm.coins = 100; });
     t.click("openShop");
     RUK_UIMenu& ui = t.ui();
     ASSERT_EQ(ui.menuTriggerShop.size(), 15u);

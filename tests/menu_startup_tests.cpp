@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/menu/MenuWorld.h"
-#include "state/save/SaveFile.h"
 
 using menu_tests::MenuWorld;
+using menu_tests::StartWindows;
 
 TEST(MenuStartup, FirstStartAsksTheLanguageAndWaitsForTheStartButton) {
     MenuWorld t;
-    t.enter();
+    t.enter({}, {}, StartWindows::Shown);
     EXPECT_TRUE(t.ui().frameLanguage->activeSelf());
     t.click("setLanguageButton_0");
     EXPECT_FALSE(t.ui().frameLanguage->activeSelf());
@@ -58,12 +58,12 @@ TEST(MenuStartup, ReturnAfterABattleReportsTheResultsThenOpensTheItemWon) {
         MenuWorld t;
         t.enter(
             [&](RUK_GameMaster& gm) {
-                gm.startOpened = true;
+                menu_tests::returning(gm);
                 gm.itemWon = c.itemWon;
                 gm.bossName = c.boss;
                 gm.levelsFailed = c.failed;
             },
-            [](RUK_GameMaster& gm) { gm.languageSaved = true; });
+            {}, StartWindows::Shown);
         EXPECT_EQ(t.world.findAny("Text_Info_Battle")->get<engine::Label>()->text, "en N9");
         t.seconds(1.2f);  // 2 s after the start-up began
         EXPECT_TRUE(t.ui().frameStart->activeSelf());
@@ -89,23 +89,22 @@ TEST(MenuStartup, ItemTwentyAndAnUnknownLootId) {
         Catalogue c = menu_tests::menuCatalogue();
         c.itemList[2].id = 20;  // the artifact
         MenuWorld t(c);
+        // enter() waits until the start window has gone, and the results come as it goes.
         t.enter([](RUK_GameMaster& gm) {
-            gm.startOpened = true;
+            menu_tests::returning(gm);
             gm.itemWon = 20;
             gm.bossName = "117";
         });
-        t.seconds(3);
         EXPECT_EQ(t.recorded().achievements, (std::vector<std::string>{"A2", "A4", "A6"}));
     }
 
     // A loot id the catalogue does not have: nothing reported, no window, and it is let go.
     MenuWorld u;
     u.enter([](RUK_GameMaster& gm) {
-        gm.startOpened = true;
+        menu_tests::returning(gm);
         gm.itemWon = 77;
         gm.bossName = "117";
     });
-    u.seconds(3);
     EXPECT_TRUE(u.recorded().achievements.empty());
     EXPECT_FALSE(u.ui().frameItemWon->activeSelf());
     EXPECT_EQ(u.gm().itemWon, 0);
@@ -114,12 +113,14 @@ TEST(MenuStartup, ItemTwentyAndAnUnknownLootId) {
 TEST(MenuStartup, RatePromptFromThreeWinsAndItsCountIsNotSaved) {
     for (int trys : {2, 3}) {
         MenuWorld t;
-        t.enter([&](RUK_GameMaster& gm) { gm.appTrys = uint8_t(trys); });
+        t.enter([&](RUK_GameMaster& gm) { gm.appTrys = uint8_t(trys); }, {}, StartWindows::Shown);
         EXPECT_EQ(t.ui().frameRateApp->activeSelf(), trys == 3);
         EXPECT_EQ(t.gm().appTrys, trys == 3 ? 0 : 2);
         if (trys == 3) {
             t.gm().flushSaves();
             EXPECT_FALSE(t.world.log.contains("Saved."));
+            t.answer();  // the first start's windows are over the prompt
+            EXPECT_TRUE(t.ui().frameRateApp->activeSelf());
             std::string opened;
             t.world.platform.openURL = [&](const std::string& a) {
                 opened = a;
@@ -151,13 +152,13 @@ TEST(MenuStartup, ScreenAdjustmentByWholeRatio) {
 
 TEST(MenuStartup, ReopeningWithinTheCloseWaitStillEndsHidden) {
     MenuWorld t;
-    t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; },
-            [](RUK_GameMaster& gm) { gm.languageSaved = true; });
-    t.seconds(3.2f);
+    t.enter(menu_tests::returning);
     t.click("openInfo");
     EXPECT_EQ(t.ui().infoAnimator->current(), "OPEN");
     t.click("closeInfo");
-    t.click("openInfo");  // within the 0.22 s
+    // Within the 0.22 s the closing window still covers the button, where no tap reaches it:
+    // pressed through the window, the handler shows that a reopen does not cancel the close.
+    t.click("openInfo", engine::Reach::ThroughCovers);
     EXPECT_TRUE(t.ui().infoFrame->activeSelf());
     t.seconds(0.25f);
     EXPECT_FALSE(t.ui().infoFrame->activeSelf());
@@ -165,7 +166,7 @@ TEST(MenuStartup, ReopeningWithinTheCloseWaitStillEndsHidden) {
 
 TEST(MenuStartup, FloatingTextsGoUnderTheirCanvasAndLiveFourSeconds) {
     MenuWorld t;
-    t.enter();
+    t.enter({}, {}, StartWindows::Shown);  // no sign-in, so only these texts float
     RUK_UIMenu& ui = t.ui();
     const engine::Object* parents[] = {&ui.canvasHUD->object(),    &ui.canvasStats->object(),
                                        &ui.canvasShop->object(),   &ui.canvasInventory->object(),
@@ -191,22 +192,20 @@ TEST(MenuStartup, SpanishIsSavedAndTheNextStartAsksNoMore) {
     {
         MenuWorld t;
         t.world.platform.dataFolder = data.path();
+        t.language = 1;
         t.enter();
-        t.click("setLanguageButton_1");
         EXPECT_EQ(t.gm().language, Language::es);
         EXPECT_EQ(t.ui().textFightBattle->text, "es L3");
         EXPECT_EQ(t.ui().textButtonAccount->text, "es K4");
         EXPECT_EQ(t.world.findAny("openInventory_caption")->get<engine::Label>()->text, "es M4");
         DatosAGuardar d;
-        std::string reason;
-        t.gm().flushSaves();
-        ASSERT_EQ(loadSaveFile(data.file("data.dat"), d, reason), LoadResult::Loaded) << reason;
+        ASSERT_TRUE(t.savedFile(&d));
         EXPECT_EQ(d.languageSelection, 1);
         EXPECT_TRUE(d.languageSaved);
     }
     MenuWorld t;
     t.world.platform.dataFolder = data.path();
-    t.enter();
+    t.enter({}, {}, StartWindows::Shown);
     EXPECT_FALSE(t.ui().frameLanguage->activeSelf());
     EXPECT_EQ(t.ui().textStatsHealth->text, "es L8");
 }

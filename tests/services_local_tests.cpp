@@ -71,8 +71,7 @@ TEST(ServicesLocal, MenuSignsInWithTheNameAndSignsOut) {
     MenuWorld t;
     t.world.platform.services = "local";
     t.world.platform.playerName = "Ana";
-    t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; },
-            [](RUK_GameMaster& gm) { gm.languageSaved = true; });
+    t.enter(menu_tests::returning);
     std::vector<std::string> texts;
     for (auto* f : t.floating()) texts.push_back(f->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"en K6 Ana", "Score 0"}));

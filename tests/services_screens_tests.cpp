@@ -4,18 +4,9 @@
 // opens instead, and the avatar is an empty figure.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <SDL_image.h>
 
-#include <array>
-#include <cstdlib>
-#include <memory>
-#include <sstream>
-
-#include <fmt/format.h>
-
-#include "fixtures/menu/MenuWorld.h"
-#include "front/headless/Headless.h"
+#include "fixtures/menu/MenuShots.h"
 #include "scenes/menu/ServiceScreens.h"
 #include "services/LocalGamesClient.h"
 
@@ -38,8 +29,7 @@ struct LocalMenu : MenuWorld {
     LocalMenu() : MenuWorld(withServiceWords()) {
         world.platform.services = "local";
         world.platform.playerName = "Ana";
-        enter([](RUK_GameMaster& gm) { gm.startOpened = true; },
-              [](RUK_GameMaster& gm) { gm.languageSaved = true; });
+        enter(menu_tests::returning);
     }
     RUK_GoogleAccount& account() const { return *world.findComponent<RUK_GoogleAccount>(); }
     scenes::menu::ServiceScreens& screens() const {
@@ -109,56 +99,30 @@ TEST(ServicesScreens, ListsShowTheProfileAndNeedASignIn) {
 TEST(ServicesScreens, DrawnAtBothSizesInBothLanguages) {
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}})
         for (int language : {0, 1}) {
-            MenuWorld t(loadCatalogue(TRIAD_SOURCE_CONTENT));
-            t.world.screenWidth = w;
-            t.world.screenHeight = h;
+            menu_tests::Shots t(w, h, language, "services");
             t.world.platform.services = "local";
             t.world.platform.playerName = "Ana";
             t.enter([](RUK_GameMaster& gm) { gm.startOpened = true; });
-            t.click("setLanguageButton_" + std::to_string(language));
-            t.seconds(4);
-            const char* keep = std::getenv("TRIAD_SHOT_DIR");
-            const std::string dir = keep ? keep : t.data.path();
-            const std::string tag = fmt::format("{}x{}-{}", w, h, language ? "es" : "en");
-            auto shot = [&](const std::string& name) {
-                std::string path = fmt::format("{}/services-{}-{}.png", dir, name, tag);
-                std::istringstream script("screenshot " + path + "\n");
-                std::ostringstream out, err;
-                front::HeadlessOptions opt;
-                opt.contentDir = TRIAD_SOURCE_CONTENT;
-                opt.scriptPath = "-";
-                opt.in = &script;
-                opt.out = &out;
-                opt.err = &err;
-                opt.screenW = w;
-                opt.screenH = h;
-                EXPECT_EQ(front::runHeadless(t.world, opt), 0) << err.str();
-                SDL_Surface* raw = IMG_Load(path.c_str());
-                SDL_Surface* s =
-                    raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-                SDL_FreeSurface(raw);
-                return std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
-            };
+            t.seconds(1.6f);  // the sign-in's texts gone
+            const std::string& tag = t.tag;
             // The pixel at (fx, fy) of the object's rectangle.
-            auto at = [&](const std::shared_ptr<SDL_Surface>& s, const std::string& name,
-                          float fx = 0.5f, float fy = 0.5f) {
-                engine::ScreenRect r = t.world.findAny(name)->screenRect();
-                auto* p = static_cast<uint8_t*>(s->pixels) + int(r.y + r.h * fy) * s->pitch +
-                          int(r.x + r.w * fx) * 3;
-                return std::array<int, 3>{p[0], p[1], p[2]};
+            auto at = [&](const menu_tests::Picture& p, const std::string& name, float fx = 0.5f,
+                          float fy = 0.5f) {
+                engine::ScreenRect r = t.rect(name);
+                return p.at(r.x + r.w * fx, r.y + r.h * fy);
             };
             auto* account = t.world.findComponent<RUK_GoogleAccount>();
             account->reportAchievement(account->achievementId(2));
             for (int s : {147, 95}) account->setNewScore(s);
             t.frames(2);
-            auto notice = shot("notice");
-            ASSERT_TRUE(notice) << IMG_GetError();
+            menu_tests::Picture notice(t.shot("notice"));
+            ASSERT_NE(notice.s, nullptr) << IMG_GetError();
             auto gem = at(notice, "achievementNotice_mark");
             EXPECT_GT(gem[2], gem[0] + 60) << tag << ": the notice wears a gem";
             t.seconds(3.5f);
             t.click("showAchieves");
             t.seconds(0.3f);
-            auto list = shot("achievements");
+            menu_tests::Picture list(t.shot("achievements"));
             auto unlocked = at(list, "achievement_2_mark"),
                  locked = at(list, "achievement_1_mark", 0.3f, 0.75f);
             EXPECT_GT(unlocked[2], unlocked[0] + 60) << tag << ": a gem where unlocked";
@@ -167,17 +131,17 @@ TEST(ServicesScreens, DrawnAtBothSizesInBothLanguages) {
             t.seconds(0.3f);
             t.click("showLadderboard");
             t.seconds(0.3f);
-            shot("leaderboard");
+            t.shot("leaderboard");
             t.click("closeLeaderboard");
             t.seconds(0.3f);
             t.click("openAccount");
             t.seconds(0.3f);
-            shot("account-in");
+            t.shot("account-in");
             t.click("signSystem");
             t.seconds(0.3f);
             t.click("openAccount");
             t.seconds(0.3f);
-            auto out = shot("account-out");
+            menu_tests::Picture out(t.shot("account-out"));
             // Signed out, the avatar is a figure, so the button reads as the account's.
             auto nobody = at(out, "imageAccount", 0.5f, 0.7f),
                  around = at(out, "imageAccount", 0.15f, 0.3f);
