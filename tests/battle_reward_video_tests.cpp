@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "state/save/SaveFile.h"
+#include "support/Script.h"
 #include "support/TestWorld.h"
 
 #ifdef TRIAD_BIN
@@ -22,21 +22,11 @@ std::vector<nlohmann::json> run(const std::string& args, const std::string& scri
                                 const testing_support::TempDir& dir) {
     const std::string file = dir.file("script.txt");
     std::ofstream(file) << script;
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
-                      "' --headless --services local " + args + " --script '" + file +
-                      "' --data-dir '" + dir.path() + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {};
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    EXPECT_EQ(pclose(p), 0) << cmd;
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out);
-    for (std::string l; std::getline(lines, l);)
-        if (!l.empty() && l[0] == '{') dumps.push_back(nlohmann::json::parse(l));
-    return dumps;
+    const std::string flags = "--headless --services local " + args + " --script '" + file +
+                              "' --data-dir '" + dir.path() + "'";
+    const testing_support::ScriptRun r = testing_support::runGame(flags);
+    EXPECT_EQ(r.rc, 0) << flags;
+    return r.dumps();
 }
 
 // whole_battle.txt up to the victory window, its crystals counted.

@@ -21,15 +21,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_UIBattle.h"
-#include "front/headless/Headless.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
 #include "state/RUK_Text.h"
+#include "support/Script.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -48,15 +47,9 @@ struct ShotRun {
         dir = keep ? keep : t.data.path();
     }
     void run(const std::string& text) {
-        std::istringstream script(text);
-        std::ostringstream out, err;
-        front::HeadlessOptions opt;
-        opt.contentDir = TRIAD_SOURCE_CONTENT;
-        opt.scriptPath = "-";
-        opt.in = &script;
-        opt.out = &out;
-        opt.err = &err;
-        ASSERT_EQ(front::runHeadless(t.world, opt), 0) << err.str();
+        testing_support::ScriptRun r =
+            testing_support::runScript(t.world, text, TRIAD_SOURCE_CONTENT);
+        ASSERT_EQ(r.rc, 0) << r.err;
     }
     void fall(HeroType side) {
         for (auto* body : t.world.findComponents<RUK_HeroBoard>())

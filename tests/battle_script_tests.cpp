@@ -5,34 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "state/save/SaveFile.h"
+#include "support/Script.h"
 #include "support/TestWorld.h"
 
 #ifdef TRIAD_BIN
 TEST(BattleScript, WholeBattleIsWonPaidAndSaved) {
     testing_support::TempDir dir;
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
-                      "' --headless --battle 0 --party 1,2,3 --script '" TRIAD_TEST_DIR
-                      "/fixtures/battle/whole_battle.txt' --data-dir '" +
-                      dir.path() + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    ASSERT_EQ(pclose(p), 0);
-
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out);
-    for (std::string l; std::getline(lines, l);)
-        if (!l.empty() && l[0] == '{') dumps.push_back(nlohmann::json::parse(l));
+    const testing_support::ScriptRun r =
+        testing_support::runGame("--headless --battle 0 --party 1,2,3 --script '" TRIAD_TEST_DIR
+                                 "/fixtures/battle/whole_battle.txt' --data-dir '" +
+                                 dir.path() + "'");
+    ASSERT_EQ(r.rc, 0);
+    const std::vector<nlohmann::json> dumps = r.dumps();
     ASSERT_EQ(dumps.size(), 2u);
     const auto& won = dumps[0];
     const auto& after = dumps[1];

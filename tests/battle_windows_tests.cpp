@@ -9,19 +9,17 @@
 // - refusal messages shown at once stack on dark plates, none covering another
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include <fmt/format.h>
 
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
 #include "battle/RUK_UIBattle.h"
-#include "front/headless/Headless.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
 #include "state/RUK_GameMaster.h"
 #include "state/RUK_Text.h"
+#include "support/Script.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -40,17 +38,10 @@ struct WindowRun {
     }
     // Runs a script; returns its exit status, and its error lines in *err.
     int run(const std::string& text, std::string* errors = nullptr) {
-        std::istringstream script(text);
-        std::ostringstream out, err;
-        front::HeadlessOptions opt;
-        opt.contentDir = TRIAD_SOURCE_CONTENT;
-        opt.scriptPath = "-";
-        opt.in = &script;
-        opt.out = &out;
-        opt.err = &err;
-        int rc = front::runHeadless(t.world, opt);
-        if (errors) *errors = err.str();
-        return rc;
+        testing_support::ScriptRun r =
+            testing_support::runScript(t.world, text, TRIAD_SOURCE_CONTENT);
+        if (errors) *errors = r.err;
+        return r.rc;
     }
     RUK_Battle& battle() { return *t.world.findComponents<RUK_Battle>().front(); }
     RUK_UIBattle& ui() { return *battle().uiBattle; }

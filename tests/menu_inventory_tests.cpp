@@ -287,13 +287,7 @@ TEST(MenuArtifacts, IdsTheCatalogueLacksAreKeptShownAndCanBeDropped) {
 }
 
 TEST(MenuArtifacts, TheBattleSeesTheArtifactEquippedInTheMenu) {
-    Catalogue c = itemsCatalogue();
-    PrefabLook body;
-    body.sprite = "a";
-    c.prefabs["body"] = body;
-    for (auto& h : c.charList) h.heroPlayable = "body";
-    for (auto& e : c.charEnemyList) e.heroPlayable = "body";
-    MenuWorld t(c);
+    MenuWorld t(menu_tests::withBodies(itemsCatalogue()));
     t.enter({}, [](RUK_GameMaster& gm) {
         gm.heroSelected = {1, 2, 3};
         gm.inventory = slots({3, 8});

@@ -102,13 +102,7 @@ TEST(MenuLevels, EnemiesAreCopiedToTheBattlesOwnLength) {
 }
 
 TEST(MenuLevels, LoadingBarFillsHoldsFullForASecondThenTheBattleShows) {
-    Catalogue c = menu_tests::menuCatalogue();
-    PrefabLook body;
-    body.sprite = "a";
-    c.prefabs["body"] = body;
-    for (auto& h : c.charList) h.heroPlayable = "body";
-    for (auto& e : c.charEnemyList) e.heroPlayable = "body";
-    MenuWorld t(c);
+    MenuWorld t(menu_tests::withBodies(menu_tests::menuCatalogue()));
     t.enter({}, [](RUK_GameMaster& gm) { gm.heroSelected = {1, 2, 3}; });
     t.click("fight");
     t.click("playGameLevel_0");

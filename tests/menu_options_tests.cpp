@@ -13,7 +13,6 @@
 // - Spanish chosen through the game binary is saved and asked no more at the next start
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -259,15 +258,10 @@ TEST(MenuOptions, BinarySavesSpanishAndAsksNoMoreAtTheNextStart) {
         FILE* f = std::fopen(path.c_str(), "w");
         std::fputs(lines.c_str(), f);
         std::fclose(f);
-        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
-                          "' --headless --script '" + path + "' --data-dir '" + dir.path() +
-                          "' 2>/dev/null";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buf{};
-        for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-        EXPECT_EQ(pclose(p), 0);
-        return json::parse(out.substr(0, out.find('\n')));
+        const ScriptRun r = testing_support::runGame("--headless --script '" + path +
+                                                     "' --data-dir '" + dir.path() + "'");
+        EXPECT_EQ(r.rc, 0);
+        return r.dumps().at(0);
     };
     Catalogue shipped = loadCatalogue(TRIAD_SOURCE_CONTENT);
     std::string fight;

@@ -4,33 +4,20 @@
 // a skill point spent; the dumps and the save file agree.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "state/save/SaveFile.h"
+#include "support/Script.h"
 #include "support/TestWorld.h"
 
 #ifdef TRIAD_BIN
 TEST(MenuScript, NewGameThroughTheMenusWinsTwoLevelsAndSpendsAPoint) {
     testing_support::TempDir dir;
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
-                      "' --headless --script '" TRIAD_TEST_DIR
-                      "/fixtures/menu/new_game.txt' --data-dir '" +
-                      dir.path() + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    ASSERT_EQ(pclose(p), 0);
-    std::vector<nlohmann::json> d;
-    std::istringstream lines(out);
-    for (std::string l; std::getline(lines, l);)
-        if (!l.empty() && l[0] == '{') d.push_back(nlohmann::json::parse(l));
+    const testing_support::ScriptRun r = testing_support::runGame(
+        "--headless --script '" TRIAD_TEST_DIR "/fixtures/menu/new_game.txt' --data-dir '" +
+        dir.path() + "'");
+    ASSERT_EQ(r.rc, 0);
+    const std::vector<nlohmann::json> d = r.dumps();
     ASSERT_EQ(d.size(), 6u);
     for (const auto& x : d) ASSERT_EQ(x["scene"], "MENU");
     auto ui = [&](size_t i, const char* name) { return d[i]["ui"].value(name, nlohmann::json()); };

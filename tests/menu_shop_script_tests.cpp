@@ -4,37 +4,23 @@
 // won, the loot in the inventory on the return; then the game started again finds it all.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "state/save/Nrbf.h"
 #include "state/save/SaveFile.h"
+#include "support/Script.h"
 #include "support/TestWorld.h"
 
 #ifdef TRIAD_BIN
 namespace {
 
 std::vector<nlohmann::json> play(const std::string& script, const std::string& data) {
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
-                      "' --headless --script '" + script + "' --data-dir '" + data +
-                      "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    EXPECT_NE(p, nullptr);
-    if (!p) return {};
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    EXPECT_EQ(pclose(p), 0) << script;
-    std::vector<nlohmann::json> d;
-    std::istringstream lines(out);
-    for (std::string l; std::getline(lines, l);)
-        if (!l.empty() && l[0] == '{') d.push_back(nlohmann::json::parse(l));
-    return d;
+    const testing_support::ScriptRun r =
+        testing_support::runGame("--headless --script '" + script + "' --data-dir '" + data + "'");
+    EXPECT_EQ(r.rc, 0) << script;
+    return r.dumps();
 }
 
 }  // namespace

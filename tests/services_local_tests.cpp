@@ -91,17 +91,11 @@ namespace {
 nlohmann::json runLocal(const std::string& dir, const std::string& script, bool menu) {
     const std::string file = dir + "/script.txt";
     std::ofstream(file) << script;
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TRIAD_BIN +
-                      "' --headless --services local " + (menu ? "--scene MENU " : "") +
-                      "--data-dir '" + dir + "' --script '" + file + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {};
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    if (pclose(p) != 0) return {};
-    return nlohmann::json::parse(out, nullptr, false);
+    const testing_support::ScriptRun r = testing_support::runGame(
+        std::string("--headless --services local ") + (menu ? "--scene MENU " : "") +
+        "--data-dir '" + dir + "' --script '" + file + "'");
+    if (r.rc != 0) return {};
+    return nlohmann::json::parse(r.out, nullptr, false);
 }
 
 }  // namespace
