@@ -216,11 +216,26 @@ void RUK_Battle::screenADJ() {
     cam->object().setPosition({p.x, p.y, z});
 }
 
+const std::string& RUK_Battle::tileNameAt(int c, int r) const {
+    const int cols = std::max(0, int(size.x)), rows = std::max(0, int(size.y));
+    if (m_tileNamesSize != size) {
+        m_tileNamesSize = size;
+        m_tileNames.clear();
+        for (int i = 0; i < cols; ++i)
+            for (int j = 0; j < rows; ++j) m_tileNames.push_back(tileName(float(i), float(j)));
+    }
+    if (c < 0 || r < 0 || c >= cols || r >= rows) {
+        m_offBoardName = tileName(float(c), float(r));
+        return m_offBoardName;
+    }
+    return m_tileNames[size_t(c) * size_t(rows) + size_t(r)];
+}
+
 engine::Object* RUK_Battle::tile(int c, int r) const {
     // Tiles were laid column by column, so the position is known; the name check keeps a
     // reordered list from answering with the wrong tile.
     size_t i = size_t(c) * size_t(std::max(0, int(size.y))) + size_t(r);
-    std::string n = tileName(float(c), float(r));
+    const std::string& n = tileNameAt(c, r);
     if (i < boardPositions.size() && boardPositions[i]->name == n) return boardPositions[i];
     int k = getTransformByVector2(engine::Vec2{float(c), float(r)});
     return k >= 0 ? boardPositions[size_t(k)] : nullptr;

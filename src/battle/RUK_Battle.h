@@ -202,6 +202,12 @@ private:
                    ShownValue& shown);
 
     engine::Object* tile(int c, int r) const;
+    // tileName(c, r), formatted once per board size: a finger held on the board asks for
+    // every tile's name each frame.
+    const std::string& tileNameAt(int c, int r) const;
+    mutable std::vector<std::string> m_tileNames;
+    mutable engine::Vec2 m_tileNamesSize{-1, -1};
+    mutable std::string m_offBoardName;
     void showStats(const RUK_HeroBoard& c);
     void tintSpellIcons(const engine::Color& color);
     std::string word(const std::string& key) const;

@@ -33,7 +33,7 @@ void RUK_Battle::hitTile() {
 
     for (int c = 0; float(c) < size.x; ++c) {
         for (int r = 0; float(r) < size.y; ++r) {
-            if (hit->object->name != tileName(float(c), float(r))) continue;
+            if (hit->object->name != tileNameAt(c, r)) continue;
             const engine::Vec2 here{float(c), float(r)};
             if (battleState == BattleState::Cast) charBoardTarget.clear();
             if (battleState == BattleState::Move) {
