@@ -125,7 +125,8 @@ void Presenter::present(const std::vector<SDL_Rect>& rects, bool kept, bool whol
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
     // The rectangles in the output's own pixels: a scaled window's frame is drawn through
     // SDL's logical size. A pixel more on each side covers the scaling's rounding.
-    std::vector<SDL_Rect> out;
+    std::vector<SDL_Rect>& out = m_out;
+    out.clear();
     if (all) {
         out.push_back({0, 0, ow, oh});
     } else {

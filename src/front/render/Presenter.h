@@ -35,13 +35,11 @@ public:
     // window's own swap does; copied rectangles and a pbuffer's swap wait for nothing.
     bool waitsForDisplay() const { return m_how == How::Swap; }
 
-    // Sends the frame to the screen: only `rects` when the renderer drew straight on a kept
-    // target (`kept`) and nothing asks for the whole (`whole`: a window uncovered or
-    // resized); the whole frame otherwise. The back buffer keeps its pixels either way when
-    // output() is Kept.
-    void present(const std::vector<SDL_Rect>& rects, bool kept, bool whole);
-    // The same for a renderer's last frame; a renderer whose target lost its pixels in the
-    // present is told to draw the next frame whole.
+    // Sends the renderer's last frame to the screen: only its changed rectangles when only
+    // they changed on a kept target and nothing asks for the whole (`whole`: a window
+    // uncovered, or a screenshot); the whole frame otherwise. The back buffer keeps its pixels
+    // either way when output() is Kept; a renderer whose target lost them in the present is
+    // told to draw the next frame whole.
     void present(Renderer& r, bool whole = false) {
         present(r.changedRects(), r.lastFrame().kept, whole);
         if (m_lost) r.forgetPixels();
@@ -52,6 +50,7 @@ public:
     void resized() { m_resized = true; }
 
 private:
+    void present(const std::vector<SDL_Rect>& rects, bool kept, bool whole);
     enum class How { Swap, WindowSurface, PixelBuffer, CopySubBuffer };
     void copySubBuffer(const SDL_Rect& r, int drawableH);
 
@@ -60,6 +59,7 @@ private:
     How m_how = How::Swap;
     SDL_GLContext m_context = nullptr;
     bool m_resized = false, m_lost = false;
+    std::vector<SDL_Rect> m_out;  // the rectangles sent, in the output's pixels
     // GLX_MESA_copy_sub_buffer and what it needs, looked up once.
     void* m_display = nullptr;
     unsigned long m_drawable = 0;

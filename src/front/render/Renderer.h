@@ -152,9 +152,9 @@ private:
         const Sprite* sprite = nullptr;
         uint64_t camera = 0;
         bool behind = false;  // through the camera's near plane: not drawn
+        int grid = 1;         // cells a side: the triangles are gridIndices(grid)
         DrawCmd cmd;
         std::vector<SDL_Vertex> verts;
-        std::vector<int> idx;
         uint64_t lastDrawn = 0;
     };
 

@@ -27,6 +27,23 @@ bool underCanvas(const engine::Object& o) {
     return false;
 }
 
+// The triangles of a quad split into grid x grid cells, over its (grid + 1)^2 corners row by
+// row; made once for each of the two grids used.
+std::vector<int> makeGridIndices(int grid) {
+    std::vector<int> idx;
+    for (int j = 0; j < grid; ++j)
+        for (int i = 0; i < grid; ++i) {
+            int a = j * (grid + 1) + i, b = a + 1, d = a + grid + 1, e = d + 1;
+            idx.insert(idx.end(), {a, b, e, a, e, d});
+        }
+    return idx;
+}
+
+const std::vector<int>& gridIndices(int grid) {
+    static const std::vector<int> one = makeGridIndices(1), four = makeGridIndices(4);
+    return grid == 1 ? one : four;
+}
+
 float ease(float k) {
     k = std::clamp(k, 0.0f, 1.0f);
     return 1 - (1 - k) * (1 - k) * (1 - k);
@@ -115,7 +132,7 @@ void Renderer::buildWorld(engine::World& world) {
         e.lastDrawn = m_drawCount;
         if (e.camera == m_camera && e.sprite == spr && e.model == m && e.size == sr.size &&
             e.color.r == sc.r && e.color.g == sc.g && e.color.b == sc.b && e.color.a == sc.a) {
-            if (!e.behind) m_board.repeat(e.cmd, e.verts.data(), e.idx.data());
+            if (!e.behind) m_board.repeat(e.cmd, e.verts.data(), gridIndices(e.grid).data());
             continue;
         }
         e.camera = m_camera;
@@ -124,12 +141,12 @@ void Renderer::buildWorld(engine::World& world) {
         e.size = sr.size;
         e.color = sc;
         e.verts.clear();
-        e.idx.clear();
         auto corner = [&](float u, float v) {
             Vec3 local((u - 0.5f) * sr.size.x, (0.5f - v) * sr.size.y, 0);
             return project(Vec3(m * engine::Vec4(local, 1)));
         };
         const int grid = spr ? 4 : 1;
+        e.grid = grid;
         e.behind = false;
         for (int j = 0; j <= grid && !e.behind; ++j) {
             for (int i = 0; i <= grid; ++i) {
@@ -143,14 +160,10 @@ void Renderer::buildWorld(engine::World& world) {
             }
         }
         if (e.behind) continue;
-        for (int j = 0; j < grid; ++j)
-            for (int i = 0; i < grid; ++i) {
-                int a = j * (grid + 1) + i, b = a + 1, d = a + grid + 1, g = d + 1;
-                e.idx.insert(e.idx.end(), {a, b, g, a, g, d});
-            }
+        const std::vector<int>& idx = gridIndices(grid);
         const size_t before = m_board.cmds().size();
         m_board.begin(&sr, 0, spr ? spr->texture : nullptr, spr ? spr->id : 0);
-        m_board.triangles(e.verts.data(), int(e.verts.size()), e.idx.data(), int(e.idx.size()));
+        m_board.triangles(e.verts.data(), int(e.verts.size()), idx.data(), int(idx.size()));
         m_board.end();
         if (m_board.cmds().size() > before && m_board.cmds().back().vertexCount == e.verts.size()) {
             e.cmd = m_board.cmds().back();
