@@ -81,10 +81,12 @@ TEST(FrontHeadless, dump_reports_what_the_scene_shows) {
     EXPECT_NEAR(j["time"].get<double>(), 3.0 / 60, 1e-6);
 
     const json& ui = j["ui"];
-    EXPECT_EQ(ui["title"], (json{{"text", "Hello <color=red>world</color>"},
+    EXPECT_EQ(ui["title"], (json{{"rect", {70, 100, 400, 60}},
+                                 {"text", "Hello <color=red>world</color>"},
                                  {"color", "#FFFFFFFF"},
                                  {"visible", true}}));
-    EXPECT_EQ(ui["ok"], (json{{"color", "#00FF00FF"},
+    EXPECT_EQ(ui["ok"], (json{{"rect", {170, 442.5, 200, 75}},
+                              {"color", "#00FF00FF"},
                               {"sprite", ""},
                               {"fill", 1.0},
                               {"interactable", true},
@@ -93,6 +95,7 @@ TEST(FrontHeadless, dump_reports_what_the_scene_shows) {
     EXPECT_EQ(ui["panel"]["state"], "OPEN");
     EXPECT_EQ(ui["name"]["text"], "");
     EXPECT_EQ(ui["offLabel"]["visible"], false);
+    // A scene object outside every canvas has no screen rectangle.
     EXPECT_EQ(ui["Tile_00"], (json{{"visible", true}}));
     EXPECT_FALSE(ui.contains("secret"));
 
@@ -210,6 +213,8 @@ TEST(FrontHeadless, tap_presses_the_button_under_it) {
     auto d = r.dumps();
     EXPECT_EQ(d[0]["probe"]["clicks"], 1);
     EXPECT_EQ(d[1]["probe"]["clicks"], 1);
+    // The dump's rectangle is the one a tap lands in, at this screen's size.
+    EXPECT_EQ(d[0]["ui"]["ok"]["rect"], (json{ok.x, ok.y, ok.w, ok.h}));
 }
 
 TEST(FrontHeadless, tile_taps_where_the_tile_is_drawn) {

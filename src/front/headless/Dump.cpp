@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Animator.h"
@@ -16,8 +18,16 @@ bool canvasShown(const engine::Object& o) {
     return true;
 }
 
+// Screen pixels to a hundredth, so dumps stay short and compare equal across runs.
+json pixels(const engine::ScreenRect& r) {
+    auto px = [](float v) { return std::round(double(v) * 100) / 100; };
+    return json::array({px(r.x), px(r.y), px(r.w), px(r.h)});
+}
+
 json uiEntry(const engine::Object& o) {
     json e = json::object();
+    float scale, canvasH;
+    if (o.canvasFrame(scale, canvasH)) e["rect"] = pixels(o.screenRect());
     if (auto* l = o.get<engine::Label>())
         e["text"] = l->text;
     else if (auto* f = o.get<engine::InputField>())
