@@ -3,11 +3,15 @@
 // loads (the button then shows nothing), the reward paid once (10 coins, the achievement, the
 // yellow text, a save) with the window open or closed, a close without reward, a failed load,
 // the interstitial loaded at every menu start and shown only once it has loaded, and the `ads`
-// script commands with the messages of their bad lines.
+// script commands with the messages of their bad lines. With the house client: a new game's
+// first three battles without an interstitial, the fourth with one, the game standing still
+// behind it (the level's load, then a battle's clock and turn behind a video).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "battle/RUK_Battle.h"
+#include "battle/RUK_Level.h"
 #include "fixtures/menu/MenuShots.h"
 #include "fixtures/menu/MenuWorld.h"
 #include "scenes/Adverts.h"
@@ -279,4 +283,56 @@ TEST(MenuAds, HouseAdvertsAreHeroesToBuyThenTheNextLevelElseTheLoadFails) {
                                           "message: ") +
                               HouseAdsClient::kNothingToAdvertise});
     EXPECT_FALSE(t.admob().adIsReady);
+}
+
+TEST(MenuAds, HouseInterstitialSkipsANewGamesFirstThreeBattlesAndPausesTheGame) {
+    MenuWorld t(menu_tests::withBodies(menu_tests::menuCatalogue()));
+    t.world.platform.services = "local";
+    auto house = [&t]() -> HouseAdsClient& {
+        return dynamic_cast<HouseAdsClient&>(t.admob().client());
+    };
+    for (int battle = 1; battle <= 4; ++battle) {
+        SCOPED_TRACE(battle);
+        if (battle == 1)
+            t.enter();
+        else
+            t.enter(menu_tests::returning);
+        t.seconds(3.5f);  // the interstitial loads in 3 s of real time
+        ASSERT_EQ(house().interstitial(), AdState::Loaded);
+        t.gm().heroSelected = {1, 2, 3};
+        t.click("fight");
+        t.click("playGameLevel_0");
+        EXPECT_EQ(house().interstitial() == AdState::Showing, battle == 4);
+        if (battle < 4) {
+            t.seconds(1.2f);
+            EXPECT_EQ(t.world.activeScene(), "MAIN");
+        }
+    }
+    // Behind the interstitial the level's load waits, bar full, as the game's time does.
+    const double time = t.world.time.time;
+    t.seconds(10);
+    EXPECT_EQ(t.world.activeScene(), "MENU");
+    EXPECT_EQ(t.world.time.time, time);
+    EXPECT_TRUE(t.world.find("advertPanel"));
+    t.click("closeAdvert");
+    t.seconds(1.2f);
+    ASSERT_EQ(t.world.activeScene(), "MAIN");
+
+    // A video over the battle: its clock and its turn wait until it closes.
+    t.seconds(1);
+    auto* level = t.world.findComponent<RUK_Level>();
+    auto* battle = t.world.findComponent<RUK_Battle>();
+    ASSERT_TRUE(level && battle);
+    ASSERT_TRUE(level->isChrono);
+    ASSERT_EQ(house().rewarded(), AdState::Loaded);
+    t.admob().ShowRewardedVideo();
+    const float clock = level->timer;
+    const int turn = battle->indexTurn;
+    t.seconds(20);
+    EXPECT_EQ(level->timer, clock);
+    EXPECT_EQ(battle->indexTurn, turn);
+    EXPECT_TRUE(house().rewardGranted()) << "the video itself plays on real time";
+    house().close();
+    t.seconds(1);
+    EXPECT_NEAR(level->timer, clock + 1, 0.05f);
 }

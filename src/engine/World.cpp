@@ -262,7 +262,7 @@ void World::step(const Input& input, float unscaledDelta) {
     Busy busy(m_busy);
     ++time.frameCount;
     time.unscaledDeltaTime = unscaledDelta;
-    time.deltaTime = unscaledDelta * time.timeScale;
+    time.deltaTime = time.paused ? 0 : unscaledDelta * time.timeScale;
     time.time += double(time.deltaTime);
     time.unscaledTime += double(unscaledDelta);
 

@@ -41,6 +41,10 @@ struct Time {
     float deltaTime = 0;      // scaled length of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
+    // The game stands behind a full-screen screen that is not its own (an advert), as a phone
+    // pauses an app behind one: scaled time stands still whatever timeScale says; real time
+    // runs on. Whoever shows that screen sets it and clears it.
+    bool paused = false;
     uint64_t frameCount = 0;
     int targetFrameRate = 60;
 };

@@ -86,6 +86,9 @@ void buildAdverts(engine::World& w, const Catalogue& c, engine::Object& master, 
     o.rewardAmount = s.rewardAmount;
     o.rewardType = s.rewardType;
     o.linkAddress = c.settings.services.storePageAddress;
+    // Kept beside the save, unless no progress can be kept there either.
+    if (!w.platform.dataFolder.empty() && w.platform.dataFolderError.empty())
+        o.policyFile = advertPolicyPath(w.platform.dataFolder);
     auto client = std::make_unique<HouseAdsClient>(w, o, [] {
         const RUK_GameMaster* gm = RUK_GameMaster::gameMaster;
         return gm ? houseAdverts(*gm) : std::vector<HouseAdvert>{};

@@ -63,7 +63,7 @@ public:
     bool IsLoaded() const override { return m_c.m_interstitial == AdState::Loaded; }
     void Show() override {
         m_c.m_calls.push_back("showInterstitial");
-        if (m_c.m_interstitial != AdState::Loaded) return;
+        if (m_c.m_interstitial != AdState::Loaded || !m_c.interstitialAllowed()) return;
         m_c.m_interstitial = AdState::Showing;
         m_c.interstitialShown();
     }

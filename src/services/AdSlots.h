@@ -42,6 +42,9 @@ protected:
     virtual void interstitialRequested() {}
     virtual void rewardedShown() {}
     virtual void interstitialShown() {}
+    // Asked when the game shows a loaded interstitial: a client's own rule may hold it back,
+    // and it then stays loaded for the next time.
+    virtual bool interstitialAllowed() { return true; }
     virtual const char* clientName() const = 0;
 
     // The slot moves on and its event is posted. Each asserts the state it leaves.

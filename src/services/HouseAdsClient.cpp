@@ -2,11 +2,38 @@
 
 #include "engine/World.h"
 
+namespace {
+
+InterstitialPolicy makePolicy(engine::World& world, const HouseAdsOptions& o) {
+    std::vector<std::string> warnings;
+    InterstitialPolicy p(o.interstitialRules, o.policyFile, &warnings);
+    for (const auto& w : warnings) world.log.write(w);
+    return p;
+}
+
+}  // namespace
+
+std::string advertPolicyPath(const std::string& dataFolder) {
+    return (dataFolder.empty() ? std::string(".") : dataFolder) + "/adverts.json";
+}
+
 HouseAdsClient::HouseAdsClient(engine::World& world, HouseAdsOptions options, Adverts adverts)
     : SlottedAdsClient(&world),
       m_world(world),
       m_options(std::move(options)),
-      m_adverts(std::move(adverts)) {}
+      m_adverts(std::move(adverts)),
+      m_policy(makePolicy(world, m_options)) {}
+
+void HouseAdsClient::pauseGame() {
+    m_world.time.paused = rewarded() == AdState::Showing || interstitial() == AdState::Showing;
+}
+
+bool HouseAdsClient::interstitialAllowed() {
+    std::string error;
+    const bool allowed = m_policy.ask(&error);
+    if (!error.empty()) m_world.log.write(error);
+    return allowed;
+}
 
 bool HouseAdsClient::pick(size_t& index) {
     const std::vector<HouseAdvert> list = m_adverts ? m_adverts() : std::vector<HouseAdvert>{};
@@ -23,6 +50,7 @@ HouseAdvert HouseAdsClient::advertAt(size_t index, const HouseAdvert& fallback) 
 }
 
 void HouseAdsClient::advance(float seconds) {
+    m_policy.advance(seconds);
     if (rewarded() == AdState::Requested) {
         m_videoLoadLeft -= seconds;
         if (m_videoLoadLeft <= 0) {
@@ -64,10 +92,12 @@ void HouseAdsClient::rewardedShown() {
     m_showing = advertAt(m_videoPick, m_videoAdvert);
     m_countdown = m_options.rewardedSeconds;
     m_startPending = true;
+    pauseGame();
 }
 
 void HouseAdsClient::interstitialShown() {
     m_showing = advertAt(m_interstitialPick, m_interstitialAdvert);
+    pauseGame();
 }
 
 void HouseAdsClient::close() {
@@ -78,6 +108,7 @@ void HouseAdsClient::close() {
     } else if (interstitial() == AdState::Showing) {
         interstitialClosed();
     }
+    pauseGame();
 }
 
 void HouseAdsClient::followLink() {
@@ -113,6 +144,7 @@ nlohmann::json HouseAdsClient::state() const {
     s["videoAdvert"] = advertJson(m_videoAdvert);
     s["interstitialAdvert"] = advertJson(m_interstitialAdvert);
     s["showing"] = advertJson(m_showing);
+    s["policy"] = m_policy.state();
     return s;
 }
 
@@ -128,6 +160,8 @@ bool HouseAdsClient::restore(const nlohmann::json& s) {
     m_videoAdvert = advertFrom(s.at("videoAdvert"));
     m_interstitialAdvert = advertFrom(s.at("interstitialAdvert"));
     m_showing = advertFrom(s.at("showing"));
+    if (s.contains("policy")) m_policy.restore(s["policy"]);
+    pauseGame();
     return true;
 }
 
@@ -138,4 +172,7 @@ void HouseAdsClient::describe(nlohmann::json& out) const {
     out["secondsLeft"] = m_countdown;
     const bool showing = rewarded() == AdState::Showing || interstitial() == AdState::Showing;
     out["advert"] = showing ? m_showing.title : "";
+    out["gamePaused"] = m_world.time.paused;
+    out["levelStarts"] = m_policy.starts();
+    out["lastShownStart"] = m_policy.lastShownStart();
 }

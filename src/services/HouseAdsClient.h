@@ -5,6 +5,11 @@
 // `rewardedSeconds` before it grants its reward, and closing it sooner is a close without
 // reward. The panel that shows an advert drives the client (advance, close, followLink).
 //
+// Its interstitials follow its own rule (InterstitialPolicy.h: none in a new game's first
+// three level starts, then at most one per three starts and five minutes). While one of its
+// adverts is up the game behind it is paused (World::time.paused), as a phone pauses an app
+// behind an advert's screen: the battle's clock and turns wait for it to close.
+//
 // A load fails, with kNothingToAdvertise, when every hero is bought and every level is open:
 // the game has nothing left to show. As with any client, the game requests no new video
 // after a failure until the next close, so the run goes on without videos.
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "services/AdSlots.h"
+#include "services/InterstitialPolicy.h"
 
 struct HouseAdvert {
     std::string picture;  // a sprite of the content
@@ -26,7 +32,13 @@ struct HouseAdsOptions {
     double rewardAmount = 10;
     std::string rewardType = "coins";
     std::string linkAddress;  // what the advert's link opens
+    InterstitialRules interstitialRules;
+    // Where the interstitial rule keeps its counts between runs; "" keeps them for the run.
+    std::string policyFile;
 };
+
+// The policy file in a data folder ("" is the working folder).
+std::string advertPolicyPath(const std::string& dataFolder);
 
 class HouseAdsClient : public SlottedAdsClient {
 public:
@@ -44,6 +56,7 @@ public:
     // Seconds of the video still to play before its reward; 0 once it is granted.
     float secondsLeft() const { return m_countdown; }
     const HouseAdsOptions& options() const { return m_options; }
+    const InterstitialPolicy& policy() const { return m_policy; }
     // The panel's close button: closes what is showing, a video before its end without reward.
     void close();
     // The panel's link: opens linkAddress with the system, leaving the game.
@@ -58,16 +71,20 @@ protected:
     void interstitialRequested() override { m_interstitialLoadLeft = m_options.loadSeconds; }
     void rewardedShown() override;
     void interstitialShown() override;
+    bool interstitialAllowed() override;
     const char* clientName() const override { return "house"; }
 
 private:
     // Picks the next advert, or returns false when there is none.
     bool pick(size_t& index);
     HouseAdvert advertAt(size_t index, const HouseAdvert& fallback) const;
+    // The game stands still exactly while an advert of ours is up.
+    void pauseGame();
 
     engine::World& m_world;
     HouseAdsOptions m_options;
     Adverts m_adverts;
+    InterstitialPolicy m_policy;
     float m_videoLoadLeft = 0;
     float m_interstitialLoadLeft = 0;
     float m_countdown = 0;
