@@ -27,16 +27,22 @@ const std::vector<Vec2> kCross{{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0, 0}};
 struct AIBoard {
     Board board = Board(8, std::vector<int32_t>(7, 0));
     std::vector<Vec2> positionsMove = kCross;
-    std::vector<AITile> tiles;
-    std::vector<AICombatant> list;
+    std::vector<Tile> tiles;
+    std::vector<Combatant> list;
 
     AIBoard() {
         for (int c = 0; c < 8; ++c)
             for (int r = 0; r < 7; ++r) tiles.push_back({Vec2(c, r), Vec3(c, 0, r)});
     }
     int add(int32_t id, Vec2 pos, bool alive = true) {
-        list.push_back(
-            {id, id <= 99 ? HeroType::Hero : HeroType::Enemy, alive, pos, Vec3(pos.x, 0, pos.y)});
+        Combatant c;
+        c.index = int32_t(list.size());
+        c.id = id;
+        c.type = id <= 99 ? HeroType::Hero : HeroType::Enemy;
+        c.isAlive = alive;
+        c.myPos = pos;
+        c.world = Vec3(pos.x, 0, pos.y);
+        list.push_back(c);
         board[size_t(pos.x)][size_t(pos.y)] = alive ? id : -1;
         return int(list.size()) - 1;
     }
@@ -47,7 +53,7 @@ struct AIBoard {
         add(3, h2, alive[2]);
         return add(101, enemy);
     }
-    AIView view() const { return {board, Vec2(8, 7), positionsMove, tiles, list}; }
+    BattleView view() const { return {board, Vec2(8, 7), positionsMove, tiles, list}; }
     AIDecision decide(int index, HeroCast cast, int32_t heroSelected, std::vector<int> draws = {}) {
         engine::Random random;
         for (int v : draws) random.queue({v});

@@ -14,23 +14,6 @@
 
 namespace {
 
-// What the AI rules read, copied from the battle as it stands.
-struct View {
-    std::vector<rules::AITile> tiles;
-    std::vector<rules::AICombatant> list;
-    rules::AIView view;
-
-    explicit View(const RUK_Battle& b) : view{b.board, b.size, b.positionsMove, tiles, list} {
-        const int rows = std::max(1, int(b.size.y));
-        // Tiles were laid column by column.
-        for (size_t i = 0; i < b.boardPositions.size(); ++i)
-            tiles.push_back(
-                {{float(int(i) / rows), float(int(i) % rows)}, b.boardPositions[i]->position()});
-        for (const RUK_HeroBoard* c : b.charBoardList)
-            list.push_back({c->id, c->type, c->isAlive, c->myPos, c->object().position()});
-    }
-};
-
 // An enemy's spell is a blow whatever its type, but its effect is the spell's own: a shield
 // (which stays on an ally until spent) or a thrown spell's projectile (which flies only when
 // aimed) would stay on the board for good. They go after a moment, as a blow's does.
@@ -47,15 +30,18 @@ void RUK_AI::created() {
 }
 
 std::vector<engine::Vec2> RUK_AI::dangerZone() const {
-    const RUK_Battle& b = *battle;
-    View v(b);
+    return dangerZone(battle->view());
+}
+
+std::vector<engine::Vec2> RUK_AI::dangerZone(const rules::BattleView& v) const {
+    const RUK_GameMaster& gm = *battle->gameMaster;
     std::vector<engine::Vec2> out;
-    for (const RUK_HeroBoard* c : b.charBoardList) {
-        if (c->type != HeroType::Enemy || !c->isAlive) continue;
-        int ri = b.gameMaster->getPositionEnemyCharListByID(c->id);
+    for (const rules::Combatant& c : v.enemies()) {
+        if (!c.isAlive) continue;
+        int ri = gm.getPositionEnemyCharListByID(c.id);
         if (ri < 0) continue;
-        const HeroCast cast = b.gameMaster->charEnemyList[size_t(ri)].heroCast;
-        for (engine::Vec2 t : rules::strikeTiles(v.view, c->myPos, cast)) out.push_back(t);
+        const HeroCast cast = gm.charEnemyList[size_t(ri)].heroCast;
+        for (engine::Vec2 t : rules::strikeTiles(v, c.myPos, cast)) out.push_back(t);
     }
     return out;
 }
@@ -66,7 +52,8 @@ void RUK_AI::Action(int id, int indexTurn) {
     // The turn loop hands over a position of the list and only catalogue enemies are placed;
     // a broken assumption passes the turn instead of reading past a list.
     const int ri = gm.getPositionEnemyCharListByID(id);
-    if (indexTurn < 0 || size_t(indexTurn) >= b.charBoardList.size() || ri < 0) {
+    RUK_HeroBoard* acting = b.combatant(indexTurn);
+    if (!acting || ri < 0) {
         world().log.write(
             fmt::format("battle: enemy {} at turn {} is not on the board or not in "
                         "the catalogue; it passes",
@@ -74,16 +61,16 @@ void RUK_AI::Action(int id, int indexTurn) {
         startSequence(passTurn());
         return;
     }
-    RUK_HeroBoard& me = *b.charBoardList[size_t(indexTurn)];
+    RUK_HeroBoard& me = *acting;
     const HeroCast cast = gm.charEnemyList[size_t(ri)].heroCast;
 
-    View v(b);
+    const rules::BattleView v = b.view();
     rules::AIDecision d =
-        rules::decideEnemyTurn(v.view, indexTurn, cast, me.heroSelected, world().random);
+        rules::decideEnemyTurn(v, indexTurn, cast, me.heroSelected, world().random);
     me.heroSelected = d.heroSelected;
     if (cast == HeroCast::Physical) {
         b.charBoardTarget.clear();
-        iTar = d.heroSelected;
+        iTar = chasedIndex(v, d.heroSelected);
         b.actualPosChar = me.myPos;
         posiblePositions.clear();
         for (engine::Vec2 p : d.walkable)
@@ -96,7 +83,8 @@ void RUK_AI::Action(int id, int indexTurn) {
     switch (d.kind) {
         case rules::AIAction::Attack: {
             b.charBoardTarget.clear();
-            RUK_HeroBoard& target = *b.charBoardList[size_t(d.target)];
+            // The rules chose among the heroes on the board.
+            RUK_HeroBoard& target = *b.combatant(d.target);
             b.charBoardTarget.push_back(&target);
             b.setTarget(target.myPos);
             startSequence(d.cast == HeroCast::Magical ? castSpellMagical(indexTurn)
@@ -118,15 +106,23 @@ void RUK_AI::Action(int id, int indexTurn) {
 }
 
 int RUK_AI::aroundPlayerExistHero(int indexTurn) const {
-    View v(*battle);
-    return rules::aroundPlayerExistHero(v.view, battle->charBoardList[size_t(indexTurn)]->myPos);
+    const RUK_HeroBoard* me = battle->combatant(indexTurn);
+    return me ? rules::aroundPlayerExistHero(battle->view(), me->myPos) : -1;
 }
 
 void RUK_AI::randomEnemySelector(int indexTurn) {
-    View v(*battle);
-    RUK_HeroBoard& me = *battle->charBoardList[size_t(indexTurn)];
-    me.heroSelected = rules::randomEnemySelector(v.view, me.heroSelected, world().random);
-    iTar = me.heroSelected;
+    RUK_HeroBoard* me = battle->combatant(indexTurn);
+    if (!me) return;
+    const rules::BattleView v = battle->view();
+    me->heroSelected = rules::randomEnemySelector(v, me->heroSelected, world().random);
+    iTar = chasedIndex(v, me->heroSelected);
+}
+
+int RUK_AI::chasedIndex(const rules::BattleView& v, int heroSelected) {
+    const auto& party = v.heroes();
+    return heroSelected >= 0 && size_t(heroSelected) < party.size()
+               ? party[size_t(heroSelected)].index
+               : heroSelected;
 }
 
 const RUK_Spell* RUK_AI::drawSpell(const RUK_HeroBoard& enemy) {
@@ -138,7 +134,9 @@ const RUK_Spell* RUK_AI::drawSpell(const RUK_HeroBoard& enemy) {
     return si < 0 ? nullptr : &gm.spellList[size_t(si)];
 }
 
-// The turn cannot end the way it was going to: it ends now, so the battle goes on.
+// The turn cannot end the way it was going to: it ends now, so the battle goes on. An enemy
+// taken out itself has had its turn ended by the turn order already (which may have begun the
+// next one), so only a lost target ends it here.
 void RUK_AI::endLostTurn() {
     battle->isTurn = false;
 }
@@ -150,10 +148,10 @@ engine::Sequence RUK_AI::passTurn() {
 
 engine::Sequence RUK_AI::delayMove(int indexTurn) {
     RUK_Battle& b = *battle;
-    engine::Ref<RUK_HeroBoard> self = b.charBoardList[size_t(indexTurn)];
+    engine::Ref<RUK_HeroBoard> self = b.combatant(indexTurn);
     co_await engine::wait(0.3f);
-    // An enemy destroyed during its turn's waits ends the turn where it stands.
-    if (!self) co_return endLostTurn();
+    // An enemy taken out during its turn's waits: the turn order has moved on without it.
+    if (!self) co_return;
     RUK_HeroBoard& me = *self;
     // The rules choose among tiles of the board; a tile that is not there is no step.
     int k = b.getTransformByVector2(b.actualPosTarget);
@@ -175,8 +173,7 @@ engine::Sequence RUK_AI::delayMove(int indexTurn) {
 
 engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
     RUK_Battle& b = *battle;
-    engine::Ref<RUK_HeroBoard> self = b.charBoardList[size_t(indexTurn)],
-                               victim = b.charBoardTarget[0];
+    engine::Ref<RUK_HeroBoard> self = b.combatant(indexTurn), victim = b.charBoardTarget[0];
     RUK_HeroBoard& me = *self;
     RUK_HeroBoard& target = *victim;
     me.isMotion = true;
@@ -194,9 +191,9 @@ engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
         co_await engine::wait(strike);
     else
         co_await engine::nextFrame();
-    // The blow of an enemy destroyed meanwhile does not land, nor one on a hero destroyed.
-    if (!self) co_return endLostTurn();
-    if (!victim) co_return;
+    // The blow of an enemy taken out meanwhile does not land, nor one on a hero taken out; the
+    // turn ends as it would have (the turn order, or the enemy's own timer).
+    if (!self || !victim) co_return;
 
     engine::Vec3 t = target.object().position();
     float y = target.point ? target.point->position().y : t.y;
@@ -213,14 +210,14 @@ engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
 
 engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
     RUK_Battle& b = *battle;
-    engine::Ref<RUK_HeroBoard> self = b.charBoardList[size_t(indexTurn)],
-                               victim = b.charBoardTarget[0];
+    engine::Ref<RUK_HeroBoard> self = b.combatant(indexTurn), victim = b.charBoardTarget[0];
     self->isMotion = true;
     self->isSpell = true;
     self->spellCast = 0;
     self->target = &victim->object();
     co_await engine::wait(0.15f);
-    if (!self || !victim) co_return endLostTurn();
+    if (!self) co_return;  // the turn order has moved on without it
+    if (!victim) co_return endLostTurn();
     RUK_HeroBoard& me = *self;
     RUK_HeroBoard& target = *victim;
 

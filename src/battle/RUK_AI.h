@@ -7,6 +7,7 @@
 //   created()  vectorMinusOne
 #include <vector>
 
+#include "battle/rules/BattleView.h"
 #include "engine/Object.h"
 #include "state/Records.h"
 
@@ -28,6 +29,7 @@ public:
     // The tiles the living enemies could strike on their next turn, by the rules their turns
     // follow (for the battle's danger-zone aid). Tiles repeat when two enemies reach one.
     std::vector<engine::Vec2> dangerZone() const;
+    std::vector<engine::Vec2> dangerZone(const rules::BattleView& view) const;
 
     template <class Check>
     void wiring(Check& c) const {
@@ -42,6 +44,8 @@ public:
 private:
     // Ends a turn whose enemy or target was destroyed during one of its waits.
     void endLostTurn();
+    // The place in charBoardList of the hero at a place in the party (heroSelected), for iTar.
+    static int chasedIndex(const rules::BattleView& view, int heroSelected);
     // The spell on a randomly drawn button of the enemy's record.
     const RUK_Spell* drawSpell(const RUK_HeroBoard& enemy);
 };

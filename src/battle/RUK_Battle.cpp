@@ -136,8 +136,11 @@ void RUK_Battle::placeCharacters() {
         C.health = float(rules::maxHealth(S.level, S.stamina));
         C.mana = float(rules::maxMana(S.level, S.intellect));
 
-        ui.charImageAvatar[i]->sprite = R.heroIcon;
-        ui.charTextAvatar[i]->text = fmt::format("{} - <size=180>{} </size>", R.heroName, S.level);
+        // The HUD's panels go by the heroes placed: a slot left empty leaves no gap.
+        const size_t panel = charBoardList.size();
+        ui.charImageAvatar[panel]->sprite = R.heroIcon;
+        ui.charTextAvatar[panel]->text =
+            fmt::format("{} - <size=180>{} </size>", R.heroName, S.level);
 
         charBoardList.push_back(&C);
         if (int32_t* c = cell(C.myPos)) *c = h;
@@ -273,9 +276,48 @@ int32_t* RUK_Battle::cell(engine::Vec2 pos) {
     return rules::boardCell(board, pos);
 }
 
+RUK_HeroBoard* RUK_Battle::combatant(int index) const {
+    if (index < 0 || size_t(index) >= charBoardList.size()) return nullptr;
+    return charBoardList[size_t(index)].get();
+}
+
 RUK_HeroBoard* RUK_Battle::acting() const {
-    if (indexTurn < 0 || size_t(indexTurn) >= charBoardList.size()) return nullptr;
-    return charBoardList[size_t(indexTurn)];
+    return combatant(indexTurn);
+}
+
+rules::BattleView RUK_Battle::view() const {
+    if (m_viewTiles.size() != boardPositions.size()) {
+        m_viewTiles.clear();
+        const int rows = std::max(1, int(size.y));
+        // Tiles were laid column by column.
+        for (size_t i = 0; i < boardPositions.size(); ++i)
+            m_viewTiles.push_back(
+                {{float(int(i) / rows), float(int(i) % rows)}, boardPositions[i]->position()});
+    }
+    std::vector<rules::Combatant> list;
+    list.reserve(charBoardList.size());
+    for (size_t i = 0; i < charBoardList.size(); ++i) {
+        const RUK_HeroBoard* c = charBoardList[i].get();
+        if (!c) continue;
+        rules::Combatant k;
+        k.index = int32_t(i);
+        k.id = c->id;
+        k.type = c->type;
+        k.isAlive = c->isAlive;
+        k.myPos = c->myPos;
+        k.world = c->object().position();
+        k.health = c->health;
+        k.maxHealth = c->maxHealth;
+        k.mana = c->mana;
+        k.maxMana = c->maxMana;
+        k.critical = c->critical;
+        k.hit = c->hit;
+        k.armor = c->armor;
+        k.shieldDamage = c->shieldDamage;
+        k.level = c->level;
+        list.push_back(k);
+    }
+    return rules::BattleView(board, size, positionsMove, m_viewTiles, std::move(list));
 }
 
 void RUK_Battle::dumpFields(nlohmann::json& out) const {

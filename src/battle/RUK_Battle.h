@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/rules/BattleView.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -153,8 +154,16 @@ public:
     void useItem();
     void showPotionText(int value, int color);
 
+    // The battle as its rules see it, as it stands now: the combatants still on the board with
+    // their sides, their tiles and the board's cells. It reads the board and the offsets where
+    // they are, so it is asked again after a change rather than kept.
+    rules::BattleView view() const;
+    // The combatant at a place in the turn order, nullptr when there is none or it was taken
+    // out of the battle (its object destroyed).
+    RUK_HeroBoard* combatant(int index) const;
+
     // The combatant whose turn it is, or nullptr while indexTurn is not a list position
-    // (before the first turn, whose start value is a scene setting).
+    // (before the first turn, whose start value is a scene setting) or it was taken out.
     RUK_HeroBoard* acting() const;
     // The board cell at a tile, or nullptr off the board.
     const int32_t* cell(engine::Vec2 pos) const;
@@ -202,6 +211,8 @@ private:
                    ShownValue& shown);
 
     engine::Object* tile(int c, int r) const;
+    // The tiles as the view gives them, found once the board is laid.
+    mutable std::vector<rules::Tile> m_viewTiles;
     // tileName(c, r), formatted once per board size: a finger held on the board asks for
     // every tile's name each frame.
     const std::string& tileNameAt(int c, int r) const;

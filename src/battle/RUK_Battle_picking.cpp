@@ -48,27 +48,22 @@ void RUK_Battle::hitTile() {
             if (battleState == BattleState::Cast) {
                 clearBoard();
                 actualPosTarget = here;
+                const rules::BattleView v = view();
                 const int32_t* vp = cell(here);
-                int v = vp ? *vp : 0;
-                if (v >= 1 && isEnemy(v)) {
+                int c0 = vp ? *vp : 0;
+                if (c0 >= 1 && v.isEnemy(c0)) {
                     look(c, r, Look::Valid);
                     showStatsFrame(true);
-                } else if (v >= 1) {
+                } else if (c0 >= 1) {
                     look(c, r, Look::Valid);
                     showStatsFrame(false);
                 } else {
                     look(c, r, Look::Invalid);
                     showStatsFrame(false);
                 }
-                for (RUK_HeroBoard* k : charBoardList)
-                    if (k->myPos == here) charBoardTarget.push_back(k);
-                const RUK_HeroBoard* t0 =
-                    v >= 1 && !charBoardTarget.empty() ? charBoardTarget[0] : nullptr;
-                rules::SpellTarget target;
-                target.occupied = t0 != nullptr;
-                target.enemy = t0 && isEnemy(t0->id);
-                target.alive = t0 && t0->isAlive;
-                target.inSpellArea = isSpellArea();
+                for (const rules::Combatant& k : v.combatants())
+                    if (k.myPos == here) charBoardTarget.push_back(charBoardList[size_t(k.index)]);
+                const rules::SpellTarget target = v.spellTarget(C->myPos, here);
                 for (size_t i = 0; i < 3; ++i) {
                     const RUK_Spell* spell = casterSpell(int(i));
                     const bool castable = spell && rules::isSpellCastable(spell->spellType, target);
@@ -96,13 +91,12 @@ bool RUK_Battle::isSpellArea() const {
 }
 
 void RUK_Battle::setTarget(engine::Vec2 target) {
-    for (const RUK_HeroBoard* k : charBoardList) {
-        if (k->myPos != target) continue;
-        int i = getTransformByVector2(target);
-        if (i < 0) continue;
-        if (auto* sr = boardPositions[size_t(i)]->get<engine::SpriteRenderer>())
-            sr->sprite = uiBattle->tileSelected;
-    }
+    // Marked once whoever stands there: a corpse under the acting combatant changes nothing.
+    if (!view().standingOn(target)) return;
+    int i = getTransformByVector2(target);
+    if (i < 0) return;
+    if (auto* sr = boardPositions[size_t(i)]->get<engine::SpriteRenderer>())
+        sr->sprite = uiBattle->tileSelected;
 }
 
 bool RUK_Battle::IsPointerOverUIObject() const {

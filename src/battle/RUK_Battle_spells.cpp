@@ -36,8 +36,10 @@ void RUK_Battle::SPELL(int index) {
     // After a potion the panel may still show; the turn's action is spent.
     if (!isPlayable) return showFlotatingText(word("Q3"), engine::kWhite);
     const bool castable = size_t(index) < enableSpell.size() && enableSpell[size_t(index)];
-    const std::string refusal = rules::castRefusal(
-        !charBoardTarget.empty(), C->mana, spell->manaCost, C->level, C->isMotion, castable);
+    // A target taken out of the battle since the touch is no target.
+    const bool hasTarget = !charBoardTarget.empty() && charBoardTarget[0];
+    const std::string refusal =
+        rules::castRefusal(hasTarget, C->mana, spell->manaCost, C->level, C->isMotion, castable);
     if (refusal == "Q6") return showFlotatingText(word("Q6"), engine::kWhite);
     if (refusal == "Q4") {
         return showFlotatingText(word("Q4"), uiBattle->epicityColor[1]);
@@ -73,11 +75,13 @@ void RUK_Battle::removeManaBySpell(int index) {
 // Each cast holds the caster and the spell's target from the press on; the second step
 // belongs to them whatever the player touches during the wait.
 
-// A cast whose caster or target was destroyed during its wait: nothing lands, and the turn ends
-// now, as it would never end otherwise.
+// A cast whose caster or target was taken out during its wait: nothing lands. A lost target's
+// turn ends now, as it would never end otherwise; a lost caster's was ended by the turn order,
+// which may have begun the next one already.
 void RUK_Battle::endLostCast(RUK_HeroBoard* caster) {
-    if (caster) caster->isSpell = caster->isMotion = false;
     isAction = false;
+    if (!caster) return;
+    caster->isSpell = caster->isMotion = false;
     isTurn = false;
 }
 
@@ -217,7 +221,7 @@ float RUK_Battle::getDamageToApply(RUK_HeroBoard& target, float critical, float 
 }
 
 void RUK_Battle::showDamageData(float damage, int color) {
-    if (charBoardTarget.empty()) return;
+    if (charBoardTarget.empty() || !charBoardTarget[0]) return;
     showDamageData(*charBoardTarget[0], damage, color);
 }
 

@@ -27,16 +27,22 @@ void showOnly(RUK_UIBattle* ui, int shown) {
 void RUK_Battle::turnHelper() {
     if (charBoardList.empty()) return;
     const int last = int(charBoardList.size()) - 1;
+    // A combatant taken out of the battle during its own turn cannot end it: its timers went
+    // with it. The turn ends here, and the next one goes to whoever is still on the board.
+    if (isTurn && !acting()) isTurn = false;
     if (!isTurn) {
         // The start value of indexTurn is a scene setting and need not be a list position;
         // whatever it is, the advance lands on one.
         indexTurn = indexTurn + 1;
         if (indexTurn > last || indexTurn < 0) indexTurn = 0;
         for (size_t n = 0; n < charBoardList.size(); ++n) {
-            if (charBoardList[size_t(indexTurn)]->isAlive) break;
+            if (const RUK_HeroBoard* c = combatant(indexTurn); c && c->isAlive) break;
             indexTurn = indexTurn + 1 > last ? 0 : indexTurn + 1;
         }
-        RUK_HeroBoard& C = *charBoardList[size_t(indexTurn)];
+        // With every combatant dead the one reached still takes the turn, as it always has;
+        // with every one taken out there is nobody to give it to.
+        if (!acting()) return;
+        RUK_HeroBoard& C = *acting();
         if (C.type == HeroType::Hero) {
             isPlayable = true;
             clearBoard();
@@ -66,12 +72,14 @@ void RUK_Battle::turnHelper() {
 }
 
 void RUK_Battle::setCursor(int index) {
-    if (index < 0 || size_t(index) >= charBoardList.size()) return;
+    const RUK_HeroBoard* shown = combatant(index);
+    if (!shown) return;
     engine::Image* img = uiBattle->imageCursorSelector;
-    const RUK_HeroBoard& C = *charBoardList[size_t(index)];
+    const RUK_HeroBoard& C = *shown;
     auto picture = [&](size_t i) { img->sprite = cursor[i]; };
     engine::Vec3 anchor = C.object().position();
-    if (isEnemy(C.id)) {
+    const bool enemy = C.type == HeroType::Enemy;
+    if (enemy) {
         picture(0);
         img->object().setLocalEulerAngles({0, 0, -200});
         anchor += engine::Vec3(-0.35f, cursorHeight(C), 0);
@@ -94,7 +102,7 @@ void RUK_Battle::setCursor(int index) {
     }
     // Turned about (Move, an enemy) the picture rises from its anchor; upright (Cast, Item) it
     // stands on it. Either way it sits above the head, never over whoever stands behind.
-    const bool turned = isEnemy(C.id) || battleState == BattleState::Move;
+    const bool turned = enemy || battleState == BattleState::Move;
     img->object().rect.pivot = {0.5f, turned ? 1.0f : 0.0f};
     engine::Vec3 s = uiBattle->myCam->worldToScreenPoint(anchor);
     img->object().setScreenPosition({s.x, s.y});
@@ -172,25 +180,23 @@ float RUK_Battle::getDistanceToTimer(engine::Vec2 myPos, engine::Vec2 targetPos)
 }
 
 int RUK_Battle::getPosCharPosById(int id) const {
-    for (size_t i = 0; i < charBoardList.size(); ++i)
-        if (charBoardList[i]->id == id) return int(i);
+    const rules::BattleView v = view();
+    for (const rules::Combatant& c : v.combatants())
+        if (c.id == id) return c.index;
     return 0;
 }
 
 bool RUK_Battle::isEnemy(int id) const {
-    return std::any_of(charBoardList.begin(), charBoardList.end(), [&](const RUK_HeroBoard* c) {
-        return c->id == id && c->type == HeroType::Enemy;
-    });
+    return view().isEnemy(id);
 }
 
 bool RUK_Battle::isHero(int id) const {
-    return std::any_of(charBoardList.begin(), charBoardList.end(), [&](const RUK_HeroBoard* c) {
-        return c->id == id && c->type == HeroType::Hero;
-    });
+    return view().isHero(id);
 }
 
 int RUK_Battle::getHerosDisponible() const {
-    for (size_t i = 0; i < charBoardList.size(); ++i)
-        if (charBoardList[i]->isAlive) return int(i) + 1;
+    const rules::BattleView v = view();
+    for (const rules::Combatant& c : v.combatants())
+        if (c.isAlive) return c.index + 1;
     return 0;
 }

@@ -50,13 +50,9 @@ void RUK_Level::randItemLoot() {
 void RUK_Level::levelFinalizedUpdater() {
     heroAliveCounter = 0;
     enemyAliveCounter = 0;
-    for (const RUK_HeroBoard* c : battle->charBoardList) {
-        if (!c->isAlive) continue;
-        if (c->type == HeroType::Hero)
-            ++heroAliveCounter;
-        else
-            ++enemyAliveCounter;
-    }
+    const rules::BattleView v = battle->view();
+    for (const rules::Combatant& c : v.heroes()) heroAliveCounter += c.isAlive ? 1 : 0;
+    for (const rules::Combatant& c : v.enemies()) enemyAliveCounter += c.isAlive ? 1 : 0;
 }
 
 std::string RUK_Level::clockText() const {
@@ -147,8 +143,9 @@ void RUK_Level::addRewards(int multiplier) {
     r.exp = level.expReward;
     r.coins = level.coins;
     r.idLoot = idLoot;
-    // The first enemy placed follows the three heroes.
-    r.bossId = battle->charBoardList.size() > 3 ? battle->charBoardList[3]->id : 0;
+    // The first enemy placed, whatever slots of the party were empty.
+    const rules::BattleView v = battle->view();
+    r.bossId = v.enemies().empty() ? 0 : v.enemies().front().id;
     if (rules::addRewards(gm, r)) gm.Guardar();
 }
 

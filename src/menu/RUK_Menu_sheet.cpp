@@ -82,10 +82,9 @@ void RUK_Menu::openSpell(int index) {
     ui.spellTextMana->text =
         fmt::format("Mana: <size=180>{}</size>", rules::spellManaCost(S.manaCost, L));
     ui.spellTextType->text = std::string("Type: ") + rules::spellTypeName(S.spellType);
-    float V = std::ceil(S.value) * float(L);
     ui.spellTextDescription->text =
-        fmt::format("{} <size=180>{}</size>{}", word(S.descriptionBefore), int64_t(V),
-                    word(S.descriptionAfter));
+        fmt::format("{} <size=180>{}</size>{}", word(S.descriptionBefore),
+                    rules::shownSpellValue(S.value, L), word(S.descriptionAfter));
     ui.statsAnimatorChar->crossFade("DOWN", 0);
 }
 

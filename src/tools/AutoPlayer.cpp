@@ -19,26 +19,8 @@ namespace {
 
 using engine::Vec2;
 
-float share(const RUK_HeroBoard& c) {
+float share(const rules::Combatant& c) {
     return c.maxHealth > 0 ? c.health / c.maxHealth : 0;
-}
-
-// The damage a spell of `caster` does to `target` on average, by the game's own rule: the
-// rule is run once with a critical roll and once without, weighed by the critical chance.
-float expectedDamage(const RUK_HeroBoard& caster, const RUK_HeroBoard& target,
-                     const RUK_Spell& spell) {
-    engine::Random roll;
-    roll.queue({1});
-    rules::DamageResult high =
-        rules::getDamageToApply(caster.critical, caster.hit, target.armor, float(caster.level),
-                                spell.value, target.shieldDamage, roll);
-    roll.queue({99});
-    rules::DamageResult low =
-        rules::getDamageToApply(caster.critical, caster.hit, target.armor, float(caster.level),
-                                spell.value, target.shieldDamage, roll);
-    // Rolls are 1 to 99; a roll at or under the chance is critical.
-    float p = std::clamp(std::floor(high.criticalChance), 0.0f, 99.0f) / 99.0f;
-    return p * high.damage + (1 - p) * low.damage;
 }
 
 // Steps between two tiles for a walker that moves one tile in any of eight directions.
@@ -47,25 +29,27 @@ float steps(Vec2 a, Vec2 b) {
 }
 
 // The move area: every offset but the last, which belongs to the spell area only.
-size_t moveOffsets(const RUK_Battle& b) {
-    return b.positionsMove.empty() ? 0 : b.positionsMove.size() - 1;
+size_t moveOffsets(const rules::BattleView& v) {
+    return v.positionsMove().empty() ? 0 : v.positionsMove().size() - 1;
 }
 
 }  // namespace
 
-int AutoPlayer::stepTowardsEnemies(const RUK_Battle& b, const RUK_HeroBoard& C,
-                                   const std::vector<const RUK_HeroBoard*>& enemies) const {
-    const int cols = int(b.board.size()), rows = cols ? int(b.board[0].size()) : 0;
+int AutoPlayer::stepTowardsEnemies(const rules::BattleView& v, const rules::Combatant& C,
+                                   const std::vector<const rules::Combatant*>& enemies) const {
+    const rules::Board& board = v.board();
+    const auto& offsets = v.positionsMove();
+    const int cols = int(board.size()), rows = cols ? int(board[0].size()) : 0;
     auto inside = [&](Vec2 t) { return t.x >= 0 && t.y >= 0 && t.x < cols && t.y < rows; };
     auto free = [&](Vec2 t) {
-        return inside(t) && (b.board[size_t(t.x)][size_t(t.y)] == 0 || t == C.myPos);
+        return inside(t) && (board[size_t(t.x)][size_t(t.y)] == 0 || t == C.myPos);
     };
     // Walk lengths from the tiles next to an enemy, outwards over free tiles.
     std::vector<int> dist(size_t(cols * rows), -1);
     auto at = [&](Vec2 t) -> int& { return dist[size_t(int(t.x) * rows + int(t.y))]; };
     std::vector<Vec2> queue;
     for (const auto* e : enemies)
-        for (Vec2 o : b.positionsMove) {
+        for (Vec2 o : offsets) {
             Vec2 t = e->myPos + o;
             if (free(t) && at(t) < 0) {
                 at(t) = 0;
@@ -73,8 +57,8 @@ int AutoPlayer::stepTowardsEnemies(const RUK_Battle& b, const RUK_HeroBoard& C,
             }
         }
     for (size_t q = 0; q < queue.size(); ++q)
-        for (size_t k = 0; k < moveOffsets(b); ++k) {
-            Vec2 t = queue[q] - b.positionsMove[k];
+        for (size_t k = 0; k < moveOffsets(v); ++k) {
+            Vec2 t = queue[q] - offsets[k];
             if (free(t) && at(t) < 0) {
                 at(t) = at(queue[q]) + 1;
                 queue.push_back(t);
@@ -83,9 +67,9 @@ int AutoPlayer::stepTowardsEnemies(const RUK_Battle& b, const RUK_HeroBoard& C,
     int best = -1;
     if (inside(C.myPos) && at(C.myPos) > 0) {
         int most = at(C.myPos);
-        for (size_t k = 0; k < moveOffsets(b); ++k) {
-            Vec2 t = C.myPos - b.positionsMove[k];
-            if (!b.isAreaWalkeable(t) || struck(Kind::Move, 0, t) || at(t) < 0) continue;
+        for (size_t k = 0; k < moveOffsets(v); ++k) {
+            Vec2 t = C.myPos - offsets[k];
+            if (!v.walkable(C.myPos, t) || struck(Kind::Move, 0, t) || at(t) < 0) continue;
             if (at(t) < most) {
                 most = at(t);
                 best = int(k);
@@ -102,9 +86,9 @@ int AutoPlayer::stepTowardsEnemies(const RUK_Battle& b, const RUK_HeroBoard& C,
         return d;
     };
     auto closest = nearest(C.myPos);
-    for (size_t k = 0; k < moveOffsets(b); ++k) {
-        Vec2 t = C.myPos - b.positionsMove[k];
-        if (!b.isAreaWalkeable(t) || struck(Kind::Move, 0, t)) continue;
+    for (size_t k = 0; k < moveOffsets(v); ++k) {
+        Vec2 t = C.myPos - offsets[k];
+        if (!v.walkable(C.myPos, t) || struck(Kind::Move, 0, t)) continue;
         if (auto d = nearest(t); d < closest) {
             closest = d;
             best = int(k);
@@ -170,7 +154,8 @@ engine::Input AutoPlayer::lift(engine::Input in) {
 
 bool AutoPlayer::plan(engine::World& world) {
     RUK_Battle& b = *findBattle(world);
-    const RUK_HeroBoard& C = *b.acting();
+    const rules::BattleView v = b.view();
+    const rules::Combatant& C = *v.at(b.indexTurn);
     const RUK_GameMaster& gm = *b.gameMaster;
     m_plan = Plan{};
 
@@ -187,21 +172,18 @@ bool AutoPlayer::plan(engine::World& world) {
             int si = gm.getPositionSpellListByID(ids[s]);
             if (si < 0) continue;
             const RUK_Spell& sp = gm.spellList[size_t(si)];
-            spells.push_back(
-                {int(s), &sp, C.mana >= float(rules::spellManaCost(sp.manaCost, C.level))});
+            spells.push_back({int(s), &sp, rules::canPayFor(C.mana, sp.manaCost, C.level)});
         }
     }
-    // A tile is in reach of the hero's own-area spells when one of the area's offsets leads
-    // from it to the hero (the same test the battle makes).
-    auto inReach = [&](Vec2 t) {
-        return std::any_of(b.positionsMove.begin(), b.positionsMove.end(),
-                           [&](Vec2 o) { return C.myPos == t + o; });
+    // Whether the battle would let the spell be cast at the combatant's tile.
+    auto castable = [&](const Spell& s, const rules::Combatant& at) {
+        return rules::isSpellCastable(s.spell->spellType, v.spellTarget(C.myPos, at.myPos));
     };
-    std::vector<const RUK_HeroBoard*> allies, enemies;
-    for (const RUK_HeroBoard* k : b.charBoardList) {
-        if (!k->isAlive) continue;
-        (k->type == HeroType::Hero ? allies : enemies).push_back(k);
-    }
+    std::vector<const rules::Combatant*> allies, enemies;
+    for (const rules::Combatant& k : v.heroes())
+        if (k.isAlive) allies.push_back(&k);
+    for (const rules::Combatant& k : v.enemies())
+        if (k.isAlive) enemies.push_back(&k);
     auto choose = [&](Kind kind, int slot, Vec2 tile) {
         if (struck(kind, slot, tile)) return false;
         m_plan.kind = kind;
@@ -220,17 +202,19 @@ bool AutoPlayer::plan(engine::World& world) {
     };
 
     // 1 and 2: heal, then shield, the most hurt ally in reach under half its health.
-    std::vector<const RUK_HeroBoard*> hurt;
+    std::vector<const rules::Combatant*> hurt;
     for (const auto* a : allies)
-        if (inReach(a->myPos) && share(*a) < 0.5f) hurt.push_back(a);
+        if (v.inSpellArea(C.myPos, a->myPos) && share(*a) < 0.5f) hurt.push_back(a);
     std::stable_sort(hurt.begin(), hurt.end(),
                      [](auto* x, auto* y) { return share(*x) < share(*y); });
     if (const Spell* heal = best(SpellType::Heal))
         for (const auto* a : hurt)
-            if (choose(Kind::Heal, heal->slot, a->myPos)) return true;
+            if (castable(*heal, *a) && choose(Kind::Heal, heal->slot, a->myPos)) return true;
     if (const Spell* shield = best(SpellType::Shield))
         for (const auto* a : hurt)
-            if (a->shieldDamage <= 0 && choose(Kind::Shield, shield->slot, a->myPos)) return true;
+            if (a->shieldDamage <= 0 && castable(*shield, *a) &&
+                choose(Kind::Shield, shield->slot, a->myPos))
+                return true;
 
     auto potion = [&](ItemType type) {
         for (size_t i = 0; i < gm.inventory.size(); ++i) {
@@ -246,12 +230,10 @@ bool AutoPlayer::plan(engine::World& world) {
 
     // 4: the weakest enemy that some affordable damage spell reaches, with the spell that does
     // the most to it.
-    auto reaches = [&](const Spell& s, const RUK_HeroBoard& e) {
-        if (!s.affordable) return false;
-        if (s.spell->spellType == SpellType::Throw) return true;
-        return s.spell->spellType == SpellType::Physical && inReach(e.myPos);
+    auto reaches = [&](const Spell& s, const rules::Combatant& e) {
+        return s.affordable && castable(s, e);
     };
-    std::vector<const RUK_HeroBoard*> targets = enemies;
+    std::vector<const rules::Combatant*> targets = enemies;
     std::stable_sort(targets.begin(), targets.end(),
                      [](auto* x, auto* y) { return x->health < y->health; });
     for (const auto* e : targets) {
@@ -259,7 +241,8 @@ bool AutoPlayer::plan(engine::World& world) {
         float most = -1;
         for (const Spell& s : spells) {
             if (!reaches(s, *e) || struck(Kind::Attack, s.slot, e->myPos)) continue;
-            float d = expectedDamage(C, *e, *s.spell);
+            float d = rules::expectedDamage(C.critical, C.hit, e->armor, float(C.level),
+                                            s.spell->value, e->shieldDamage);
             if (d > most) {
                 most = d;
                 pick = &s;
@@ -280,8 +263,8 @@ bool AutoPlayer::plan(engine::World& world) {
 
     // 6: a step along the shortest walk over free tiles to a tile from which an enemy is in
     // reach of a blow; with no such walk, a step that brings the nearest enemy closer.
-    if (int t = stepTowardsEnemies(b, C, enemies); t >= 0) {
-        Vec2 tile = C.myPos - b.positionsMove[size_t(t)];
+    if (int t = stepTowardsEnemies(v, C, enemies); t >= 0) {
+        Vec2 tile = C.myPos - v.positionsMove()[size_t(t)];
         if (choose(Kind::Move, 0, tile)) return true;
     }
 

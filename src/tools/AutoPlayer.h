@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/rules/BattleView.h"
 #include "engine/Input.h"
 #include "engine/World.h"
 
@@ -59,8 +60,8 @@ private:
     void fail();
     bool struck(Kind kind, int slot, engine::Vec2 tile) const;
     // The move offset (index into positionsMove) of the hero's step, or -1.
-    int stepTowardsEnemies(const RUK_Battle& b, const RUK_HeroBoard& C,
-                           const std::vector<const RUK_HeroBoard*>& enemies) const;
+    int stepTowardsEnemies(const rules::BattleView& v, const rules::Combatant& C,
+                           const std::vector<const rules::Combatant*>& enemies) const;
 
     int m_turns = 0;
     bool m_idle = true;

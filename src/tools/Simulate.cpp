@@ -70,6 +70,7 @@ bool quiet(const RUK_Battle& battle, const RUK_Level& level, int flights) {
     if (!battle.isTurn || level.levelFinalized || flights > 0) return false;
     int heroes = 0, enemies = 0;
     for (const RUK_HeroBoard* c : battle.charBoardList) {
+        if (!c) continue;  // taken out of the battle
         if (c->myNav && c->myNav->walking()) return false;
         if (c->isMove || c->velocity != 0) return false;
         if (c->isAlive != (c->health > 0)) return false;
@@ -109,7 +110,8 @@ BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setu
     const double start = world.time.time;
     auto healthSum = [&] {
         float sum = 0;
-        for (const RUK_HeroBoard* c : battle->charBoardList) sum += c->health;
+        const rules::BattleView v = battle->view();
+        for (const rules::Combatant& c : v.combatants()) sum += c.health;
         return sum;
     };
     float lastHealth = healthSum();
@@ -141,11 +143,11 @@ BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setu
     out.turns = player.turns();
     out.time = world.time.time - start;
     float health = 0, most = 0;
-    for (const RUK_HeroBoard* c : battle->charBoardList) {
-        if (c->type != HeroType::Hero) continue;
-        health += std::max(0.0f, c->health);
-        most += c->maxHealth;
-        if (!c->isAlive) ++out.heroesLost;
+    const rules::BattleView v = battle->view();
+    for (const rules::Combatant& c : v.heroes()) {
+        health += std::max(0.0f, c.health);
+        most += c.maxHealth;
+        if (!c.isAlive) ++out.heroesLost;
     }
     out.healthLeft = most > 0 ? health / most : 0;
     return out;

@@ -31,6 +31,12 @@ DamageForecast forecastDamage(float critical, float hit, float armor, float leve
     return f;
 }
 
+float expectedDamage(float critical, float hit, float armor, float level, float baseDamage,
+                     float shield) {
+    const DamageForecast f = forecastDamage(critical, hit, armor, level, baseDamage, shield);
+    return f.criticalShare * f.critical + (1 - f.criticalShare) * f.normal;
+}
+
 DamageResult damageForRoll(float critical, float hit, float armor, float level, float baseDamage,
                            float shield, int roll) {
     DamageResult r;
@@ -93,13 +99,17 @@ CombatColor flyingSpellColor(HeroType targetType) {
     return targetType == HeroType::Enemy ? CombatColor::DamageToEnemy : CombatColor::SpellOnHero;
 }
 
+bool canPayFor(float mana, int32_t manaCost, int32_t level) {
+    return mana >= float(spellManaCost(manaCost, level));
+}
+
 float removeManaBySpell(float mana, int32_t manaCost, int32_t level) {
     return mana - float(spellManaCost(manaCost, level));
 }
 
 std::string castRefusal(bool hasTarget, float mana, int32_t manaCost, int32_t level, bool isMotion,
                         bool enableSpell) {
-    const bool enoughMana = mana >= float(spellManaCost(manaCost, level));
+    const bool enoughMana = canPayFor(mana, manaCost, level);
     if (hasTarget && enoughMana && !isMotion && enableSpell) return "";
     if (!hasTarget) return "Q6";
     if (!enoughMana) return "Q4";

@@ -63,6 +63,10 @@ struct DamageForecast {
 DamageForecast forecastDamage(float critical, float hit, float armor, float level, float baseDamage,
                               float shield);
 
+// What a hit does on average: the forecast's two sides weighed by the critical's share.
+float expectedDamage(float critical, float hit, float armor, float level, float baseDamage,
+                     float shield);
+
 // The text of showDamageData for a hit of `damage` with the battle's damage fields; nullopt
 // when the template's own text stays (a case none of the rules covers).
 using WordLookup = std::function<std::string(const std::string&)>;
@@ -72,6 +76,8 @@ std::optional<std::string> damageText(float damage, bool isCritical, float damag
 // A flying spell's hit text is coloured by who it hits, not by who threw it.
 CombatColor flyingSpellColor(HeroType targetType);
 
+// Whether the caster's mana pays for the spell (equal is enough).
+bool canPayFor(float mana, int32_t manaCost, int32_t level);
 // The caster's mana after paying for the spell; SPELL has made sure it suffices.
 float removeManaBySpell(float mana, int32_t manaCost, int32_t level);
 

@@ -73,7 +73,7 @@ public:
         m_world = &world();
         m_helpSize = battle->uiBattle->textSpellInfo->fontSize;
         for (auto& c : battle->charBoardList) {
-            m_pos.push_back(c->myPos);
+            m_pos.push_back(c ? c->myPos : Vec2(-1, -1));
             m_spell.push_back(false);
         }
         refreshSwitches();
@@ -115,7 +115,9 @@ private:
     std::vector<Vec2> m_pos;
     std::vector<bool> m_spell;
     int m_turn = -1;
-    std::set<const RUK_Text*> m_seen;
+    // The texts listed, by their objects' creation numbers: an address is given out again
+    // once its text is gone, a creation number never.
+    std::set<uint64_t> m_seen;
     std::string m_description;
     int m_helpSize = 28;
     std::vector<float> m_zoneKey;  // what the danger zone shown was found from
@@ -181,9 +183,9 @@ private:
                 const RUK_Spell* s = battle->casterSpell(int(i));
                 const Object* card = ui.spellImageIcon[i]->object().parent();
                 if (!s || !card->screenRect().contains(world().input().pointer)) continue;
-                // The shown value as the hero sheet shows it: the spell's value per level.
-                const float v = std::ceil(s->value) * float(C->level);
-                text = fmt::format("{} {}{}", word(s->descriptionBefore), int64_t(v),
+                // The shown value as the hero sheet shows it.
+                text = fmt::format("{} {}{}", word(s->descriptionBefore),
+                                   rules::shownSpellValue(s->value, C->level),
                                    word(s->descriptionAfter));
             }
         if (text == m_description) return;
@@ -227,7 +229,7 @@ private:
             }
             forecast[i]->text = text;
             if (i < ui.spellTextType.size()) ui.spellTextType[i]->color.a = text.empty() ? 1 : 0;
-            const bool poor = s && C->mana < float(rules::spellManaCost(s->manaCost, C->level));
+            const bool poor = s && !rules::canPayFor(C->mana, s->manaCost, C->level);
             shortMana[i]->setActive(poor);
         }
     }
@@ -237,13 +239,14 @@ private:
         // it cost twice the rest of the battle's frame, so it is asked again only when they
         // change.
         std::vector<float> key;
+        const rules::BattleView v = battle->view();
         if (settings.dangerZone && ai) {
-            for (const auto& column : battle->board)
-                for (int32_t v : column) key.push_back(float(v));
-            for (const RUK_HeroBoard* c : battle->charBoardList) {
-                const engine::Vec3 p = c->object().position();
-                key.insert(key.end(),
-                           {c->isAlive ? 1.0f : 0.0f, c->myPos.x, c->myPos.y, p.x, p.y, p.z});
+            for (const auto& column : v.board())
+                for (int32_t k : column) key.push_back(float(k));
+            for (const rules::Combatant& c : v.combatants()) {
+                const engine::Vec3 p = c.world;
+                key.insert(key.end(), {float(c.index), c.isAlive ? 1.0f : 0.0f, c.myPos.x,
+                                       c.myPos.y, p.x, p.y, p.z});
             }
         }
         if (m_zoneShown && key == m_zoneKey) return;
@@ -251,7 +254,7 @@ private:
         m_zoneKey = std::move(key);
         std::vector<bool> hit(danger.size(), false);
         if (settings.dangerZone && ai)
-            for (Vec2 t : ai->dangerZone()) {
+            for (Vec2 t : ai->dangerZone(v)) {
                 size_t k = size_t(int(t.x) * rows + int(t.y));
                 if (t.x >= 0 && t.y >= 0 && int(t.y) < rows && k < hit.size()) hit[k] = true;
             }
@@ -263,10 +266,11 @@ private:
         if (!settings.turnOrder) return;
         const auto& list = battle->charBoardList;
         for (size_t i = 0; i < stripFaces.size(); ++i) {
-            const bool used = i < list.size();
-            stripFaces[i]->object().setActive(used);
-            if (!used) continue;
-            const RUK_HeroBoard& c = *list[i];
+            // A combatant taken out of the battle leaves the strip.
+            const RUK_HeroBoard* k = i < list.size() ? list[i].get() : nullptr;
+            stripFaces[i]->object().setActive(k != nullptr);
+            if (!k) continue;
+            const RUK_HeroBoard& c = *k;
             if (auto* b = c.object().get<engine::Billboard>()) stripFaces[i]->sprite = b->sprite;
             stripFaces[i]->color = c.isAlive ? engine::kWhite : Color{0.4f, 0.4f, 0.42f, 1};
             stripStruck[i]->setActive(!c.isAlive);
@@ -287,13 +291,15 @@ private:
 
     void collectLog() {
         const auto& list = battle->charBoardList;
-        if (battle->indexTurn != m_turn && battle->isTurn && battle->indexTurn >= 0 &&
-            size_t(battle->indexTurn) < list.size()) {
+        if (const RUK_HeroBoard* acting = battle->acting();
+            acting && battle->indexTurn != m_turn && battle->isTurn) {
             m_turn = battle->indexTurn;
-            add(fmt::format("{} {}", word("B22"), nameOf(*list[size_t(m_turn)])));
+            add(fmt::format("{} {}", word("B22"), nameOf(*acting)));
         }
         for (size_t i = 0; i < list.size() && i < m_pos.size(); ++i) {
-            const RUK_HeroBoard& c = *list[i];
+            const RUK_HeroBoard* k = list[i].get();
+            if (!k) continue;  // taken out of the battle
+            const RUK_HeroBoard& c = *k;
             if (c.myPos != m_pos[i]) {
                 m_pos[i] = c.myPos;
                 add(fmt::format("{} {} ({}, {})", nameOf(c), word("B23"), int(c.myPos.x),
@@ -308,10 +314,11 @@ private:
             }
         }
         // The floating texts: refusals, damage, heals and potions, as they appear.
-        std::set<const RUK_Text*> now;
+        std::set<uint64_t> now;
         for (const RUK_Text* t : world().findComponents<RUK_Text>()) {
-            now.insert(t);
-            if (!m_seen.count(t) && !t->text.empty()) add(engine::stripRichText(t->text));
+            const uint64_t n = t->object().order();
+            now.insert(n);
+            if (!m_seen.count(n) && !t->text.empty()) add(engine::stripRichText(t->text));
         }
         m_seen = std::move(now);
     }

@@ -61,7 +61,11 @@ public:
             turnTags[i]->setActive(acting);
         }
         for (size_t i = 0; i < fallenTags.size() && i < battle->charBoardList.size(); ++i) {
-            const bool dead = !battle->charBoardList[i]->isAlive;
+            // A hero taken out of the battle is as gone as a fallen one; a panel left without
+            // a hero at set-up (the enemies follow the heroes placed) has nobody to mourn.
+            const RUK_HeroBoard* h = battle->combatant(int(i));
+            if (h && h->type != HeroType::Hero) continue;
+            const bool dead = !h || !h->isAlive;
             fallenTags[i]->setActive(dead);
             if (i < ui->charImageAvatar.size())
                 ui->charImageAvatar[i]->color = dead ? kFallen : engine::kWhite;

@@ -1,6 +1,7 @@
 #include "state/rules/Hero.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rules {
 
@@ -14,6 +15,10 @@ int64_t maxMana(int32_t level, int32_t intellect) {
 
 int64_t spellManaCost(int32_t manaCost, int32_t level) {
     return int64_t(manaCost) * level;
+}
+
+int64_t shownSpellValue(float value, int32_t level) {
+    return int64_t(std::ceil(value) * float(level));
 }
 
 const char* spellTypeName(SpellType type) {

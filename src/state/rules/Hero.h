@@ -16,6 +16,9 @@ int64_t maxMana(int32_t level, int32_t intellect);
 
 // Mana cost of a spell for a caster of this level (the product is taken in integers).
 int64_t spellManaCost(int32_t manaCost, int32_t level);
+// A spell's value as the hero sheet and the battle's spell cards tell it: the value rounded up,
+// per caster level.
+int64_t shownSpellValue(float value, int32_t level);
 // The member's name, shown to the player as it is (not localized): "Throw", "Physical",
 // "Shield", "Heal".
 const char* spellTypeName(SpellType type);
