@@ -98,8 +98,10 @@ DatosAGuardar smallGraph() {
 }
 
 Bytes prefixed(std::string_view s) {
-    Bytes b{static_cast<uint8_t>(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
+    // Built whole and then prefixed: GCC 12's optimiser takes an insertion after a one-byte
+    // vector for a write past its end.
+    Bytes b(s.begin(), s.end());
+    b.insert(b.begin(), static_cast<uint8_t>(s.size()));
     return b;
 }
 
