@@ -130,6 +130,9 @@ TEST(MenuInventory, ThrowingAwayEmptiesTheSlotAndTakesItsArtifactOff) {
     t.click("openInventory");
     t.click("selectItemInventory_4");
     t.click("removeItemFromInventory");
+    EXPECT_EQ(t.gm().inventory, slots({1, 2, 3, 0, 3})) << "an equipped artifact asks first";
+    t.click("questionYes");
+    t.seconds(0.25f);
     EXPECT_EQ(t.gm().inventory, slots({1, 2, 3}));
     EXPECT_EQ(t.gm().artifacts, (std::vector<int32_t>{0, 0, 0})) << "the other copy stays";
     EXPECT_EQ(ui.artifactImageIcon[1]->sprite, ui.empty);
@@ -223,6 +226,7 @@ TEST(MenuArtifacts, EquipTakesTheFirstFreeSlotAndRefusesCopiesAndAFullSet) {
     // Throwing away either copy of 7 takes it off.
     t.click("selectItemInventory_0");
     t.click("removeItemFromInventory");
+    t.click("questionYes");
     EXPECT_EQ(t.gm().artifacts, (std::vector<int32_t>{0, 8, 9}));
     EXPECT_EQ(t.gm().inventory[3], 7);
     t.frames(1);

@@ -62,6 +62,11 @@ TEST(MenuRoster, PurchaseAtThePriceAndOneCoinShort) {
         t.log();
         t.sounds();
         t.click("buyChar");
+        if (coins == 400) {
+            EXPECT_EQ(t.sounds(), std::vector<std::string>{"click"}) << "the question asked";
+            EXPECT_FALSE(t.gm().charData[3].buyed);
+            t.click("questionYes");
+        }
         DatosAGuardar saved;
         bool file = t.savedFile(&saved);
         if (coins == 400) {
@@ -71,7 +76,7 @@ TEST(MenuRoster, PurchaseAtThePriceAndOneCoinShort) {
             EXPECT_FALSE(ui.menuFrameLocked[3]->activeSelf());
             // Hero 4 has an unspent point: bought, it shows its marker.
             EXPECT_TRUE(ui.menuImageSkill[3]->enabled);
-            EXPECT_EQ(t.sounds(), std::vector<std::string>{"coins"});
+            EXPECT_EQ(t.sounds(), (std::vector<std::string>{"coins", "item_won"}));
             ASSERT_TRUE(file);
             EXPECT_EQ(saved.gold, 0);
             EXPECT_TRUE(saved.charData[3].buyed);
@@ -96,11 +101,14 @@ TEST(MenuRoster, BuyingHeroElevenLastReportsBothAchievements) {
     });
     t.click("openChar_9");  // hero 10: not the last one missing
     t.click("buyChar");
+    t.click("questionYes");
     EXPECT_TRUE(t.recorded().achievements.empty());
+    t.seconds(0.3f);
     t.click("closeChar");
     t.seconds(0.3f);
     t.click("openChar_10");
     t.click("buyChar");
+    t.click("questionYes");
     EXPECT_EQ(t.recorded().achievements, (std::vector<std::string>{"A9", "A10"}));
 }
 

@@ -26,6 +26,7 @@ TEST(PlayerSettings, missing_file_gives_defaults_and_a_written_file_reads_back) 
     s.dangerZone = true;
     s.battleLog = true;
     s.battleSpeed = 4;
+    s.lastParty = {3, 0, 7};
     std::string error;
     ASSERT_TRUE(savePlayerSettings(dir.path(), s, &error)) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp")));
@@ -34,6 +35,7 @@ TEST(PlayerSettings, missing_file_gives_defaults_and_a_written_file_reads_back) 
     EXPECT_TRUE(back.dangerZone && back.battleLog);
     EXPECT_FALSE(back.damageForecast || back.turnOrder);
     EXPECT_EQ(back.battleSpeed, 4);
+    EXPECT_EQ(back.lastParty, (std::vector<int32_t>{3, 0, 7}));
     EXPECT_EQ(back.unknown["musicVolume"], 0.5);  // an option this build does not know
     EXPECT_TRUE(warnings.empty());
 
@@ -54,6 +56,9 @@ TEST(PlayerSettings, bad_files_and_values_are_named_and_lose_nothing) {
         {R"({"frameCap": "60"})", false, "frameCap must be 0, 30 or 60, not \"60\"", 0},
         {R"({"battleSpeed": 3})", false, "battleSpeed must be 1, 2 or 4, not 3; using 1", 0},
         {R"({"dangerZone": 1})", false, "dangerZone must be true or false, not 1; using false", 0},
+        {R"({"lastParty": [1, 2]})", false,
+         "lastParty must be three hero ids (0 for an empty slot), not [1,2]; no last party", 0},
+        {R"({"lastParty": [1, -2, 3]})", false, "lastParty must be three hero ids", 0},
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;

@@ -147,6 +147,7 @@ void buildMenu(engine::World& w, const Catalogue& c) {
     menu::buildStartWindow(b);
     menu::buildLanguageWindow(b);
     menu::buildLoadingPanel(b);
+    menu::buildQuestionWindow(b);
 
     std::vector<std::string> missing = menu::missingWiring(menu, ui);
     if (!missing.empty()) {

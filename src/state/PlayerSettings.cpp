@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <climits>
 #include <cstdio>
 
 #include "state/save/SaveFile.h"
@@ -27,6 +28,16 @@ const Switch* switchNamed(const std::string& key) {
     return nullptr;
 }
 constexpr const char* kPlayerName = "playerName";
+constexpr const char* kLastParty = "lastParty";
+
+// Three hero ids, 0 for an empty slot.
+bool isParty(const nlohmann::json& v) {
+    if (!v.is_array() || v.size() != 3) return false;
+    for (const auto& id : v)
+        if (!id.is_number_integer() || id.get<int64_t>() < 0 || id.get<int64_t>() > INT32_MAX)
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -92,6 +103,14 @@ PlayerSettings loadPlayerSettings(const std::string& dataFolder,
             else
                 warn(fmt::format("settings: {}: {} must be text, not {}; using the system's name",
                                  path, key, value.dump()));
+        } else if (key == kLastParty) {
+            if (isParty(value))
+                s.lastParty = value.get<std::vector<int32_t>>();
+            else
+                warn(
+                    fmt::format("settings: {}: {} must be three hero ids (0 for an empty slot), "
+                                "not {}; no last party",
+                                path, key, value.dump()));
         } else {
             s.unknown[key] = value;
         }
@@ -106,6 +125,7 @@ bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& s,
     j[kBattleSpeed] = s.battleSpeed;
     for (const Switch& k : kSwitches) j[k.key] = s.*(k.field);
     j[kPlayerName] = s.playerName;
+    if (!s.lastParty.empty()) j[kLastParty] = s.lastParty;
     std::string text = j.dump(2) + "\n";
     return writeSaveAtomically(playerSettingsPath(dataFolder),
                                std::vector<uint8_t>(text.begin(), text.end()), error);

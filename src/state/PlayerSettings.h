@@ -7,6 +7,7 @@
 // settings.json.damaged and every option takes its default; a known option with a wrong value
 // takes its default and is named in the warning; options this build does not know are kept
 // and written back as they were.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct PlayerSettings {
     bool battleLog = false;       // the panel listing the battle's texts
     // Enemy turns and flights at 1, 2 or 4 times the game's own pace (1).
     int battleSpeed = 1;
+
+    // The party of the last level started, slot by slot (0 for an empty slot), which the menu's
+    // "last party" button puts back; empty before any. The party itself is never saved.
+    std::vector<int32_t> lastParty;
 
     nlohmann::json unknown = nlohmann::json::object();  // options of other builds, kept
 };

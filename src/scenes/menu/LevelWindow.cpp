@@ -99,6 +99,7 @@ void buildLevelWindow(MenuBuild& b) {
         b.caption(fmt::format("levelPosition_name_{}", i), &btn.object(), fill(4),
                   b.c.levelInfo[i].nameLevel, 28);
     }
+    buildLevelSections(b, container, panel);
 }
 
 void buildLoadingPanel(MenuBuild& b) {

@@ -7,6 +7,7 @@
 #include "engine/Particles.h"
 #include "engine/Render.h"
 #include "engine/Sound.h"
+#include "menu/LastParty.h"
 #include "scenes/menu/MenuBuild.h"
 
 namespace scenes::menu {
@@ -94,7 +95,14 @@ void buildMainScreen(MenuBuild& b) {
     b.text("openADS_plus", &ads.object(), centred({24, 0}, {90, 90}), 40).text = "+10";
 
     // Results of the last battle, and the party's three places.
-    b.text("Text_Info_Battle", &hud, centred({0, 720}, {1000, 90}), 44).text = "Triad Tactics";
+    b.text("Text_Info_Battle", &hud, centred({-150, 720}, {700, 90}), 44).text = "Triad Tactics";
+    // Beside the party's places, under the removal prompt that may cover it.
+    auto& lastParty = hud.add<LastParty>();
+    lastParty.menu = &m;
+    lastParty.button = &b.action("fillLastParty", &hud, centred({360, 724}, {300, 124}),
+                                 [&lastParty] { lastParty.fillLastParty(); });
+    b.caption("fillLastParty_text", &lastParty.button->object(), fill(8), "LAST_PARTY", 38);
+    b.markWhenDisabled(*lastParty.button);
     for (int i = 0; i < 3; ++i) {
         auto& slot = b.action(
             fmt::format("selectCharToRemove_{}", i), &hud, centred({kSlotX[i], 450}, {300, 420}),

@@ -123,6 +123,9 @@ void buildRateWindow(MenuBuild& b);
 void buildItemWonWindow(MenuBuild& b);
 void buildCharWindow(MenuBuild& b);
 void buildLevelWindow(MenuBuild& b);
+// Which levels each map section holds, and a locked level's reason, over the level window's
+// buttons (`container` holds them).
+void buildLevelSections(MenuBuild& b, engine::Object& container, engine::Object& panel);
 void buildShopWindow(MenuBuild& b);
 void buildInventoryWindow(MenuBuild& b);
 void buildArtifactWindow(MenuBuild& b);
@@ -130,6 +133,9 @@ void buildInfoWindow(MenuBuild& b);
 void buildAdsWindow(MenuBuild& b);
 void buildAccountWindow(MenuBuild& b);
 void buildLoadingPanel(MenuBuild& b);
+// The questions before recruiting and throwing away, and the new hero's greeting; after the
+// windows whose buttons ask.
+void buildQuestionWindow(MenuBuild& b);
 // The local games service's achievement list, leaderboard and unlock notice.
 void buildServiceScreens(MenuBuild& b);
 
