@@ -254,7 +254,9 @@ TEST(MenuAds, HousePanelCountsDownAtBothSizesInBothLanguages) {
 // the reason in its log line.
 TEST(MenuAds, HouseAdvertsAreHeroesToBuyThenTheNextLevelElseTheLoadFails) {
     {
-        MenuWorld t;
+        Catalogue c = menu_tests::menuCatalogue();
+        c.wordsList.push_back({"AD_LEVEL", "Level {level} after {prev}", "Nivel {level}"});
+        MenuWorld t(c);
         t.enter();
         const std::vector<HouseAdvert> ads = scenes::houseAdverts(t.gm());
         ASSERT_EQ(ads.size(), 2u);
@@ -267,7 +269,7 @@ TEST(MenuAds, HouseAdvertsAreHeroesToBuyThenTheNextLevelElseTheLoadFails) {
         ASSERT_LT(shut, open.size());
         const int boss = t.gm().getPositionEnemyCharListByID(t.gm().levelsData[shut].enemies[0]);
         EXPECT_EQ(ads[1].picture, t.gm().charEnemyList[size_t(boss)].heroIcon);
-        EXPECT_EQ(ads[1].text, fmt::format("{} {}", t.gm().getWord("AD_LEVEL"), shut + 1));
+        EXPECT_EQ(ads[1].text, fmt::format("Level {} after {}", shut + 1, shut));
     }
     MenuWorld t;
     t.world.platform.services = "local";

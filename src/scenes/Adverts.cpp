@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "menu/MenuQuestion.h"
 #include "scenes/UiBuild.h"
 #include "services/RUK_Admob.h"
 #include "services/ScriptedAdsClient.h"
@@ -33,8 +34,10 @@ std::vector<HouseAdvert> houseAdverts(const RUK_GameMaster& gm) {
         int k = enemies.empty() ? -1 : gm.getPositionEnemyCharListByID(enemies[0]);
         if (k < 0) break;
         const RUK_Hero& e = gm.charEnemyList[size_t(k)];
+        // Where it is and how it opens: the level before it won, under the fight button.
         out.push_back({e.heroIcon, gm.getWord(e.heroName),
-                       fmt::format("{} {}", gm.getWord("AD_LEVEL"), i + 1)});
+                       fillWord(fillWord(gm.getWord("AD_LEVEL"), "level", std::to_string(i + 1)),
+                                "prev", std::to_string(i))});
         break;
     }
     return out;
