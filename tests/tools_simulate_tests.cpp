@@ -292,6 +292,21 @@ TEST(Simulate, CommandNamesWhatIsWrong) {
          "simulate: --party wants three hero ids such as 1,2,3, not \"1,2\"\n"},
         {"simulate --party 1,2,42", "simulate: hero 42 is not in the catalogue\n"},
         {"simulate --party 1,1,2", "simulate: hero 1 is twice in the party\n"},
+        {"simulate --hero-level 11",
+         "simulate: --hero-level 11 is over the heroes' cap: levels are 1 to 10\n"},
+        {"simulate --skills armour",
+         "simulate: --skills wants armour-intellect, even, critical, "
+         "hit, random or none, not \"armour\"\n"},
+        {"simulate --shop all",
+         "simulate: --shop wants nothing, potions, artifacts or heroes, not \"all\"\n"},
+        {"simulate --plot curve.png",
+         "simulate: --plot draws a campaign's curve: give --campaign too\n"},
+        {"simulate --campaign --shard 3/2",
+         "simulate: --shard wants K/N with 1 <= K <= N, not \"3/2\"\n"},
+        {"simulate --campaign --replay back",
+         "simulate: --replay wants retry or earlier, not \"back\"\n"},
+        {"simulate --merge /nonexistent.json",
+         "simulate: --merge: cannot read /nonexistent.json\n"},
     };
     for (const auto& c : cases) {
         Ran r = triad(c.args);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 
 #include "ToolCommands.h"
 #include "state/catalogue/Catalogue.h"
+#include "tools/Campaign.h"
 #include "tools/Simulate.h"
 
 namespace {
@@ -30,14 +32,14 @@ bool parseIds(const std::string& text, std::vector<int>& out) {
 // A bar on standard error that redraws in place; only when standard error is a terminal.
 class ProgressBar {
 public:
-    void operator()(int done, int total) {
+    void operator()(int done, int total, const std::string& what) {
         int width = 30, filled = total ? done * width / total : width;
         int percent = total ? done * 100 / total : 100;
         if (percent == m_shown && done != total) return;
         m_shown = percent;
-        std::fprintf(stderr, "\rsimulate [%s%s] %d/%d battles",
+        std::fprintf(stderr, "\rsimulate [%s%s] %d/%d %s\033[K",
                      std::string(size_t(filled), '#').c_str(),
-                     std::string(size_t(width - filled), '.').c_str(), done, total);
+                     std::string(size_t(width - filled), '.').c_str(), done, total, what.c_str());
         std::fflush(stderr);
     }
     void clear() {
@@ -49,6 +51,13 @@ public:
 private:
     int m_shown = -1;
 };
+
+// "K/N" with 1 <= K <= N.
+bool parseShard(const std::string& text, int& k, int& n) {
+    char slash = 0, rest = 0;
+    return std::sscanf(text.c_str(), "%d%c%d%c", &k, &slash, &n, &rest) == 3 && slash == '/' &&
+           n >= 1 && k >= 1 && k <= n;
+}
 
 }  // namespace
 
@@ -67,7 +76,37 @@ SimulateCommand::SimulateCommand(CLI::App& app) {
         ->add_option("--hero-level", m_heroLevel,
                      "Put the party's heroes at this level (default: a new game's)")
         ->check(CLI::Range(1, 1000));
+    m_sub->add_option("--skills", m_skills,
+                      "How the player spends skill points: armour-intellect (default), even, "
+                      "critical, hit, random or none");
+    m_sub->add_option("--shop", m_shop,
+                      "What the player buys: nothing, potions, artifacts or heroes (default; "
+                      "each buys what the one before it does, too)");
     m_sub->add_flag("--json", m_json, "Print the figures as one JSON object");
+    m_sub->add_flag("--campaign", m_campaign,
+                    "Play whole campaigns from a new game to the last level instead");
+    m_sub->add_option("--seeds", m_seeds, "Campaigns to play (default 8)")
+        ->check(CLI::Range(1, 1000000));
+    m_sub->add_flag("--videos", m_videos,
+                    "The player watches the victory's rewarded video (doubled rewards)");
+    m_sub->add_option("--replay", m_replay,
+                      "After a loss: retry (the same level again) or earlier (default: the "
+                      "level before it once first)");
+    m_sub
+        ->add_option("--menu-seconds", m_menuSeconds,
+                     "Seconds of menus counted per battle in the minutes (default 30)")
+        ->check(CLI::Range(0.0, 3600.0));
+    m_sub
+        ->add_option("--max-battles", m_maxBattles,
+                     "Battles after which a campaign counts as unfinished (default 400)")
+        ->check(CLI::Range(1, 100000));
+    m_sub->add_option("--shard", m_shard,
+                      "Play only shard K of N of the campaigns, K/N (default 1/1)");
+    m_sub
+        ->add_option("--merge", m_merge,
+                     "Merge these --campaign --json results of shards and report them")
+        ->expected(1, -1);
+    m_sub->add_option("--plot", m_plot, "Draw the campaign's curve into this PNG file");
     m_sub->fallthrough();
 }
 
@@ -80,7 +119,23 @@ int SimulateCommand::run(const ToolContext& ctx) {
         std::cerr << e.what() << "\n";
         return 1;
     }
+    if (m_campaign || !m_merge.empty()) return runCampaign(catalogue);
+    if (!m_plot.empty()) {
+        std::cerr << "simulate: --plot draws a campaign's curve: give --campaign too\n";
+        return 2;
+    }
     tools::SimOptions o;
+    if (!tools::parseSkillPolicy(m_skills, o.skills)) {
+        std::cerr << "simulate: --skills wants armour-intellect, even, critical, hit, random or "
+                     "none, not \""
+                  << m_skills << "\"\n";
+        return 2;
+    }
+    if (!tools::parseShopPolicy(m_shop, o.shop)) {
+        std::cerr << "simulate: --shop wants nothing, potions, artifacts or heroes, not \""
+                  << m_shop << "\"\n";
+        return 2;
+    }
     if (m_level == "all") {
         for (size_t i = 0; i < catalogue.levelsData.size(); ++i) o.levels.push_back(int(i));
     } else {
@@ -106,7 +161,8 @@ int SimulateCommand::run(const ToolContext& ctx) {
     o.heroLevel = m_heroLevel;
 
     ProgressBar bar;
-    if (::isatty(STDERR_FILENO)) o.progress = [&bar](int done, int total) { bar(done, total); };
+    if (::isatty(STDERR_FILENO))
+        o.progress = [&bar](int done, int total) { bar(done, total, "battles"); };
     tools::SimReport report;
     try {
         report = tools::simulate(catalogue, o);
@@ -120,5 +176,85 @@ int SimulateCommand::run(const ToolContext& ctx) {
         std::cout << tools::reportJson(report).dump() << "\n";
     else
         std::cout << tools::reportText(report);
+    return 0;
+}
+
+int SimulateCommand::runCampaign(const Catalogue& catalogue) {
+    tools::CampaignReport report;
+    if (!m_merge.empty()) {
+        std::vector<tools::CampaignReport> shards;
+        for (const std::string& path : m_merge) {
+            std::ifstream in(path);
+            if (!in) {
+                std::cerr << "simulate: --merge: cannot read " << path << "\n";
+                return 2;
+            }
+            try {
+                shards.push_back(tools::campaignFromJson(nlohmann::json::parse(in)));
+            } catch (const std::exception& e) {
+                std::cerr << "simulate: --merge: " << path << ": " << e.what() << "\n";
+                return 2;
+            }
+        }
+        try {
+            report = tools::mergeCampaigns(shards);
+        } catch (const std::runtime_error& e) {
+            std::cerr << "simulate: " << e.what() << "\n";
+            return 2;
+        }
+    } else {
+        tools::CampaignOptions o;
+        if (!tools::parseSkillPolicy(m_skills, o.skills)) {
+            std::cerr << "simulate: --skills wants armour-intellect, even, critical, hit, random "
+                         "or none, not \""
+                      << m_skills << "\"\n";
+            return 2;
+        }
+        if (!tools::parseShopPolicy(m_shop, o.shop)) {
+            std::cerr << "simulate: --shop wants nothing, potions, artifacts or heroes, not \""
+                      << m_shop << "\"\n";
+            return 2;
+        }
+        if (!tools::parseReplayPolicy(m_replay, o.replay)) {
+            std::cerr << "simulate: --replay wants retry or earlier, not \"" << m_replay << "\"\n";
+            return 2;
+        }
+        if (!parseShard(m_shard, o.shard, o.shards)) {
+            std::cerr << "simulate: --shard wants K/N with 1 <= K <= N, not \"" << m_shard
+                      << "\"\n";
+            return 2;
+        }
+        o.seeds = m_seeds;
+        o.seed = m_seed;
+        o.jobs = m_jobs;
+        o.videos = m_videos;
+        o.menuSeconds = m_menuSeconds;
+        o.maxBattles = m_maxBattles;
+        ProgressBar bar;
+        if (::isatty(STDERR_FILENO))
+            o.progress = [&bar](int done, int total, int battles) {
+                bar(done, total, fmt::format("campaigns, {} battles", battles));
+            };
+        try {
+            report = tools::runCampaigns(catalogue, o);
+        } catch (const std::runtime_error& e) {
+            std::string what = e.what();
+            std::cerr << (what.rfind("simulate:", 0) == 0 ? "" : "simulate: ") << what << "\n";
+            return 2;
+        }
+        bar.clear();
+    }
+    if (!m_plot.empty()) {
+        try {
+            tools::plotCampaign(report, m_plot);
+        } catch (const std::runtime_error& e) {
+            std::cerr << "simulate: --plot: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    if (m_json)
+        std::cout << tools::campaignJson(report).dump() << "\n";
+    else
+        std::cout << tools::campaignText(report, catalogue);
     return 0;
 }

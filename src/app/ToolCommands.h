@@ -29,10 +29,19 @@ public:
 
 private:
     CLI::App* m_sub;
+    int runCampaign(const Catalogue& catalogue);
+
     std::string m_level = "all", m_party = "1,2,3";
     int m_runs = 100, m_jobs = 1, m_heroLevel = 0;
     uint64_t m_seed = 1;
     bool m_json = false;
+    std::string m_skills = "armour-intellect", m_shop = "heroes";
+    // --campaign
+    bool m_campaign = false, m_videos = false;
+    int m_seeds = 8, m_maxBattles = 400;
+    double m_menuSeconds = 30;
+    std::string m_replay = "earlier", m_shard = "1/1", m_plot;
+    std::vector<std::string> m_merge;
 };
 
 class ReplayCommand {

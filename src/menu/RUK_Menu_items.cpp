@@ -4,11 +4,13 @@
 // An id that the catalogue does not have (an older save, a smaller catalogue) is kept: its
 // slot shows the `empty` picture, it is named "#" and its id, it cannot be equipped and adds
 // nothing in battle, and the player may throw it away or take it off.
+#include <algorithm>
 #include <cassert>
 
 #include "menu/RUK_Menu.h"
 #include "menu/RUK_UIMenu.h"
 #include "state/RUK_GameMaster.h"
+#include "state/rules/Progress.h"
 
 namespace {
 
@@ -78,8 +80,7 @@ void RUK_Menu::selectItemInventory(int index) {
 void RUK_Menu::removeItemFromInventory() {
     RUK_UIMenu& ui = *uiMenu;
     if (indexInventory < 0 || size_t(indexInventory) >= gameMaster->inventory.size()) return;
-    int32_t& slot = gameMaster->inventory[size_t(indexInventory)];
-    const int32_t id = slot;
+    const int32_t id = gameMaster->inventory[size_t(indexInventory)];
     if (id > 0) {
         ui.inventoryImageItems[size_t(indexInventory)]->sprite = ui.empty;
         ui.imageInventorySelector->object().setLocalPosition(kSelectorAway);
@@ -87,13 +88,11 @@ void RUK_Menu::removeItemFromInventory() {
         ui.inventoryTextDescription->text.clear();
         // Any copy thrown away takes the equipped artifact of that id off.
         auto& artifacts = gameMaster->artifacts;
-        for (size_t s = 0; s < artifacts.size(); ++s) {
-            if (artifacts[s] != id) continue;
-            if (s < ui.artifactImageIcon.size()) ui.artifactImageIcon[s]->sprite = ui.empty;
-            artifacts[s] = 0;
-        }
+        for (size_t s = 0; s < artifacts.size(); ++s)
+            if (artifacts[s] == id && s < ui.artifactImageIcon.size())
+                ui.artifactImageIcon[s]->sprite = ui.empty;
         showFlotatingText(itemWord(id) + " " + word("N1"), green, 3);
-        slot = 0;
+        rules::throwAwayItem(gameMaster->inventory, artifacts, indexInventory);
     }
     gameMaster->Guardar();
 }
@@ -146,7 +145,7 @@ void RUK_Menu::removeArtifact(int index) {
         showFlotatingText(itemWord(id) + " " + word("N1"), green, 4);
         if (size_t(index) < uiMenu->artifactImageIcon.size())
             uiMenu->artifactImageIcon[size_t(index)]->sprite = uiMenu->empty;
-        artifacts[size_t(index)] = 0;
+        rules::takeOffArtifact(artifacts, index);
     }
     gameMaster->Guardar();
 }
@@ -165,21 +164,25 @@ void RUK_Menu::equipArtifact() {
     if (gameMaster->inventory[size_t(indexInventory)] <= 0 || !T ||
         T->itemType != ItemType::Artifact)
         return;
-    if (getArtifactEquiped(T->id)) {
-        showFlotatingText(word("N3") + " ", yellow, 3);
-        play(clicClipDenegate);
-        return;
-    }
     auto& artifacts = gameMaster->artifacts;
-    for (size_t s = 0; s < artifacts.size(); ++s) {
-        if (artifacts[s] != 0) continue;
-        play(artifactClip);
-        artifacts[s] = T->id;
-        if (s < uiMenu->artifactImageIcon.size())
-            uiMenu->artifactImageIcon[s]->sprite = T->itemIcon;
-        showFlotatingText(word(T->itemName) + " " + word("N2"), green, 3);
-        gameMaster->Guardar();
-        return;
+    switch (rules::equipArtifact(artifacts, *T)) {
+        case rules::Equip::AlreadyEquipped:
+            showFlotatingText(word("N3") + " ", yellow, 3);
+            play(clicClipDenegate);
+            return;
+        case rules::Equip::Equipped: {
+            play(artifactClip);
+            const size_t s =
+                size_t(std::find(artifacts.begin(), artifacts.end(), T->id) - artifacts.begin());
+            if (s < uiMenu->artifactImageIcon.size())
+                uiMenu->artifactImageIcon[s]->sprite = T->itemIcon;
+            showFlotatingText(word(T->itemName) + " " + word("N2"), green, 3);
+            gameMaster->Guardar();
+            return;
+        }
+        case rules::Equip::SlotsFull:
+        case rules::Equip::NotAnArtifact:
+            break;
     }
     assert(artifactSlotFull());
     showFlotatingText(word("T5") + " ", yellow, 3);

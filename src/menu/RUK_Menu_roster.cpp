@@ -5,6 +5,7 @@
 #include "menu/RUK_Menu.h"
 #include "menu/RUK_UIMenu.h"
 #include "state/RUK_GameMaster.h"
+#include "state/rules/Progress.h"
 
 void RUK_Menu::sortCharByEpicity() {
     for (const auto& h : gameMaster->charList)
@@ -115,16 +116,14 @@ void RUK_Menu::buyChar() {
     if (indexCharButtonSelected < 0 ||
         size_t(indexCharButtonSelected) >= gameMaster->charList.size())
         return;
-    int price = gameMaster->charList[size_t(indexCharButtonSelected)].price;
+    const int32_t price = gameMaster->charList[size_t(indexCharButtonSelected)].price;
     if (gameMaster->coins < price) {
         play(clicClipDenegate);
         showFlotatingText(word("M8"), red, 1);
         return;
     }
     for (auto& r : gameMaster->charData) {
-        if (r.id != indexCharSelected) continue;
-        r.buyed = true;
-        gameMaster->coins -= price;
+        if (r.id != indexCharSelected || !rules::buyHero(gameMaster->coins, price, r)) continue;
         uiMenu->frameLocked->setActive(false);
         loadLockedChar();
         play(coinsClip);

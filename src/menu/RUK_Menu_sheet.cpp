@@ -7,6 +7,7 @@
 #include "menu/RUK_UIMenu.h"
 #include "state/RUK_GameMaster.h"
 #include "state/rules/Hero.h"
+#include "state/rules/Progress.h"
 
 void RUK_Menu::updateSkillsMarker() {
     for (const auto& r : gameMaster->charData) {
@@ -50,11 +51,7 @@ void RUK_Menu::addSkillPoints(int index) {
         showFlotatingText(word("N7"), red, 1);
         return;
     }
-    int32_t* stats[5] = {&R.critical, &R.hit, &R.armor, &R.stamina, &R.intellect};
-    if (index >= 0 && index <= 4) {
-        ++*stats[index];
-        --R.skills;
-    }
+    if (index >= 0 && index < rules::kStatCount) rules::spendSkillPoint(R, rules::Stat(index));
     updateSkillsMarker();
     updateSkillsChar(indexCharButtonSelected);
     play(clicClip);

@@ -7,6 +7,7 @@
 #include "menu/RUK_Menu.h"
 #include "menu/RUK_UIMenu.h"
 #include "state/RUK_GameMaster.h"
+#include "state/rules/Progress.h"
 
 void RUK_Menu::setupShop() {
     RUK_UIMenu& ui = *uiMenu;
@@ -98,12 +99,15 @@ void RUK_Menu::shopAuxiliarYesBuy() {
     // the same item again: the player answered once, so it buys once.
     if (uiMenu->shopAnimatorAuxiliar->current() == "CLOSE") return;
     const RUK_Item T = gameMaster->itemList[size_t(indexShopItemSelected)];
-    if (gameMaster->coins < T.price) {
+    // isFullInventory is true while a slot is free.
+    const rules::Purchase bought =
+        isFullInventory ? rules::buyItem(gameMaster->coins, gameMaster->inventory, T)
+                        : (gameMaster->coins < T.price ? rules::Purchase::ShortOfCoins
+                                                       : rules::Purchase::InventoryFull);
+    if (bought == rules::Purchase::ShortOfCoins) {
         play(clicClipDenegate);
         showFlotatingText(word("M8") + " ", red, 2);
-    } else if (isFullInventory) {
-        addItemToInventory(T.id);
-        gameMaster->coins -= T.price;
+    } else if (bought == rules::Purchase::Bought) {
         play(coinsClip);
         startSequence(closeShopWindowAuxiliar());
         showFlotatingText(word("M10") + " " + word(T.itemName), green, 2);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -20,8 +21,10 @@
 #include "engine/NavAgent.h"
 #include "scenes/BattleScene.h"
 #include "state/RUK_GameMaster.h"
+#include "state/Services.h"
 #include "tools/AutoPlayer.h"
 #include "tools/BattleWorld.h"
+#include "tools/MenuPlayer.h"
 
 namespace tools {
 
@@ -87,27 +90,25 @@ bool quiet(const RUK_Battle& battle, const RUK_Level& level, int flights) {
 
 }  // namespace
 
-BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setup) {
-    int flights = 0;  // outlives the world, whose projectiles count it down as they go
-    engine::World world;
-    world.log.setEcho(false);
-    world.random.reseed(setup.seed);
-    const float frame = kSimStep;
-    RUK_GameMaster& gm = startGameMaster(world, catalogue, frame, Files::Untouched);
-    if (setup.heroLevel > 0)
-        for (CharaterSave& c : gm.charData)
-            if (std::find(setup.party.begin(), setup.party.end(), c.id) != setup.party.end())
-                c.level = setup.heroLevel;
-    std::string error = scenes::prepareBattle(world, setup.level, setup.party);
-    if (!error.empty()) throw std::runtime_error(error);
-    countFlights(world, catalogue, flights);
-    world.loadSceneNow("MAIN");
+SimWorld::SimWorld(const Catalogue& catalogue, uint64_t seed) {
+    m_world.log.setEcho(false);
+    m_world.random.reseed(seed);
+    m_gm = &startGameMaster(m_world, catalogue, kSimStep, Files::Untouched);
+    countFlights(m_world, catalogue, m_flights);
+}
 
-    RUK_Battle* battle = findBattle(world);
+BattleOutcome SimWorld::play(int levelIndex, const std::vector<int>& party, bool skipQuietFrames,
+                             double timeLimit) {
+    std::string error = scenes::prepareBattle(m_world, levelIndex, party);
+    if (!error.empty()) throw std::runtime_error(error);
+    m_world.loadSceneNow("MAIN");
+
+    const float frame = kSimStep;
+    RUK_Battle* battle = findBattle(m_world);
     RUK_Level* level = battle->levelManager;
     AutoPlayer player;
     BattleOutcome out;
-    const double start = world.time.time;
+    const double start = m_world.time.time;
     auto healthSum = [&] {
         float sum = 0;
         const rules::BattleView v = battle->view();
@@ -116,19 +117,19 @@ BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setu
     };
     float lastHealth = healthSum();
     int lastChange = 0;
-    while (!level->levelFinalized && world.time.time - start < setup.timeLimit &&
+    while (!level->levelFinalized && m_world.time.time - start < timeLimit &&
            player.turns() - lastChange < kStalemateTurns) {
-        engine::Input in = player.next(world);
+        engine::Input in = player.next(m_world);
         float dt = frame;
-        if (setup.skipQuietFrames && player.idle() && quiet(*battle, *level, flights)) {
+        if (skipQuietFrames && player.idle() && quiet(*battle, *level, m_flights)) {
             // The frame, counted from now, in which the next wait falls due (with the
             // engine's tolerance), as frame-by-frame play would reach it.
-            double due = world.nextTimedEvent() - world.time.time - 1e-6;
+            double due = m_world.nextTimedEvent() - m_world.time.time - 1e-6;
             double frames = std::ceil(due / double(frame));
             frames = std::clamp(frames, 1.0, 600.0);
             dt = float(frames * double(frame));
         }
-        world.step(in, dt);
+        m_world.step(in, dt);
         ++out.frames;
         if (float h = healthSum(); h != lastHealth) {
             lastHealth = h;
@@ -141,7 +142,7 @@ BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setu
     level->dumpFields(fields);
     out.victory = out.finished && fields.value("victory", false);
     out.turns = player.turns();
-    out.time = world.time.time - start;
+    out.time = m_world.time.time - start;
     float health = 0, most = 0;
     const rules::BattleView v = battle->view();
     for (const rules::Combatant& c : v.heroes()) {
@@ -151,6 +152,47 @@ BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setu
     }
     out.healthLeft = most > 0 ? health / most : 0;
     return out;
+}
+
+bool SimWorld::collect(bool watchVideo) {
+    RUK_Battle* battle = findBattle(m_world);
+    if (!battle || !battle->levelManager) return false;
+    RUK_Level& level = *battle->levelManager;
+    nlohmann::json fields;
+    level.dumpFields(fields);
+    if (!fields.value("victory", false)) return false;
+    // A player who watches the offered video: the network is taken to have one ready.
+    if (watchVideo) {
+        if (auto* ads = m_world.findComponent<AdsController>()) ads->adIsReady = true;
+        level.yesAddReward();
+    }
+    // What the victory window's exit pays, without loading the menu scene after it.
+    level.addRewards(level.multiplierReward);
+    for (int32_t& h : m_gm->heroSelected) h = 0;
+    return true;
+}
+
+BattleOutcome simulateBattle(const Catalogue& catalogue, const BattleSetup& setup) {
+    SimWorld sim(catalogue, setup.seed);
+    RUK_GameMaster& gm = sim.gameMaster();
+    if (setup.heroLevel > 0)
+        for (size_t i = 0; i < gm.charData.size() && i < gm.charList.size(); ++i) {
+            CharaterSave& c = gm.charData[i];
+            if (std::find(setup.party.begin(), setup.party.end(), c.id) != setup.party.end())
+                raiseHero(c, gm.charList[i], setup.heroLevel, setup.skills, setup.seed);
+        }
+    if (setup.heroLevel <= 0) {
+        // A new game's player goes through the menu first: its points and its shopping (no
+        // hero: the party is given).
+        std::mt19937_64 random(setup.seed);
+        visitMenu(gm, setup.skills, std::min(setup.shop, ShopPolicy::Artifacts), random);
+    }
+    if (setup.inventory) {
+        std::fill(gm.inventory.begin(), gm.inventory.end(), 0);
+        for (size_t i = 0; i < setup.inventory->size() && i < gm.inventory.size(); ++i)
+            gm.inventory[i] = (*setup.inventory)[i];
+    }
+    return sim.play(setup.level, setup.party, setup.skipQuietFrames, setup.timeLimit);
 }
 
 uint64_t battleSeed(uint64_t seed, int level, int run) {
@@ -193,6 +235,10 @@ BattleSetup setupOf(const SimOptions& o, int level, int run) {
     s.party = o.party;
     s.seed = battleSeed(o.seed, level, run);
     s.heroLevel = o.heroLevel;
+    s.skills = o.skills;
+    s.shop = o.shop;
+    // Heroes of a later level have bought their potions by then.
+    if (o.heroLevel > 0) s.inventory = o.stock;
     return s;
 }
 
@@ -298,6 +344,10 @@ void runInWorkers(const Catalogue& catalogue, const SimOptions& o, const std::ve
 
 }  // namespace
 
+namespace {
+SimReport simulateWith(const Catalogue& catalogue, const SimOptions& o);
+}  // namespace
+
 SimReport simulate(const Catalogue& catalogue, const SimOptions& o) {
     if (o.runs < 1) throw std::runtime_error("simulate: --runs must be at least 1");
     if (o.jobs < 1) throw std::runtime_error("simulate: --jobs must be at least 1");
@@ -305,6 +355,19 @@ SimReport simulate(const Catalogue& catalogue, const SimOptions& o) {
         if (level < 0 || size_t(level) >= catalogue.levelsData.size())
             throw std::runtime_error(fmt::format("level {} does not exist: levels are 0 to {}",
                                                  level, int(catalogue.levelsData.size()) - 1));
+    if (o.heroLevel > int(catalogue.settings.gameMaster.maxLevel))
+        throw std::runtime_error(
+            fmt::format("simulate: --hero-level {} is over the heroes' cap: "
+                        "levels are 1 to {}",
+                        o.heroLevel, int(catalogue.settings.gameMaster.maxLevel)));
+    SimOptions withStock = o;
+    withStock.stock = potionStock(catalogue.itemList, o.shop);
+    return simulateWith(catalogue, withStock);
+}
+
+namespace {
+
+SimReport simulateWith(const Catalogue& catalogue, const SimOptions& o) {
     // The party is checked once, by the battle's own rules, before any worker starts.
     {
         BattleSetup probe = setupOf(o, o.levels.empty() ? 0 : o.levels[0], 0);
@@ -360,6 +423,8 @@ SimReport simulate(const Catalogue& catalogue, const SimOptions& o) {
     flagCurve(report.levels);
     return report;
 }
+
+}  // namespace
 
 void flagCurve(std::vector<LevelFigures>& levels) {
     auto find = [&](int level) -> LevelFigures* {

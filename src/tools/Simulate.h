@@ -3,12 +3,17 @@
 // headless and undrawn, with the AutoPlayer on the heroes' side, and the figures per level.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/World.h"
 #include "state/catalogue/Catalogue.h"
+#include "tools/MenuPlayer.h"
+
+class RUK_GameMaster;
 
 namespace tools {
 
@@ -27,6 +32,12 @@ struct BattleSetup {
     std::vector<int> party{1, 2, 3};
     uint64_t seed = 1;
     int heroLevel = 0;  // 0: the heroes as a new game has them
+    // At heroLevel, the points a player would have had by then, spent this way.
+    SkillPolicy skills = SkillPolicy::ArmourIntellect;
+    // A new game's player shops before the battle by this policy (heroes excepted).
+    ShopPolicy shop = ShopPolicy::Heroes;
+    // The inventory to fight with; none: a new game's.
+    std::optional<std::vector<int32_t>> inventory;
     bool skipQuietFrames =
         true;                 // false: every frame is stepped (to check that it changes nothing)
     double timeLimit = 1200;  // seconds of game time; a battle still going then is unfinished
@@ -40,6 +51,32 @@ struct BattleOutcome {
     float healthLeft = 0;  // the party's health at the end over its maximum, 0 to 1
     int heroesLost = 0;
     int frames = 0;  // world steps taken
+};
+
+// A world of the simulator's battles: the game's scenes and a game master that starts as a new
+// game's and keeps the progress from battle to battle, as the game's single instance does.
+class SimWorld {
+public:
+    SimWorld(const Catalogue& catalogue, uint64_t seed);
+    SimWorld(const SimWorld&) = delete;
+    SimWorld& operator=(const SimWorld&) = delete;
+
+    RUK_GameMaster& gameMaster() { return *m_gm; }
+    engine::World& world() { return m_world; }
+
+    // Hands the level and the party over as the level select does, loads the battle and plays
+    // it to its end with the AutoPlayer. Throws std::runtime_error when the level select would
+    // refuse the level or the party.
+    BattleOutcome play(int level, const std::vector<int>& party, bool skipQuietFrames = true,
+                       double timeLimit = 1200);
+    // After a won battle: the victory window's exit, which pays the reward (doubled when the
+    // player watches the offered video). False, paying nothing, when the battle was not won.
+    bool collect(bool watchVideo);
+
+private:
+    int m_flights = 0;  // outlives the world, whose projectiles count it down as they go
+    engine::World m_world;
+    RUK_GameMaster* m_gm = nullptr;
 };
 
 // One battle. Throws std::runtime_error when the level or the party is not in the catalogue.
@@ -62,6 +99,9 @@ struct SimOptions {
     uint64_t seed = 1;
     int jobs = 1;
     int heroLevel = 0;
+    SkillPolicy skills = SkillPolicy::ArmourIntellect;
+    ShopPolicy shop = ShopPolicy::Heroes;
+    std::optional<std::vector<int32_t>> stock;  // filled by simulate: the shop policy's potions
     // Called in the parent process after each battle that ends, with the count done so far.
     std::function<void(int done, int total)> progress;
 };
