@@ -251,6 +251,49 @@ TEST(EngineUi, RectanglesMapToScreenPixels) {
     expectRect(ui.t.world.create("loose").screenRect(), 0, 0, 0, 0);
 }
 
+// Any screen shape shows the whole 1080x1920 reference: a taller phone gets more height, a
+// landscape window a column of the reference's shape in its middle, as tall as the window.
+TEST(EngineUi, CanvasKeepsTheWholeReferenceOnAnyScreen) {
+    struct Case {
+        int w, h;
+        ScreenRect area;
+        float scale;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}, 0.5f},       {390, 844, {0, 0, 390, 844}, 390.0f / 1080},
+        {360, 640, {0, 0, 360, 640}, 1.0f / 3},   {1920, 1080, {656, 0, 608, 1080}, 0.5625f},
+        {2560, 1440, {875, 0, 810, 1440}, 0.75f}, {1080, 1080, {236, 0, 608, 1080}, 0.5625f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Ui ui;
+        ui.t.world.screenWidth = c.w;
+        ui.t.world.screenHeight = c.h;
+        expectRect(ui.t.world.layoutArea(), c.area.x, c.area.y, c.area.w, c.area.h);
+        EXPECT_NEAR(ui.canvas->get<Canvas>()->scale(), c.scale, 1e-5f);
+        // The reference rectangle, centred, lies wholly inside the area.
+        ScreenRect r = ui.element("reference", nullptr, {1080, 1920}).screenRect();
+        EXPECT_GE(r.x, c.area.x - 0.01f);
+        EXPECT_GE(r.y, -0.01f);
+        EXPECT_LE(r.x + r.w, c.area.x + c.area.w + 0.01f);
+        EXPECT_LE(r.y + r.h, float(c.h) + 0.01f);
+        EXPECT_NEAR(r.x + r.w / 2, c.area.x + c.area.w / 2, 0.01f);
+        // An element stretched over the canvas is laid out in the area, but covers the sides
+        // too (a window's shade); a smaller one does not.
+        Object& all = ui.element("all", nullptr, {0, 0});
+        all.rect.anchorMin = {0, 0};
+        all.rect.anchorMax = {1, 1};
+        all.add<Image>();
+        ui.element("small", nullptr, {1000, 1800}).add<Image>();
+        expectRect(all.screenRect(), c.area.x, c.area.y, c.area.w, c.area.h);
+        expectRect(ui.t.world.coverage(all.screenRect()), 0, 0, float(c.w), float(c.h));
+        const ScreenRect small = ui.canvas->findChild("small")->screenRect();
+        expectRect(ui.t.world.coverage(small), small.x, small.y, small.w, small.h);
+        EXPECT_EQ(ui.under({c.area.x + c.area.w / 2, c.area.h / 2}),
+                  (std::vector<std::string>{"small", "all"}));
+        EXPECT_EQ(ui.under({1, 1}), std::vector<std::string>{"all"});
+    }
+}
+
 TEST(EngineUi, CanvasScaleFollowsMatch) {
     struct Case {
         int w, h;
@@ -266,6 +309,7 @@ TEST(EngineUi, CanvasScaleFollowsMatch) {
     };
     for (const auto& c : cases) {
         Canvas cv;
+        cv.expand = false;
         cv.match = c.match;
         EXPECT_NEAR(cv.scaleFactor(c.w, c.h), c.scale, 1e-5f)
             << c.w << "x" << c.h << " " << c.match;

@@ -122,8 +122,8 @@ void Object::setSiblingIndex(size_t index) {
 bool Object::canvasFrame(float& scale, float& canvasH) const {
     for (const Object* o = this; o; o = o->m_parent) {
         if (auto* cv = o->get<Canvas>()) {
-            scale = cv->scaleFactor(m_world->screenWidth, m_world->screenHeight);
-            canvasH = float(m_world->screenHeight) / scale;
+            scale = cv->scale();
+            canvasH = m_world->layoutArea().h / scale;
             return true;
         }
     }
@@ -134,13 +134,13 @@ bool Object::canvasFrame(float& scale, float& canvasH) const {
 // layout space to canvas units: scaling an element scales its children about its pivot.
 void Object::layout(float& x, float& y, float& w, float& h, Vec2& mapScale, Vec2& mapOffset) const {
     if (get<Canvas>() || !m_parent) {
+        const ScreenRect area = m_world->layoutArea();
         float scale = 1;
-        if (auto* cv = get<Canvas>())
-            scale = cv->scaleFactor(m_world->screenWidth, m_world->screenHeight);
+        if (auto* cv = get<Canvas>()) scale = cv->scale();
         x = 0;
         y = 0;
-        w = float(m_world->screenWidth) / scale;
-        h = float(m_world->screenHeight) / scale;
+        w = area.w / scale;
+        h = area.h / scale;
         mapScale = {1, 1};
         mapOffset = {0, 0};
         return;
@@ -176,7 +176,8 @@ ScreenRect Object::screenRect() const {
     if (!canvasFrame(scale, ch)) return {};
     float x, y, w, h;
     rectInCanvas(x, y, w, h);
-    return {x * scale, (ch - (y + h)) * scale, w * scale, h * scale};
+    const ScreenRect area = m_world->layoutArea();
+    return {area.x + x * scale, area.y + (ch - (y + h)) * scale, w * scale, h * scale};
 }
 
 Vec2 Object::screenPosition() const {

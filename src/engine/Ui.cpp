@@ -9,11 +9,18 @@
 
 namespace engine {
 
-float Canvas::scaleFactor(int screenW, int screenH) const {
-    if (screenW <= 0 || screenH <= 0) return 1;
-    float lw = std::log2(float(screenW) / referenceResolution.x);
-    float lh = std::log2(float(screenH) / referenceResolution.y);
+float Canvas::scaleFactor(int areaW, int areaH) const {
+    if (areaW <= 0 || areaH <= 0) return 1;
+    if (expand)
+        return std::min(float(areaW) / referenceResolution.x, float(areaH) / referenceResolution.y);
+    float lw = std::log2(float(areaW) / referenceResolution.x);
+    float lh = std::log2(float(areaH) / referenceResolution.y);
     return std::exp2(lw + (lh - lw) * match);
+}
+
+float Canvas::scale() const {
+    const ScreenRect area = world().layoutArea();
+    return scaleFactor(int(area.w), int(area.h));
 }
 
 void ScrollRect::range(float& up, float& down) const {

@@ -8,14 +8,19 @@
 
 namespace engine {
 
-// A canvas fills the screen. Its units scale with the screen so that the reference
-// resolution always fits: `match` 0 follows the width, 1 the height.
+// A canvas fills the world's layout area (the screen, or a portrait column of a wide one). Its
+// units scale with that area so that the reference resolution always fits whole (`expand`):
+// the room left over goes to the longer side. Without `expand`, `match` blends following the
+// width (0) and the height (1), and the reference may be cut.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
+    bool expand = true;
     float match = 0.5f;
-    float scaleFactor(int screenW, int screenH) const;
+    float scaleFactor(int areaW, int areaH) const;
+    // Pixels per canvas unit in its world's layout area.
+    float scale() const;
 };
 
 // Something drawn in the UI; it can catch pointer rays.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -469,7 +470,7 @@ std::vector<Object*> World::uiUnderPoint(Vec2 pixel) const {
             return;
         for (auto& c : o->components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->enabled && g->raycastTarget && o->screenRect().contains(pixel)) {
+            if (g && g->enabled && g->raycastTarget && coverage(o->screenRect()).contains(pixel)) {
                 drawn.push_back(o);
                 break;
             }
@@ -527,6 +528,23 @@ std::vector<SoundEvent> World::takeSounds() {
 }
 std::vector<std::string> World::takeSoundsForDump() {
     return std::exchange(m_dumpSounds, {});
+}
+
+ScreenRect World::layoutArea() const {
+    const float w = float(std::max(0, screenWidth)), h = float(std::max(0, screenHeight));
+    if (h <= 0 || layoutAspect <= 0 || w <= h * layoutAspect) return {0, 0, w, h};
+    // Whole pixels, so a column's edges fall where the pixels do.
+    const float cw = std::round(h * layoutAspect);
+    return {std::floor((w - cw) / 2), 0, cw, h};
+}
+
+ScreenRect World::coverage(const ScreenRect& r) const {
+    const ScreenRect a = layoutArea();
+    auto near = [](float u, float v) { return std::abs(u - v) < 0.5f; };
+    if (a.w < float(screenWidth) && near(r.x, a.x) && near(r.y, a.y) && near(r.w, a.w) &&
+        near(r.h, a.h))
+        return {0, 0, float(screenWidth), float(screenHeight)};
+    return r;
 }
 
 Camera* World::mainCamera() const {

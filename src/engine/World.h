@@ -160,6 +160,17 @@ public:
     // Screen size in pixels, set by the front end.
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // The widest shape (width over height) the canvases are laid out in. A wider screen (a
+    // landscape window) lays them out in a column of this shape in its middle, as tall as the
+    // screen, so the portrait layout stays whole; the world is drawn over the whole screen, so
+    // the sides show the scene around the column.
+    float layoutAspect = 9.0f / 16;
+    // The part of the screen the canvases fill, in pixels.
+    ScreenRect layoutArea() const;
+    // Where a UI element with rectangle `r` draws and takes touches: an element laid out over
+    // the whole layout area (a window's shade, a loading screen) covers the whole screen, the
+    // sides of a landscape window too; any other element its own rectangle.
+    ScreenRect coverage(const ScreenRect& r) const;
     Camera* mainCamera() const;
 
     // UI

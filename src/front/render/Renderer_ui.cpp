@@ -60,9 +60,7 @@ void Renderer::buildUi(engine::World& world) {
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
-    for (auto* cv : roots)
-        drawUiObject(world, cv->object(), Xf{},
-                     cv->scaleFactor(world.screenWidth, world.screenHeight), 1);
+    for (auto* cv : roots) drawUiObject(world, cv->object(), Xf{}, cv->scale(), 1);
 }
 
 void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf& parentXf,
@@ -87,7 +85,7 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
         engine::Component* c = comp.get();
         if (!c->enabled) continue;
         if (auto* img = dynamic_cast<engine::Image*>(c)) {
-            drawImage(world, *img, r, xf, tint, canvasScale * uiScale);
+            drawImage(world, *img, world.coverage(r), xf, tint, canvasScale * uiScale);
         } else if (auto* label = dynamic_cast<engine::Label*>(c)) {
             drawLabel(*label, r, xf, canvasScale * uiScale);
         } else if (auto* field = dynamic_cast<engine::InputField*>(c)) {
@@ -227,7 +225,7 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img,
     m_frame.end();
 }
 
-Renderer::TextFit Renderer::measureLabel(engine::World& world, const engine::Label& label) {
+Renderer::TextFit Renderer::measureLabel(engine::World&, const engine::Label& label) {
     // The scale drawUiObject reaches the label with: the outermost canvas's factor times the
     // vertical scale of every object below it on the way down, the label's own included.
     const engine::Object& obj = label.object();
@@ -239,8 +237,7 @@ Renderer::TextFit Renderer::measureLabel(engine::World& world, const engine::Lab
         else
             uiScale *= o->localScale().y;
     }
-    const float pixelScale =
-        (root ? root->scaleFactor(world.screenWidth, world.screenHeight) : 1) * uiScale;
+    const float pixelScale = (root ? root->scale() : 1) * uiScale;
     const engine::ScreenRect r = obj.screenRect();
     // A label drawn in a large font and scaled down (the HUD's numbers) has the room of its
     // rectangle before its own scale; others have their rectangle.
