@@ -114,6 +114,8 @@ TEST(BattleSetup, CameraFit) {
         t.world.screenHeight = k.h;
         t.enter();
         engine::Camera& cam = *t.battle().myCam;
+        // The board's framing moves the camera on from there; the rule alone sets z.
+        t.battle().screenADJ();
         EXPECT_FLOAT_EQ(cam.fieldOfView, k.fov) << k.w << "x" << k.h;
         EXPECT_FLOAT_EQ(cam.object().position().z, k.z);
         EXPECT_EQ(t.world.time.targetFrameRate, 300);

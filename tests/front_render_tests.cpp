@@ -35,6 +35,7 @@ struct Canvas100 {
     Canvas100() {
         world.log.setEcho(false);
         world.screenWidth = world.screenHeight = 100;
+        world.layoutAspect = 1;  // a square canvas over the whole square screen
         root = &world.create("Canvas");
         root->add<engine::Canvas>().referenceResolution = {100, 100};
     }

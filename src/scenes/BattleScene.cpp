@@ -41,6 +41,7 @@ void buildBattle(engine::World& w, const Catalogue& c) {
 
     buildTurnGuide(w, c, b, board);
     setUpBattle(b, s, ui, level, ai, board);
+    buildBoardFraming(w, b);
 
     checkWiring("RUK_Battle", b, &w);
     checkWiring("RUK_AI", ai);

@@ -35,6 +35,8 @@ void registerPrefabs(engine::World& w, const Catalogue& c);
 RUK_Battle& buildCamera(engine::World& w);
 void buildScenery(engine::World& w, const Catalogue& c, RUK_Battle& battle);
 engine::Object& buildBoard(engine::World& w);
+// The camera that keeps the board as large as the band between the HUD's panels allows.
+void buildBoardFraming(engine::World& w, RUK_Battle& battle);
 void buildTurnGuide(engine::World& w, const Catalogue& c, RUK_Battle& battle,
                     engine::Object& board);
 // A flat mark on the board's tile (col, row), `lift` above the ground, `size` of a tile's

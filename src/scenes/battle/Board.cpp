@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/BoardFraming.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
 #include "battle/rules/Area.h"
@@ -175,6 +176,17 @@ engine::SpriteRenderer& tileMark(engine::World& w, const std::string& name, Obje
     sr.color = color;
     sr.order = order;
     return sr;
+}
+
+void buildBoardFraming(engine::World& w, RUK_Battle& battle) {
+    auto& framing = w.create("BoardFraming").add<BoardFraming>();
+    framing.battle = &battle;
+    framing.camera = battle.uiBattle->myCam;
+    // Over the board: the top bar, the enemy's statistics (shown while one is the target) and
+    // the turn order strip (an aid); under it the action tabs and the battle log (an aid).
+    framing.above = {
+        {w.findAny("topBar")}, {w.findAny("farmeStats")}, {w.findAny("turnOrderStrip"), true}};
+    framing.below = {{w.findAny("actionBar")}, {w.findAny("battleLog"), true}};
 }
 
 // Move-area markers, one per tile, drawn just above the board.
