@@ -28,6 +28,9 @@ class Graphic : public Component {
 public:
     Color color = kWhite;
     bool raycastTarget = true;
+    // The least width and height, in canvas units, of the area about its rectangle's centre
+    // that catches touches: a small picture keeps its look and still takes a thumb.
+    Vec2 touchSize{0, 0};
     // Fades `color` to `target` over `seconds` (real time when ignoreTimeScale), alpha included.
     void crossFadeColor(Color target, float seconds, bool ignoreTimeScale);
     bool fading() const { return m_fading; }

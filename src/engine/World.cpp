@@ -470,7 +470,7 @@ std::vector<Object*> World::uiUnderPoint(Vec2 pixel) const {
             return;
         for (auto& c : o->components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->enabled && g->raycastTarget && coverage(o->screenRect()).contains(pixel)) {
+            if (g && g->enabled && g->raycastTarget && touchArea(*o).contains(pixel)) {
                 drawn.push_back(o);
                 break;
             }
@@ -545,6 +545,18 @@ ScreenRect World::coverage(const ScreenRect& r) const {
         near(r.h, a.h))
         return {0, 0, float(screenWidth), float(screenHeight)};
     return r;
+}
+
+ScreenRect World::touchArea(const Object& o) const {
+    ScreenRect r = coverage(o.screenRect());
+    Vec2 least{0, 0};
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled && g->raycastTarget)
+            least = glm::max(least, g->touchSize);
+    float scale, canvasH;
+    if ((least.x <= 0 && least.y <= 0) || !o.canvasFrame(scale, canvasH)) return r;
+    const float w = std::max(r.w, least.x * scale), h = std::max(r.h, least.y * scale);
+    return {r.x - (w - r.w) / 2, r.y - (h - r.h) / 2, w, h};
 }
 
 Camera* World::mainCamera() const {

@@ -171,6 +171,9 @@ public:
     // the whole layout area (a window's shade, a loading screen) covers the whole screen, the
     // sides of a landscape window too; any other element its own rectangle.
     ScreenRect coverage(const ScreenRect& r) const;
+    // Where the UI element `o` catches touches: its coverage, grown about its centre to the
+    // `touchSize` of the graphic that catches them.
+    ScreenRect touchArea(const Object& o) const;
     Camera* mainCamera() const;
 
     // UI

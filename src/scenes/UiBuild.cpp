@@ -44,6 +44,7 @@ engine::Button& button(engine::World& w, const std::string& name, engine::Object
     auto& img = o.add<engine::Image>();
     img.sprite = sprite;
     img.color = color;
+    img.touchSize = {kTouch, kTouch};
     return o.add<engine::Button>();
 }
 

@@ -27,6 +27,11 @@ inline Rect fill(float inset = 0) {
     return {{0, 0}, {1, 1}, {0, 0}, {-2 * inset, -2 * inset}};
 }
 
+// The least side, in canvas units, of the area where a touch reaches a button or trigger: 44
+// CSS pixels on a 390x844 phone, 61 pixels at 540x960. A smaller picture keeps its look and takes
+// touches over this much.
+inline constexpr float kTouch = 122;
+
 // The text colours of the game's windows: plain and dimmed (help texts, secondary lines).
 inline constexpr engine::Color kText{0.96f, 0.94f, 0.88f, 1};
 inline constexpr engine::Color kDim{0.8f, 0.8f, 0.85f, 1};

@@ -27,7 +27,12 @@ json pixels(const engine::ScreenRect& r) {
 json uiEntry(const engine::Object& o) {
     json e = json::object();
     float scale, canvasH;
-    if (o.canvasFrame(scale, canvasH)) e["rect"] = pixels(o.screenRect());
+    if (o.canvasFrame(scale, canvasH)) {
+        e["rect"] = pixels(o.screenRect());
+        if (o.get<engine::Button>() || o.get<engine::PointerTrigger>() ||
+            o.get<engine::InputField>())
+            e["touch"] = pixels(o.world().touchArea(o));
+    }
     if (auto* l = o.get<engine::Label>())
         e["text"] = l->text;
     else if (auto* f = o.get<engine::InputField>())

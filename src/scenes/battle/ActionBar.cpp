@@ -39,7 +39,7 @@ void buildActionBar(Hud& h) {
     engine::World& w = h.w;
     RUK_UIBattle& ui = h.ui;
     RUK_Battle* b = &h.battle;
-    const float tabY = -360;
+    const float tabY = -230;
     Rect tabBar{{0.5f, 0}, {0.5f, 0}, {0, tabY + 960}, {1080, 120}};
     Object& tabs =
         image(w, "actionBar", &h.canvas, tabBar, "panel", {0.13f, 0.12f, 0.18f, 0.95f}).object();
@@ -73,7 +73,8 @@ void buildActionBar(Hud& h) {
 void buildActionFrames(Hud& h) {
     engine::World& w = h.w;
     RUK_UIBattle& ui = h.ui;
-    Rect frameRect{{0.5f, 0}, {0.5f, 0}, {0, 400}, {1080, 270}};
+    // Tall enough for three rows of item slots a thumb can tell apart.
+    Rect frameRect{{0.5f, 0}, {0.5f, 0}, {0, 465}, {1080, 400}};
     for (int i = 0; i < 3; ++i) {
         auto& f = image(w, fmt::format("framesBattle_{}", i), &h.canvas, frameRect, "panel",
                         {0.1f, 0.1f, 0.15f, 0.93f});

@@ -421,7 +421,7 @@ void buildAids(Hud& h, RUK_AI& ai, engine::Object& board) {
     strip.object().setActive(false);
 
     // The battle log between the board and the action tabs.
-    Rect logRect{{0.5f, 0}, {0.5f, 0}, {0, 770}, {1060, 205}};
+    Rect logRect{{0.5f, 0}, {0.5f, 0}, {0, 925}, {1060, 250}};
     auto& log = image(w, "battleLog", &h.canvas, logRect, "panel", kPlate);
     aids.logPanel = &log.object();
     for (int r = 0; r < kLogLines; ++r)
@@ -430,9 +430,9 @@ void buildAids(Hud& h, RUK_AI& ai, engine::Object& board) {
                                         engine::TextAnchor::MiddleLeft));
     for (auto* l : aids.logRows) l->wrap = false;
     auto& up =
-        action(w, "logUp", &log.object(), centred({480, 48}, {80, 80}), [a] { a->scrollLog(1); });
+        action(w, "logUp", &log.object(), centred({470, 62}, {100, 100}), [a] { a->scrollLog(1); });
     label(w, "logUpText", &up.object(), fill(), "^", 40, kText);
-    auto& down = action(w, "logDown", &log.object(), centred({480, -48}, {80, 80}),
+    auto& down = action(w, "logDown", &log.object(), centred({470, -62}, {100, 100}),
                         [a] { a->scrollLog(-1); });
     label(w, "logDownText", &down.object(), fill(), "v", 40, kText);
     log.object().setActive(false);

@@ -12,24 +12,25 @@ void buildInventory(Hud& h) {
     RUK_UIBattle& ui = h.ui;
     engine::Object& itemFrame = *ui.framesBattle[2];
     for (int i = 0; i < 15; ++i) {
-        float x = -470.0f + 92 * float(i % 5), y = 92 - 92 * float(i / 5);
+        // A slot's spacing is a thumb's width, so each takes its own touches.
+        float x = -458.0f + 124 * float(i % 5), y = 124 - 124 * float(i / 5);
         auto& b = action(
-            w, fmt::format("inventorySlector_{}", i), &itemFrame, centred({x, y}, {84, 84}),
+            w, fmt::format("inventorySlector_{}", i), &itemFrame, centred({x, y}, {112, 112}),
             [b = &h.battle, i] { b->inventorySlector(i); }, "slot_inventory");
         auto& img = image(w, fmt::format("inventoryImageItems_{}", i), &b.object(), fill(6));
         img.raycastTarget = false;
         ui.inventoryImageItems.push_back(&img);
     }
     ui.inventorySelector =
-        &image(w, "inventorySelector", &itemFrame, centred({2000, 0}, {92, 92}), "frame_epic");
+        &image(w, "inventorySelector", &itemFrame, centred({2000, 0}, {122, 122}), "frame_epic");
     ui.inventorySelector->raycastTarget = false;
     ui.inventoryTextName =
-        &caption(w, "inventoryTextName", &itemFrame, centred({250, 95}, {500, 60}), 34);
+        &caption(w, "inventoryTextName", &itemFrame, centred({320, 120}, {420, 60}), 34);
     ui.inventoryTextDescription = &caption(w, "inventoryTextDescription", &itemFrame,
-                                           centred({250, 15}, {500, 100}), 26, kDim);
+                                           centred({320, 20}, {420, 130}), 26, kDim);
     auto& use = action(
-        w, "useItem", &itemFrame, centred({250, -90}, {300, 90}), [b = &h.battle] { b->useItem(); },
-        "button_green");
+        w, "useItem", &itemFrame, centred({320, -120}, {300, 110}),
+        [b = &h.battle] { b->useItem(); }, "button_green");
     caption(w, "useItem_caption", &use.object(), fill(), 36).text = "USE";
 }
 

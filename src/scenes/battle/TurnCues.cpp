@@ -93,7 +93,7 @@ void buildTurnCues(Hud& h, engine::Image& shade) {
         cues.tabs.push_back(w.findAny(tab)->get<engine::Button>());
 
     // Where the action frames show on a hero's turn: empty while an enemy acts.
-    Rect banner{{0.5f, 0}, {0.5f, 0}, {0, 400}, {640, 120}};
+    Rect banner{{0.5f, 0}, {0.5f, 0}, {0, 465}, {640, 120}};
     auto& plate = image(w, "enemyTurnBanner", &h.canvas, banner, "panel", kPlate);
     plate.raycastTarget = false;
     ui.textEnemyTurn =

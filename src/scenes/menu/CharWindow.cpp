@@ -66,9 +66,13 @@ void buildCharWindow(MenuBuild& b) {
         {&ui.textStatsIntellect, "textStatsIntellect", &ui.statsTextIntellectChar,
          "statsTextIntellectChar", 4},
         {&ui.textStatsSkills, "textStatsSkills", &ui.statsTextSkillChar, "statsTextSkillChar", -1}};
+    // The rows with a skill button are a thumb's height apart, so each button takes its own
+    // touches; the others are narrower.
+    float y = 410;
     for (int i = 0; i < 8; ++i) {
-        float y = 320.0f - 80 * float(i);
-        image(w, fmt::format("statsRow_{}", i), &sheet, centred({0, y}, {940, 72}), "panel",
+        const float h = rows[i].skill >= 0 ? 122 : 72;
+        y -= h / 2;
+        image(w, fmt::format("statsRow_{}", i), &sheet, centred({0, y}, {940, h - 6}), "panel",
               {1, 1, 1, i % 2 ? 0.04f : 0.09f})
             .raycastTarget = false;
         *rows[i].caption = &b.text(rows[i].captionName, &sheet, centred({-180, y}, {520, 70}), 38,
@@ -77,17 +81,18 @@ void buildCharWindow(MenuBuild& b) {
         if (rows[i].skill >= 0) {
             int k = rows[i].skill;
             auto& plus = b.action(
-                fmt::format("addSkillPoints_{}", k), &sheet, centred({390, y}, {120, 66}),
+                fmt::format("addSkillPoints_{}", k), &sheet, centred({390, y}, {120, 96}),
                 [&m, k] { m.addSkillPoints(k); }, "button_green");
             b.text(fmt::format("addSkillPoints_plus_{}", k), &plus.object(), fill(), 50).text = "+";
         }
+        y -= h / 2;
     }
     ui.textStatsAdd =
-        &b.text("textStatsAdd", &sheet, centred({390, 380}, {180, 66}), 26, MenuBuild::kDim);
+        &b.text("textStatsAdd", &sheet, centred({390, 374}, {180, 66}), 26, MenuBuild::kDim);
 
     for (int i = 0; i < 3; ++i) {
         auto& spell = b.action(
-            fmt::format("openSpell_{}", i), &sheet, centred({-300.0f + 300 * i, -390}, {210, 210}),
+            fmt::format("openSpell_{}", i), &sheet, centred({-300.0f + 300 * i, -520}, {180, 180}),
             [&m, i] { m.openSpell(i); }, "frame_rare");
         auto& icon = image(w, fmt::format("statsImageSpellChar_{}", i), &spell.object(), fill(16));
         icon.raycastTarget = false;
@@ -95,17 +100,17 @@ void buildCharWindow(MenuBuild& b) {
     }
 
     auto& add = b.action(
-        "addCharToList", &sheet, centred({0, -640}, {560, 130}), [&m] { m.addCharToList(); },
+        "addCharToList", &sheet, centred({0, -700}, {560, 110}), [&m] { m.addCharToList(); },
         "button_green");
     ui.textStatsChar = &b.text("textStatsChar", &add.object(), fill(), 54);
 
     // The lock covers the add-to-party button of a hero not bought, and offers the purchase.
-    ui.frameLocked = &image(w, "frameLocked", &sheet, centred({0, -650}, {960, 280}), "",
+    ui.frameLocked = &image(w, "frameLocked", &sheet, centred({0, -700}, {960, 200}), "",
                             {0.08f, 0.07f, 0.12f, 1})
                           .object();
     ui.statsImageShineLocked = &image(w, "statsImageShineLocked", ui.frameLocked, fill(), "panel");
     ui.statsTextLocked =
-        &b.sized("statsTextLocked", ui.frameLocked, centred({-120, 0}, {680, 240}), 36);
+        &b.sized("statsTextLocked", ui.frameLocked, centred({-120, 0}, {680, 190}), 36);
     auto& buy = b.action(
         "buyChar", ui.frameLocked, centred({355, 0}, {200, 150}), [&m] { m.buyChar(); },
         "button_green");

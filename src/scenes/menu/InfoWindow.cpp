@@ -20,6 +20,7 @@ void buildInfoWindow(MenuBuild& b) {
     Object& field = image(w, "fieldCode", win.panel, centred({0, -80}, {560, 100}), "panel",
                           {0.95f, 0.95f, 0.92f, 1})
                         .object();
+    field.get<engine::Image>()->touchSize = {kTouch, kTouch};
     ui.fieldCode = &field.add<engine::InputField>();
     ui.fieldCode->characterLimit = 12;
     auto& ok = b.action(

@@ -83,10 +83,10 @@ void buildMainScreen(MenuBuild& b) {
     ui.menuTextGem = &b.text("menuTextGem", &bar, centred({-30, 0}, {150, 90}), 52,
                              {0.6f, 0.9f, 1, 1}, engine::TextAnchor::MiddleLeft);
     auto& acc =
-        b.action("openAccount", &bar, centred({170, 0}, {110, 110}), [&m] { m.openAccount(); });
+        b.action("openAccount", &bar, centred({160, 0}, {110, 110}), [&m] { m.openAccount(); });
     ui.imageAccount = &image(w, "imageAccount", &acc.object(), fill(10), b.layout.avatarEmpty);
     ui.imageAccount->raycastTarget = false;
-    auto& info = b.action("openInfo", &bar, centred({300, 0}, {110, 110}), [&m] { m.openInfo(); });
+    auto& info = b.action("openInfo", &bar, centred({285, 0}, {110, 110}), [&m] { m.openInfo(); });
     b.text("openInfo_i", &info.object(), fill(), 64).text = "i";
     auto& ads = b.action(
         "openADS", &bar, centred({435, 0}, {160, 110}), [&m] { m.openADS(); }, "button_green");
