@@ -294,6 +294,38 @@ TEST(EngineUi, CanvasKeepsTheWholeReferenceOnAnyScreen) {
     }
 }
 
+// A small picture takes touches over its touch size about its centre; where two such areas
+// meet, the one drawn on top takes the touch.
+TEST(EngineUi, ATouchSizeGrowsWhereASmallPictureTakesTouches) {
+    Ui ui;
+    ui.t.world.screenWidth = 540;
+    ui.t.world.screenHeight = 960;
+    int a = 0, b = 0;
+    Object& small = ui.button("small", a, {60, 60});
+    small.get<Image>()->touchSize = {122, 122};
+    Object& next = ui.button("next", b, {60, 60});
+    next.setLocalPosition({110, 0, 0});
+    next.get<Image>()->touchSize = {122, 122};
+    // 540x960: half a pixel a unit; the small one's picture is 30 px, its touch area 61 px.
+    expectRect(small.screenRect(), 255, 465, 30, 30);
+    expectRect(ui.t.world.touchArea(small), 239.5, 449.5, 61, 61);
+    struct Case {
+        Vec2 at;
+        std::vector<std::string> under;
+    } cases[] = {
+        {{270, 480}, {"small"}},
+        {{242, 452}, {"small"}},          // beyond the picture, inside the touch area
+        {{238, 480}, {}},                 // beyond both
+        {{299, 480}, {"next", "small"}},  // where the areas meet, the later one is on top
+        {{326, 480}, {"next"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui.under(c.at), c.under) << c.at.x << ", " << c.at.y;
+    ui.down({242, 452});
+    ui.up({242, 452});
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+}
+
 TEST(EngineUi, CanvasScaleFollowsMatch) {
     struct Case {
         int w, h;

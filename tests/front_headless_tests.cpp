@@ -90,6 +90,7 @@ TEST(FrontHeadless, dump_reports_what_the_scene_shows) {
                               {"sprite", ""},
                               {"fill", 1.0},
                               {"interactable", true},
+                              {"touch", {170, 442.5, 200, 75}},
                               {"visible", true}}));
     EXPECT_EQ(ui["locked"]["interactable"], false);
     EXPECT_EQ(ui["panel"]["state"], "OPEN");

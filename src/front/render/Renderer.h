@@ -62,6 +62,10 @@ public:
     // changed on a kept target (lastFrame().kept); a present may send only these.
     const std::vector<SDL_Rect>& changedRects() const { return m_changed; }
     bool caching() const { return m_caching; }
+    // The least size, in pixels of the drawing, that text is drawn at, so a small screen's
+    // captions stay readable (11: 11 CSS pixels where a pixel is one); set by the front end.
+    // A label whose text would no longer fit its rectangle at that size keeps its own size.
+    int minTextPixels = 11;
 
     // What the last draw did.
     struct FrameStats {
@@ -118,6 +122,8 @@ private:
         uint8_t r = 0, g = 0, b = 0;  // alpha is applied when drawing, so fades need no new text
         int fontSize = 0;             // canvas units
         float scale = 1;              // canvas units to pixels
+        int minPixels = 1;            // no run of text smaller than this, where it fits:
+        int boxW = 0, boxH = 0;       // the label's rectangle in pixels (0: not asked)
         int wrapWidth = 0;            // 0: no wrapping
         int align = 0;                // left, centre or right within the text block
         bool bold = false;
@@ -182,6 +188,7 @@ private:
                   const engine::ScreenRect& r, const Xf& xf, float pixelScale);
     const LabelEntry& labelTexture(const void* owner, const LabelKey& key);
     SDL_Surface* rasterize(const LabelKey& key);
+    SDL_Surface* rasterizeAt(const LabelKey& key, int minPixels);
     void evictLabels();
     void evictSlices();
     void evictFlats();

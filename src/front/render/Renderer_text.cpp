@@ -74,6 +74,16 @@ std::vector<Piece> split(const std::vector<engine::TextRun>& runs) {
 }  // namespace
 
 SDL_Surface* Renderer::rasterize(const LabelKey& key) {
+    SDL_Surface* s = rasterizeAt(key, key.minPixels);
+    if (s && key.minPixels > 1 && key.boxW > 0 && key.boxH > 0 &&
+        (s->w > key.boxW + 1 || s->h > key.boxH + 1)) {
+        SDL_FreeSurface(s);
+        s = rasterizeAt(key, 1);
+    }
+    return s;
+}
+
+SDL_Surface* Renderer::rasterizeAt(const LabelKey& key, int minPixels) {
     const engine::Color base{float(key.r) / 255, float(key.g) / 255, float(key.b) / 255, 1};
     std::vector<engine::TextRun> runs;
     if (key.rich)
@@ -83,12 +93,12 @@ SDL_Surface* Renderer::rasterize(const LabelKey& key) {
 
     std::vector<TTF_Font*> fonts(runs.size());
     for (size_t i = 0; i < runs.size(); ++i) {
-        int px = std::max(1, int(std::lround(float(runs[i].size) * key.scale)));
+        int px = std::max(minPixels, int(std::lround(float(runs[i].size) * key.scale)));
         fonts[i] = font(px, key.bold);
         if (!fonts[i]) return nullptr;
     }
     TTF_Font* baseFont =
-        font(std::max(1, int(std::lround(float(key.fontSize) * key.scale))), key.bold);
+        font(std::max(minPixels, int(std::lround(float(key.fontSize) * key.scale))), key.bold);
     if (!baseFont) return nullptr;
 
     auto width = [&](size_t run, const std::string& s) {

@@ -249,6 +249,9 @@ Renderer::TextFit Renderer::measureLabel(engine::World&, const engine::Label& la
     key.text = label.text;
     key.fontSize = label.fontSize;
     key.scale = pixelScale;
+    key.minPixels = std::max(1, minTextPixels);
+    key.boxW = int(r.w);
+    key.boxH = int(r.h);
     key.wrapWidth = label.wrap ? std::max(1, int(r.w)) : 0;
     key.align = int(label.alignment) % 3;
     key.bold = label.bold;
@@ -279,6 +282,9 @@ void Renderer::drawText(const void* owner, const std::string& text, Color color,
     key.b = draw::byte(color.b);
     key.fontSize = fontSize;
     key.scale = pixelScale;
+    key.minPixels = std::max(1, minTextPixels);
+    key.boxW = int(r.w);
+    key.boxH = int(r.h);
     key.wrapWidth = wrap ? std::max(1, int(r.w)) : 0;
     key.align = a % 3;
     key.bold = bold;
