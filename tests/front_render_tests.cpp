@@ -277,3 +277,34 @@ TEST(FrontRender, screenshot_png_holds_the_frames_pixels) {
     EXPECT_NE(why.find("cannot write " + dir.file("no/such/folder/shot.png")), std::string::npos)
         << why;
 }
+
+// On a small screen a caption is drawn at the least size, 11 pixels, where that still fits its
+// rectangle; one that would not fit keeps its own size.
+TEST(FrontRender, small_text_is_drawn_at_the_least_size_where_it_fits) {
+    engine::World w;
+    w.log.setEcho(false);
+    w.screenWidth = 360;  // a third of a pixel a canvas unit
+    w.screenHeight = 640;
+    front::Offscreen off(360, 640);
+    front::Renderer r(off.renderer(), TRIAD_SOURCE_CONTENT);
+    engine::Object& root = w.create("Canvas");
+    root.add<engine::Canvas>();
+    auto caption = [&](const char* name, engine::Vec2 size) -> engine::Label& {
+        engine::Object& o = w.create(name, &root);
+        o.rect.sizeDelta = size;
+        auto& l = o.add<engine::Label>();
+        l.text = "Sword";
+        l.fontSize = 24;  // 8 pixels here
+        l.wrap = false;
+        return l;
+    };
+    engine::Label& roomy = caption("roomy", {600, 120});
+    engine::Label& tight = caption("tight", {600, 30});
+    const float floored = r.measureLabel(w, roomy).textH;
+    const float own = r.measureLabel(w, tight).textH;
+    EXPECT_GE(floored, 12);  // an 11-pixel font's line
+    EXPECT_LT(own, floored);
+    EXPECT_LE(own, 11);
+    r.minTextPixels = 1;
+    EXPECT_EQ(r.measureLabel(w, roomy).textH, own);
+}
