@@ -233,7 +233,13 @@ void Renderer::compose() {
     // renderer clips a scaled copy on whole source pixels, so it always takes the whole.
     if (m_output == Output::Kept && !m_sendWhole && !m_softwareTarget) {
         for (const SDL_Rect& r : m_unsent) {
-            SDL_RenderSetClipRect(m_target, &r);
+            // The clip is scaled to the window's pixels and rounded inwards there: two pixels
+            // more on each side reach every window pixel whose sample lies in the rectangle
+            // (the rest of the copy is the frame as it was).
+            SDL_Rect g{std::max(0, r.x - 2), std::max(0, r.y - 2), 0, 0};
+            g.w = std::min(m_layerW, r.x + r.w + 2) - g.x;
+            g.h = std::min(m_layerH, r.y + r.h + 2) - g.y;
+            SDL_RenderSetClipRect(m_target, &g);
             SDL_RenderCopy(m_target, m_frameTex, nullptr, nullptr);
         }
         SDL_RenderSetClipRect(m_target, nullptr);
