@@ -1,6 +1,7 @@
 // Draws every picture of content/sprites: small pixel-art maps written below, coloured with
 // palettes, shaded and outlined, then scaled up with nearest-neighbour so they stay crisp.
-//   make_sprites OUT_DIR [--sheet SHEET.png]
+//   make_sprites OUT_DIR [--sheet SHEET.png] [--app-icons DIR]
+// --app-icons also writes the web page's home-screen icons (web/icons) into DIR.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -798,15 +799,64 @@ Img scenery(uint32_t sky, uint32_t ground, uint32_t accent, int kind) {
     return o;
 }
 
+// The home-screen icon: the title's triangle of three gems on the splash's night purple,
+// drawn at the size asked. The gems are pixel art scaled by a whole number; the background is
+// drawn at the icon's own pixels. A maskable icon fills its square (the phone cuts the shape)
+// and keeps the picture inside the middle circle every mask leaves whole.
+Img appIcon(int size, bool maskable) {
+    Img art(30, 28);
+    Col gold = hex(0xf4c430);
+    for (int y = 0; y <= 20; ++y) {
+        int half = y * 13 / 20;
+        for (int x = 15 - half; x <= 14 + half; ++x)
+            art.put(x, y + 4, y == 20 || x == 15 - half || x == 14 + half ? gold : hex(0x5a4490));
+    }
+    art.draw(orb(0xe8364a, 3), 10, 0);
+    art.draw(orb(0x3d7bd9, 3), 0, 17);
+    art.draw(orb(0x4cc46a, 3), 20, 17);
+    Img a = grow(art, 1);
+    outline(a);
+
+    Img o(size, size);
+    const float radius = maskable ? 0 : size * 0.18f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Rounded corners: the distance past the corner circle's edge fades the pixel.
+            float dx = std::max(0.f, std::max(radius - (x + 0.5f), (x + 0.5f) - (size - radius)));
+            float dy = std::max(0.f, std::max(radius - (y + 0.5f), (y + 0.5f) - (size - radius)));
+            float out = radius > 0 ? std::hypot(dx, dy) - radius + 0.5f : 0;
+            if (out >= 1) continue;
+            Col c = mix(hex(0x3a2a66), hex(0x100d1a), float(y) / float(size));
+            c.a = clamp8(255 * std::min(1.f, 1 - out));
+            o.put(x, y, c);
+        }
+    const int k = std::max(1, int(size * (maskable ? 0.56f : 0.72f)) / a.w);
+    const int ox = (size - a.w * k) / 2, oy = (size - a.h * k) / 2;
+    for (int y = 0; y < a.h * k; ++y)
+        for (int x = 0; x < a.w * k; ++x) o.put(ox + x, oy + y, a.get(x / k, y / k));
+    return o;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_sprites OUT_DIR [--sheet FILE.png]\n");
+        std::fprintf(stderr, "usage: make_sprites OUT_DIR [--sheet FILE.png] [--app-icons DIR]\n");
         return 2;
     }
     g_out = argv[1];
-    std::string sheet = argc >= 4 && std::string(argv[2]) == "--sheet" ? argv[3] : "";
+    std::string sheet, icons;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string flag = argv[i];
+        if (flag == "--sheet")
+            sheet = argv[i + 1];
+        else if (flag == "--app-icons")
+            icons = argv[i + 1];
+        else {
+            std::fprintf(stderr, "make_sprites: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
     const int kFig = 6, kIcon = 4;
 
     // Heroes: archetype, then colours that tell them apart.
@@ -1060,6 +1110,22 @@ int main(int argc, char** argv) {
     save("map_meadows", scenery(0x7fb8f0, 0x4a8a3a, 0x2f6a2a, 0), 4);
     save("map_crypt", scenery(0x2a2a4a, 0x3a3a3a, 0x8a8a9a, 1), 4);
     save("map_peaks", scenery(0xe8906a, 0x6a4a3a, 0x3a2a2a, 2), 4);
+
+    if (!icons.empty()) {
+        // The sizes phones and browsers ask for: Android's launcher and install screen (192,
+        // 512, maskable), iOS's home screen (180) and the tab (32).
+        std::string keep = g_out;
+        const size_t sheetSize = g_sheet.size();  // the sheet shows the game's pictures only
+        g_out = icons;
+        save("icon-192", appIcon(192, false), 1);
+        save("icon-512", appIcon(512, false), 1);
+        save("icon-maskable-192", appIcon(192, true), 1);
+        save("icon-maskable-512", appIcon(512, true), 1);
+        save("apple-touch-icon", appIcon(180, true), 1);
+        save("favicon-32", appIcon(32, false), 1);
+        g_out = keep;
+        g_sheet.erase(g_sheet.begin() + long(sheetSize), g_sheet.end());
+    }
 
     if (!sheet.empty()) {
         // Contact sheet for review: every picture at 3x on a dark grid, in order.

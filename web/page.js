@@ -1,6 +1,8 @@
 // The page around the game: checks what the browser can do, shows the loading bar, turns the
 // address into the game's command line, keeps the data folder in IndexedDB (web/pre.js),
-// unlocks the audio on the first touch, and offers the automation interface window.triad.
+// unlocks the audio on the first touch, pauses the game while the page is hidden, keeps the
+// game for play without the network (web/sw.js), offers to install it once a battle has been
+// played, and offers the automation interface window.triad.
 //
 // Address parameters (all optional):
 //   scene=MENU  battle=0&party=1,2,3  seed=N   as the game's command line
@@ -75,13 +77,19 @@
   var started, isStarted = false;
   var ready = new Promise(function (resolve) { started = resolve; });
   var current = null;  // the running script: {dumps, resolve, reject}
-  var logical = {w: 540, h: 960};  // the game's screen, told by the game when it starts
+  var logical = {w: 540, h: 960};  // the game's screen in the canvas's pixels, told by the game
   var triad = {
     ready: ready,
     scene: "",
     firstFrame: {},  // ms from the start of the page load to the first frame of each scene
     stored: 0,       // copies of the data folder to IndexedDB so far
     storage: storage,
+    persisted: null,  // whether the browser promised to keep the storage (null: not asked)
+    language: "en",   // the player's language, told by the game
+    screen: "",       // the game's screen in the canvas's pixels, "WxH"
+    build: "",        // the build the service worker keeps ("" without one)
+    installable: false,     // the browser offered to install the page (beforeinstallprompt)
+    installOffered: false,  // and the page has shown its offer
     // Plays a script; resolves with its dumps (parsed), rejects with "script:LINE: message".
     // options.speed: frames per animation frame (default 1). options.hold: when the script
     // ends the world waits, as the headless front end does between commands, until the next
@@ -125,14 +133,21 @@
 
   function onEvent(what, text) {
     if (what === "started") {
-      var size = /^(\d+)x(\d+)$/.exec(text);
-      if (size) logical = {w: Number(size[1]), h: Number(size[2])};
       cover.style.display = "none";
       isStarted = true;
       started();
+      afterStart();
+    } else if (what === "screen") {
+      var size = /^(\d+)x(\d+)/.exec(text);
+      if (size) logical = {w: Number(size[1]), h: Number(size[2])};
+      triad.screen = size ? size[0] : "";
     } else if (what === "scene") {
+      var left = triad.scene === "MAIN" && text !== "MAIN";
       triad.scene = text;
+      if (left) battlePlayed();
       if (!(text in triad.firstFrame)) triad.firstFrame[text] = performance.now();
+    } else if (what === "language") {
+      triad.language = text;
     } else if (what === "dump") {
       console.log(text);
       if (current) current.dumps.push(JSON.parse(text));
@@ -154,6 +169,149 @@
     } else if (what === "quit") {
       fail("The game has ended. Reload the page to play again.");
     }
+  }
+
+
+  // --- a phone's life cycle -------------------------------------------------------------------
+  // Hidden (another app, the home screen, a locked phone): no game time passes, the sound
+  // stops, and the last save is copied to IndexedDB, since a hidden page may never come back.
+  var hiddenNow = false, audioWasRunning = false;
+  function setHidden(hidden) {
+    if (hidden === hiddenNow) return;
+    hiddenNow = hidden;
+    var ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (hidden) {
+      audioWasRunning = !!ctx && ctx.state === "running";
+      if (audioWasRunning) ctx.suspend();
+    } else if (ctx && audioWasRunning) {
+      ctx.resume();
+    }
+    if (!isStarted) return;
+    Module.ccall("triad_pause", null, ["boolean"], [hidden]);
+    if (hidden && Module.triadSync) Module.triadSync();
+  }
+  document.addEventListener("visibilitychange", function () {
+    setHidden(document.visibilityState === "hidden");
+  });
+  window.addEventListener("pagehide", function () { setHidden(true); });
+  window.addEventListener("pageshow", function () { setHidden(document.visibilityState === "hidden"); });
+
+  // --- the installed app ------------------------------------------------------------------------
+  // The browser's offer to install, kept until the player has played a battle; then the page
+  // shows its own, once per visit, and remembers a "not now" for a week.
+  var installEvent = null, playedBattle = false;
+  var install = document.getElementById("install");
+  function remembered(key) {
+    try { return localStorage.getItem(key); } catch (e) { return null; }
+  }
+  function remember(key, value) {
+    try { localStorage.setItem(key, value); } catch (e) { /* private mode: not kept */ }
+  }
+  window.addEventListener("beforeinstallprompt", function (event) {
+    event.preventDefault();
+    installEvent = event;
+    triad.installable = true;
+    offerInstall();
+  });
+  window.addEventListener("appinstalled", function () {
+    installEvent = null;
+    install.style.display = "none";
+  });
+  function battlePlayed() {
+    playedBattle = true;
+    remember("triad.playedBattle", "1");
+    offerInstall();
+  }
+  // The page's own texts, in the player's language, from the game's words.
+  function word(name) {
+    try {
+      if (!word.list) word.list = JSON.parse(new TextDecoder().decode(Module.FS.readFile("/content/words.json")));
+      for (var i = 0; i < word.list.length; i++)
+        if (word.list[i].name === name) return word.list[i][triad.language] || word.list[i].en;
+    } catch (e) { /* the game's files are not loaded */ }
+    return name;
+  }
+  function offerInstall() {
+    if (!installEvent || !isStarted || triad.installOffered || triad.scene === "MAIN") return;
+    if (!playedBattle && remembered("triad.playedBattle") !== "1") return;
+    var later = Number(remembered("triad.installLater") || 0);
+    if (Date.now() - later < 7 * 24 * 3600 * 1000) return;
+    triad.installOffered = true;
+    document.getElementById("install-text").textContent = word("WEB_INSTALL");
+    document.getElementById("install-yes").textContent = word("WEB_INSTALL_YES");
+    document.getElementById("install-no").textContent = word("WEB_INSTALL_NO");
+    install.style.display = "flex";
+  }
+  document.getElementById("install-yes").addEventListener("click", function () {
+    install.style.display = "none";
+    if (!installEvent) return;
+    var event = installEvent;
+    installEvent = null;
+    event.prompt();
+    event.userChoice.then(function (choice) {
+      if (choice.outcome !== "accepted") remember("triad.installLater", String(Date.now()));
+    }, function () {});
+  });
+  document.getElementById("install-no").addEventListener("click", function () {
+    install.style.display = "none";
+    remember("triad.installLater", String(Date.now()));
+  });
+
+  // After the first frame: the browser is asked to keep the storage (the progress) under
+  // storage pressure, and the service worker is registered (its first download waits until
+  // the game has started).
+  function afterStart() {
+    if (hiddenNow) Module.ccall("triad_pause", null, ["boolean"], [true]);
+    if (storage && navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (kept) { triad.persisted = kept; },
+                                       function () { triad.persisted = false; });
+    }
+    if (worker) {
+      navigator.serviceWorker.register("sw.js").then(function (reg) {
+        reg.addEventListener("updatefound", function () {
+          console.info("offline: a new build is being kept for the next start");
+        });
+      }, function (e) { console.warn("offline: no service worker (" + e.message + ")"); });
+    }
+    offerInstall();
+  }
+
+  // A build kept whole at an earlier visit takes over before anything of the page's own build
+  // is loaded: the page asks it to, and starts again from it.
+  var worker = "serviceWorker" in navigator && window.isSecureContext;
+  function loadGame() {
+    var script = document.createElement("script");
+    script.src = "triad.js";
+    script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
+    document.body.appendChild(script);
+  }
+  function start() {
+    if (!worker) return loadGame();
+    var sw = navigator.serviceWorker;
+    if (sw.controller) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function (e) { triad.build = String(e.data); };
+      sw.controller.postMessage("build", [channel.port2]);
+    }
+    sw.getRegistration().then(function (reg) {
+      if (!reg || !reg.waiting || !sw.controller) return loadGame();
+      var waiting = reg.waiting, done = false;
+      var go = function (why) {
+        if (done) return;
+        done = true;
+        console.info("offline: " + why);
+        if (why === "the new build took over") location.reload();
+        else loadGame();
+      };
+      sw.addEventListener("controllerchange", function () { go("the new build took over"); });
+      waiting.addEventListener("statechange", function () {
+        if (waiting.state === "activated") go("the new build took over");
+        else if (waiting.state === "redundant") go("the new build was dropped");
+      });
+      // A worker that does not answer leaves the build in use, whole.
+      setTimeout(function () { go("the new build did not take over in time"); }, 10000);
+      waiting.postMessage("take-over");
+    }, loadGame);
   }
 
   // --- the module -------------------------------------------------------------------------------
@@ -216,8 +374,5 @@
       function () {});  // already reported as an error
   });
 
-  var script = document.createElement("script");
-  script.src = "triad.js";
-  script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
-  document.body.appendChild(script);
+  start();
 })();

@@ -1,12 +1,19 @@
-// The page played in Debian's chromium, headless, on a phone-sized touch screen:
-// - the splash plays into the menu (the time to the menu's first frame is measured)
+// The page played in Debian's chromium, headless, on a phone-sized touch screen (390x844 CSS
+// pixels at three device pixels each):
+// - the splash plays into the menu (the time to the menu's first frame is measured); the
+//   manifest is whole and the browser finds the page installable
+// - the canvas has the device's pixels and the menu's text is drawn at them
 // - a battle entered through the address: a touch on the action tabs and a hero's move, then
 //   the rest of the battle by script to its victory, whose save reaches IndexedDB
-// - a reload finds the saved progress
+// - a reload finds the saved progress, and so does one without the network (the service
+//   worker's copy)
+// - hidden, the game's time stands still and the save is in IndexedDB
+// - a new build served takes over whole at the next start
 // - frame times in the battle; the page's size, compressed
 // - without WebAssembly, or without IndexedDB, the page says so (the latter still plays)
 // Any console error or uncaught page error fails the test.
 //   node web/test.mjs SITE OUT     (OUT receives the screenshots)
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -39,16 +46,24 @@ const battleScript = fs.readFileSync(path.join(here, "..", "scripts", "demo-batt
   .split("\n").filter((l) => !/^\s*(screenshot|dump)\b/.test(l));
 const moveFrom = battleScript.indexOf("click setMove");
 const moveTo = battleScript.indexOf("click MOVE") + 2;  // its "wait 0.2" too
-const server = await serve(site, 0);
+// The test serves a copy of the site, so that it can put another build in its place.
+const served = path.join(out, "served");
+const copySite = (from, to) => {
+  fs.rmSync(to, { recursive: true, force: true });
+  fs.cpSync(from, to, { recursive: true });
+};
+copySite(site, served);
+const server = await serve(served, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
+const launch = {
   executablePath: process.env.TRIAD_CHROMIUM || "/usr/bin/chromium",
   // WebGL in software, as a machine without a GPU has it; root needs --no-sandbox.
   // Audio waits for a touch, as on phones.
   args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
          "--autoplay-policy=document-user-activation-required"],
-});
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+};
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+let browser = null, context = null;
 
 function watch(page, errors) {
   page.on("console", (m) => {
@@ -85,9 +100,77 @@ function addressRun(page, query, script, speed = 1) {
   });
 }
 
+
+// How sharp the picture in a box of the page is, from a screenshot at device pixels: of the
+// columns (rows) of pixels with more than one colour, the share that differ from both their
+// neighbours. A picture enlarged from fewer pixels repeats every column and row at least
+// twice, which gives none; `shrink` first makes the screenshot such a picture, enlarged from
+// that share of its pixels, to show what the measure gives for one.
+async function sharpness(page, box, shrink = 1) {
+  const png = await page.screenshot({ clip: box, scale: "device" });
+  return page.evaluate(async ([b64, k]) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const W = img.width, H = img.height;
+    const c = document.createElement("canvas");
+    c.width = W;
+    c.height = H;
+    const g = c.getContext("2d");
+    g.imageSmoothingEnabled = false;
+    if (k < 1) {
+      const small = document.createElement("canvas");
+      small.width = Math.round(W * k);
+      small.height = Math.round(H * k);
+      const s = small.getContext("2d");
+      s.imageSmoothingEnabled = false;
+      s.drawImage(img, 0, 0, small.width, small.height);
+      g.drawImage(small, 0, 0, W, H);
+    } else {
+      g.drawImage(img, 0, 0);
+    }
+    const d = g.getImageData(0, 0, W, H).data;
+    const px = (x, y) => (d[(y * W + x) * 4] << 16) | (d[(y * W + x) * 4 + 1] << 8) | d[(y * W + x) * 4 + 2];
+    function singles(n, m, at) {
+      const lines = [];
+      for (let a = 0; a < n; a++) {
+        const line = [];
+        for (let b = 0; b < m; b++) line.push(at(a, b));
+        lines.push(line.join(","));
+      }
+      let ink = 0, single = 0;
+      for (let a = 1; a + 1 < n; a++) {
+        if (new Set(lines[a].split(",")).size < 2) continue;
+        ink++;
+        if (lines[a] !== lines[a - 1] && lines[a] !== lines[a + 1]) single++;
+      }
+      return ink ? single / ink : 0;
+    }
+    return { w: W, h: H, columns: singles(W, H, (x, y) => px(x, y)), rows: singles(H, W, (y, x) => px(x, y)) };
+  }, [png.toString("base64"), shrink]);
+}
+// What IndexedDB holds of a file of the game's data folder, and what the folder holds.
+const storedFile = (page, file) => page.evaluate((name) => new Promise((resolve, reject) => {
+  const open = indexedDB.open("/data");
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(name);
+    get.onerror = () => reject(get.error);
+    get.onsuccess = () => {
+      const c = get.result && get.result.contents;  // IDBFS keeps a signed view of the bytes
+      const kept = c ? Array.from(new Uint8Array(c.buffer, c.byteOffset, c.length)) : null;
+      const now = Array.from(window.triad.readFile(name));
+      open.result.close();
+      resolve({ kept: kept && kept.join(","), now: now.join(","), bytes: now.length });
+    };
+  };
+}), file);
+const marks = (page) => page.evaluate(() => [window.triadPageMark || "first", window.triadGameMark || "first"].join(" "));
+
 try {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
+  // A browser profile of its own, as a player's is: an incognito one cannot install apps.
+  context = await chromium.launchPersistentContext(path.join(out, "profile"), { ...launch, ...phone });
+  const page = context.pages()[0] || await context.newPage();
   const errors = [];
   watch(page, errors);
 
@@ -105,6 +188,28 @@ try {
   await page.screenshot({ path: path.join(out, "02-menu.png") });
   let d = last(await run(page, "dump"));
   check(d.scene === "MENU" && d.gameMaster.coins === 15, `a new game's menu: 15 coins (${d.gameMaster.coins})`);
+  const canvas = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height].join("x"));
+  const screen = await page.evaluate(() => window.triad.screen);
+  // The game lays out at those pixels, in the tallest shape its screens take (9:16).
+  check(canvas === "1170x2532" && screen === "1170x2080",
+        `the canvas has the phone's device pixels, and the game lays out for them (${canvas}, ${screen})`);
+  // The language window's "English": its letters' edges are single columns and rows of pixels.
+  const caption = await page.evaluate(() => window.triad.locate("setLanguageButton_text_0"));
+  const box = { x: caption.x, y: caption.y, width: caption.w, height: caption.h };
+  const sharp = await sharpness(page, box), scaled = await sharpness(page, box, 540 / 1170);
+  const pct = (v) => `${Math.round(v * 100)} %`;
+  figures.captionSharpness = { sharp, scaled };
+  check(sharp.columns > 0.1 && sharp.rows > 0.1 && scaled.columns < 0.02 && scaled.rows < 0.02,
+        `the menu's text is drawn at device pixels: of its ${sharp.w}x${sharp.h} pixels, ${pct(sharp.columns)} of columns and ${pct(sharp.rows)} of rows differ from both neighbours (${pct(scaled.columns)} and ${pct(scaled.rows)} if enlarged from 540 pixels across)`);
+  const cdp = await context.newCDPSession(page);
+  const manifest = await cdp.send("Page.getAppManifest");
+  const parsed = JSON.parse(manifest.data || "{}");
+  check(manifest.errors.length === 0 && parsed.display === "standalone" && parsed.orientation === "portrait" &&
+        parsed.icons.some((i) => i.sizes === "512x512") && parsed.icons.some((i) => i.sizes === "192x192"),
+        `the manifest is whole (${JSON.stringify(manifest.errors)})`);
+  const installable = await cdp.send("Page.getInstallabilityErrors");
+  check(installable.installabilityErrors.length === 0,
+        `the browser finds the page installable (${JSON.stringify(installable.installabilityErrors)})`);
 
   // 2. A battle: a touch on the cast tab, then the first hero's move by script.
   d = last(await addressRun(page, "battle=0&party=1,2,3", "frames 15\ndump"));
@@ -142,6 +247,10 @@ try {
   await page.waitForFunction(() => window.triad.stored > 0, null, { timeout: 10000 }).catch(() => {});
   check(await page.evaluate(() => window.triad.stored > 0), "the save was copied to IndexedDB");
   const coins = menu.gameMaster.coins;
+  const offer = await page.evaluate(() => [window.triad.installable, window.triad.installOffered,
+                                           getComputedStyle(document.getElementById("install")).display]);
+  check(offer[0] === true && offer[1] === true && offer[2] === "flex",
+        `the browser offers to install the game, and the page shows it after the battle (${offer})`);
 
   // 4. The page loaded again finds the progress.
   await page.goto(base);
@@ -153,7 +262,69 @@ try {
         "and with the level the victory unlocked");
   await page.screenshot({ path: path.join(out, "05-reloaded-menu.png") });
 
-  // 5. Frame times in a battle on real time (the first hero's turn, idle).
+  // 5. Kept for play without the network.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  await context.setOffline(true);
+  await page.reload();
+  await ready(page);
+  d = last(await run(page, "wait 5\ndump"));
+  check(d.log.includes("Loaded.") && d.gameMaster.coins === coins,
+        `without the network a reload starts the game and finds the progress (${d.scene}, ${d.gameMaster.coins} coins)`);
+  const build1 = await page.evaluate(() => window.triad.build);
+  await context.setOffline(false);
+
+  // 6. Hidden, no game time passes; the save is in IndexedDB.
+  await page.evaluate(() => window.triad.play());
+  await page.waitForTimeout(200);
+  // Headless chromium shows its pages at all times: the page is told it is hidden as a
+  // phone's browser tells it, by its visibility and the event.
+  const setVisibility = (state) => page.evaluate((v) => {
+    Object.defineProperty(document, "visibilityState", { value: v, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, state);
+  await page.keyboard.press("Shift");  // a key the game does not take starts the sound
+  await page.waitForTimeout(100);
+  await setVisibility("hidden");
+  const t1 = last(await run(page, "dump", { hold: false })).time;
+  await page.waitForTimeout(800);
+  const t2 = last(await run(page, "dump", { hold: false })).time;
+  const sound = await page.evaluate(() => window.Module.SDL2.audioContext.state);
+  check(t1 === t2 && sound === "suspended", `hidden, the game's time stands still (${t1}, then ${t2}) and the sound stops (${sound})`);
+  await page.waitForTimeout(300);
+  const kept = await storedFile(page, "/data/data.dat");
+  check(kept.kept !== null && kept.kept === kept.now,
+        `and the save (${kept.bytes} bytes) is in IndexedDB (${kept.kept === null ? "not there" : kept.kept === kept.now ? "the same" : "another"})`);
+  await setVisibility("visible");
+  await page.waitForTimeout(300);
+  const t3 = last(await run(page, "dump")).time;
+  const sound3 = await page.evaluate(() => window.Module.SDL2.audioContext.state);
+  check(t3 > t2 && sound3 === "running", `shown again, the game goes on (${t3}) with its sound (${sound3})`);
+
+  // 7. A new build served takes over whole at the next start.
+  const offlineLog = [];
+  page.on("console", (m) => { if (m.text().startsWith("offline:")) offlineLog.push(m.text()); });
+  const next = path.join(out, "next-build");
+  copySite(site, next);
+  fs.appendFileSync(path.join(next, "page.js"), '\nwindow.triadPageMark = "next";\n');
+  fs.appendFileSync(path.join(next, "triad.js"), '\nwindow.triadGameMark = "next";\n');
+  execFileSync(process.execPath, [path.join(here, "stamp.mjs"), path.join(here, "sw.js"), next]);
+  copySite(next, served);
+  await page.reload();
+  await ready(page);
+  const marksBefore = await marks(page);
+  const waiting = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)));
+  for (let i = 0; i < 240 && !(await waiting()); i++) await page.waitForTimeout(250);
+  await page.reload();
+  await ready(page);
+  const marksAfter = await marks(page);
+  const build2 = await page.evaluate(() => window.triad.build);
+  const kept2 = await page.evaluate(() => caches.keys());
+  check(marksBefore === "first first" && marksAfter === "next next" && build2 !== build1 && kept2.join() === `triad-${build2}`,
+        `a new build takes over whole at the next start (${marksBefore}, then ${marksAfter}; builds ${build1}, ${build2}; caches ${kept2}; ${offlineLog.join(", ")})`);
+  d = last(await run(page, "wait 5\ndump"));
+  check(d.log.includes("Loaded.") && d.gameMaster.coins === coins, `and finds the progress (${d.gameMaster.coins} coins)`);
+
+  // 8. Frame times in a battle on real time (the first hero's turn, idle).
   await page.goto(`${base}?battle=0&party=1,2,3`);
   await ready(page);
   await page.waitForFunction(() => window.triad.scene === "MAIN", null, { timeout: 30000 });
@@ -167,6 +338,8 @@ try {
 
   check(errors.length === 0, `no console errors${errors.length ? ": " + errors.join(" | ") : ""}`);
   await context.close();
+  context = null;
+  browser = await chromium.launch(launch);
 
   // 6. Without WebAssembly: a message, no game.
   const bare = await browser.newContext(phone);
@@ -217,13 +390,17 @@ try {
 
   // The page's size as served (gzip).
   let bytes = 0;
-  for (const f of fs.readdirSync(site)) bytes += zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length;
+  for (const f of fs.readdirSync(site, { recursive: true })) {
+    const file = path.join(site, f);
+    if (fs.statSync(file).isFile()) bytes += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+  }
   figures.pageBytesGzip = bytes;
   figures.testSeconds = Math.round((Date.now() - t0) / 1000);
 } catch (e) {
   check(false, `the test ran to its end: ${e.stack || e}`);
 } finally {
-  await browser.close();
+  if (context) await context.close();
+  if (browser) await browser.close();
   server.close();
 }
 console.log(`web-test figures: ${JSON.stringify(figures)}`);

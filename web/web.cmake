@@ -62,7 +62,7 @@ function(triad_web_page target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sEXPORTED_FUNCTIONS=_main,_triad_script,_triad_play,_triad_locate,_triad_frame_times
+    -sEXPORTED_FUNCTIONS=_main,_triad_script,_triad_play,_triad_pause,_triad_locate,_triad_frame_times
     -sEXPORTED_RUNTIME_METHODS=ccall,FS
     -lidbfs.js
     "--js-library=${web}/library.js"
@@ -74,10 +74,16 @@ function(triad_web_page target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${content} "${web}/library.js" "${web}/pre.js")
   set(pages)
-  foreach(file index.html page.js)
+  file(GLOB icons RELATIVE "${web}" CONFIGURE_DEPENDS "${web}/icons/*.png")
+  foreach(file index.html page.js manifest.webmanifest ${icons})
     add_custom_command(OUTPUT "${site}/${file}" DEPENDS "${web}/${file}"
                        COMMAND ${CMAKE_COMMAND} -E copy "${web}/${file}" "${site}/${file}")
     list(APPEND pages "${site}/${file}")
   endforeach()
-  add_custom_target(${target}_page ALL DEPENDS ${pages})
+  # The service worker names the build and every file of it, so it is written last.
+  find_program(TRIAD_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  add_custom_command(OUTPUT "${site}/sw.js"
+                     DEPENDS ${pages} ${target} "${web}/sw.js" "${web}/stamp.mjs"
+                     COMMAND ${TRIAD_NODE} "${web}/stamp.mjs" "${web}/sw.js" "${site}")
+  add_custom_target(${target}_page ALL DEPENDS ${pages} "${site}/sw.js")
 endfunction()

@@ -313,8 +313,10 @@ int run(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
         front::WebOptions web;
         web.contentDir = contentDir;
-        web.logicalW = windowW;
-        web.logicalH = windowH;
+        web.language = [] {
+            const RUK_GameMaster* gm = RUK_GameMaster::gameMaster;
+            return gm && gm->language == Language::es ? "es" : "en";
+        };
         status = front::runWeb(world, web);
 #else
         front::SdlOptions opt;

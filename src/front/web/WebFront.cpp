@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -46,9 +48,17 @@ struct Script {
     std::ostringstream out;
 };
 
+// The canvas's pixels and the game's screen inside them.
+struct Screen {
+    int pixelW = 0, pixelH = 0;  // the canvas's backing store
+    int gameW = 0, gameH = 0;    // what the game lays out for, centred in it
+    bool operator==(const Screen&) const = default;
+};
+
 struct Web {
     engine::World* world = nullptr;
     WebOptions opt;
+    Screen screen;
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<Renderer> renderer;
@@ -57,10 +67,12 @@ struct Web {
     Pointer pointer;
     bool textInput = false;
     double last = 0;
-    std::string shownScene;
+    std::string shownScene, shownLanguage;
     std::map<std::string, SceneTimes> times;
     bool ended = false;
     bool held = false;  // between scripts of a page that drives the game step by step
+    bool paused = false;       // the page is hidden: no time passes, nothing is drawn
+    bool mustPresent = true;   // the canvas was cleared (resized): the next frame is sent whole
 };
 
 Web* g_web = nullptr;
@@ -69,13 +81,59 @@ void tellPage(const char* what, const std::string& text) {
     triad_page_event(what, text.c_str());
 }
 
+// A phone's canvas at three device pixels per CSS pixel is 1170x2532 pixels; a large monitor's
+// window could be four times that, and every layer the renderer keeps is as big again.
+constexpr double kMaxPixels = 2560.0 * 1600.0;
+// The shapes the game's screens lay out for, width over height, from a tall phone's 9:16 to a
+// tablet's 3:4; a page of another shape shows the game at the nearest of them, centred, at one
+// canvas pixel per game pixel.
+constexpr double kNarrowest = 9.0 / 16.0, kWidest = 3.0 / 4.0;
+
+// The canvas's pixels for its size on the page at the device's pixel ratio (capped by
+// kMaxPixels), and the game's screen in them.
+Screen measureScreen() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    double w = std::max(1.0, cssW) * ratio, h = std::max(1.0, cssH) * ratio;
+    if (w * h > kMaxPixels) {
+        double k = std::sqrt(kMaxPixels / (w * h));
+        w *= k;
+        h *= k;
+    }
+    Screen s;
+    s.pixelW = s.gameW = std::max(1, int(std::lround(w)));
+    s.pixelH = s.gameH = std::max(1, int(std::lround(h)));
+    if (s.gameW > s.gameH * kWidest)
+        s.gameW = std::max(1, int(std::lround(s.gameH * kWidest)));
+    else if (s.gameW < s.gameH * kNarrowest)
+        s.gameH = std::max(1, int(std::lround(s.gameW / kNarrowest)));
+    return s;
+}
+
+// Sizes the canvas's backing store and the game's screen to `s`. SDL sizes the canvas to the
+// window (the page's style sizes it on the page), and the renderer's logical size, the game's
+// screen, as tall or as wide as the canvas, draws it at one pixel per pixel, centred, and
+// hands pointer positions in its pixels.
+void applyScreen(Web& w, const Screen& s) {
+    if (s == w.screen) return;
+    if (s.pixelW != w.screen.pixelW || s.pixelH != w.screen.pixelH)
+        SDL_SetWindowSize(w.window, s.pixelW, s.pixelH);
+    SDL_RenderSetLogicalSize(w.sdlRenderer, s.gameW, s.gameH);
+    w.world->screenWidth = s.gameW;
+    w.world->screenHeight = s.gameH;
+    w.screen = s;
+    w.mustPresent = true;
+    tellPage("screen", fmt::format("{}x{} {}x{}", s.gameW, s.gameH, s.pixelW, s.pixelH));
+}
+
 // Pointer and keys of one animation frame. SDL hands both in the game's own coordinates,
 // letterbox taken off.
 engine::Input readInput(Web& w) {
     engine::Input in;
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
-        readEvent(ev, w.pointer, in, float(w.opt.logicalW), float(w.opt.logicalH));
+        readEvent(ev, w.pointer, in, float(w.screen.gameW), float(w.screen.gameH));
     endFrameInput(w.pointer, in);
     return in;
 }
@@ -159,8 +217,14 @@ void playFrame() {
     Web& w = *g_web;
     engine::World& world = *w.world;
     if (w.ended) return;
+    applyScreen(w, measureScreen());
     engine::Input in = readInput(w);
     double start = emscripten_get_now();
+    if (w.paused && !w.script) {
+        // Hidden: the last picture stays, and the time is taken up again where it stopped.
+        w.last = start;
+        return;
+    }
     if (w.script) {
         // The player's touches wait until the script is done, so it replays exactly.
         scriptFrames(w);
@@ -182,13 +246,24 @@ void playFrame() {
             SDL_StopTextInput();
     }
     double drawStart = emscripten_get_now();
-    w.renderer->draw(world);
-    SDL_RenderPresent(w.sdlRenderer);
+    // A canvas that is not drawn on in a frame keeps showing its last picture.
+    if (w.renderer->prepare(world) || w.mustPresent) {
+        w.renderer->compose();
+        SDL_RenderPresent(w.sdlRenderer);
+        w.mustPresent = false;
+    }
     const std::string& scene = world.activeScene();
     record(w, scene, drawStart - start, emscripten_get_now() - drawStart);
     if (scene != w.shownScene) {
         w.shownScene = scene;
         tellPage("scene", scene);
+    }
+    if (w.opt.language) {
+        std::string language = w.opt.language();
+        if (language != w.shownLanguage) {
+            w.shownLanguage = language;
+            tellPage("language", language);
+        }
     }
     if (world.platform.quitRequested) {
         // A page cannot close itself; it says the game is over instead.
@@ -206,10 +281,12 @@ int runWeb(engine::World& world, const WebOptions& opt) {
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays crisp
-    // The canvas fills the window (its size is set by the page's style); SDL follows it.
-    SDL_Window* window = SDL_CreateWindow("Triad Tactics", SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, opt.logicalW, opt.logicalH,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The window is the canvas's backing store, in device pixels, sized by applyScreen; the
+    // page's style sizes the canvas on the page.
+    const Screen first = measureScreen();
+    SDL_Window* window =
+        SDL_CreateWindow("Triad Tactics", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         first.pixelW, first.pixelH, 0);
     if (!window) {
         std::fprintf(stderr, "web: cannot use the canvas: %s\n", SDL_GetError());
         return 1;
@@ -224,9 +301,6 @@ int runWeb(engine::World& world, const WebOptions& opt) {
         std::fprintf(stderr, "web: cannot draw on the canvas: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_RenderSetLogicalSize(r, opt.logicalW, opt.logicalH);
-    world.screenWidth = opt.logicalW;
-    world.screenHeight = opt.logicalH;
     world.platform.openURL = [](const std::string& url) { return triad_open_url(url.c_str()); };
 
     static Web web;
@@ -237,9 +311,11 @@ int runWeb(engine::World& world, const WebOptions& opt) {
     web.renderer = std::make_unique<Renderer>(r, opt.contentDir);
     web.sound = std::make_unique<SdlSound>(opt.contentDir);
     web.last = emscripten_get_now();
+    web.screen = Screen{first.pixelW, first.pixelH, 0, 0};
     g_web = &web;
+    applyScreen(web, first);
     SDL_StopTextInput();
-    tellPage("started", fmt::format("{}x{}", opt.logicalW, opt.logicalH));
+    tellPage("started", fmt::format("{}x{}", web.screen.gameW, web.screen.gameH));
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }
@@ -269,6 +345,14 @@ EMSCRIPTEN_KEEPALIVE bool triad_script(const char* text, int speed, bool hold) {
 // The world runs on real time again, taking the player's touches.
 EMSCRIPTEN_KEEPALIVE void triad_play() {
     if (front::g_web) front::g_web->held = false;
+}
+
+// The page is hidden (true) or shown again (false): while hidden no game time passes and
+// nothing is drawn; a script given meanwhile still plays.
+EMSCRIPTEN_KEEPALIVE void triad_pause(bool hidden) {
+    if (!front::g_web) return;
+    front::g_web->paused = hidden;
+    front::g_web->mustPresent = true;
 }
 
 // Where the active object `name` is on the game's screen, in its pixels, as JSON {x, y, w, h}:

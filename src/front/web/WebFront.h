@@ -1,8 +1,11 @@
 #pragma once
-// The browser front end: the page's canvas with the portrait game letterboxed in it, touch and
-// mouse as one pointer, sound through SDL2_mixer, one frame per animation frame of the browser,
-// and the page's automation: scripts in the headless front end's language, given by the page
-// (web/page.js), played a few frames per animation frame, their dumps sent to the console.
+// The browser front end: the game drawn on the page's canvas at the device's pixels and laid
+// out for the canvas's shape (a landscape page shows it centred), touch and mouse as one
+// pointer, sound through SDL2_mixer, one frame per animation frame of the browser, paused
+// while the page is hidden, and the page's automation: scripts in the headless front end's
+// language, given by the page (web/page.js), played a few frames per animation frame, their
+// dumps sent to the console.
+#include <functional>
 #include <string>
 
 #include "engine/World.h"
@@ -11,7 +14,8 @@ namespace front {
 
 struct WebOptions {
     std::string contentDir;
-    int logicalW = 540, logicalH = 960;  // the screen size the game lays out for
+    // The player's language ("en", "es"), for the page's own messages.
+    std::function<std::string()> language;
 };
 
 // Hands the frame loop to the browser and returns 0, or 1 when SDL cannot start (the reason
