@@ -82,6 +82,7 @@
     ready: ready,
     scene: "",
     firstFrame: {},  // ms from the start of the page load to the first frame of each scene
+    timing: {},      // ms from the start of the page load to each step of the start
     stored: 0,       // copies of the data folder to IndexedDB so far
     storage: storage,
     persisted: null,  // whether the browser promised to keep the storage (null: not asked)
@@ -133,6 +134,7 @@
 
   function onEvent(what, text) {
     if (what === "started") {
+      triad.timing.started = performance.now();
       cover.style.display = "none";
       isStarted = true;
       started();
@@ -280,6 +282,7 @@
   // is loaded: the page asks it to, and starts again from it.
   var worker = "serviceWorker" in navigator && window.isSecureContext;
   function loadGame() {
+    triad.timing.load = performance.now();
     var script = document.createElement("script");
     script.src = "triad.js";
     script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
@@ -349,6 +352,8 @@
       }
     },
     // main() came back without starting the game: a wrong address (the reason is on stderr).
+    preRun: [function () { triad.timing.preRun = performance.now(); }],
+    onRuntimeInitialized: function () { triad.timing.runtime = performance.now(); },
     postRun: [function () {
       if (!isStarted) fail("Cannot start: " + (stderr[stderr.length - 1] || "the game did not start"));
     }],

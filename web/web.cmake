@@ -58,6 +58,18 @@ function(triad_web_page target)
   set(font /usr/share/fonts/truetype/dejavu)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME triad SUFFIX ".js"
                                              RUNTIME_OUTPUT_DIRECTORY "${site}")
+  # The data as packed by web/pack.cmake: pictures packed again, fonts cut down.
+  set(packed "${CMAKE_BINARY_DIR}/packed")
+  find_program(TRIAD_OPTIPNG optipng NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  find_program(TRIAD_PYFTSUBSET pyftsubset NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  file(GLOB_RECURSE content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+  add_custom_command(OUTPUT "${packed}/packed"
+                     DEPENDS ${content} "${web}/pack.cmake"
+                     COMMAND ${CMAKE_COMMAND} "-DCONTENT=${CMAKE_SOURCE_DIR}/content" "-DOUT=${packed}"
+                             "-DFONT_DIR=${font}" "-DOPTIPNG=${TRIAD_OPTIPNG}"
+                             "-DPYFTSUBSET=${TRIAD_PYFTSUBSET}" -P "${web}/pack.cmake")
+  add_custom_target(${target}_packed DEPENDS "${packed}/packed")
+  add_dependencies(${target} ${target}_packed)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
@@ -67,12 +79,11 @@ function(triad_web_page target)
     -lidbfs.js
     "--js-library=${web}/library.js"
     "--pre-js=${web}/pre.js"
-    "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
-    "--preload-file=${font}/DejaVuSans.ttf@${font}/DejaVuSans.ttf"
-    "--preload-file=${font}/DejaVuSans-Bold.ttf@${font}/DejaVuSans-Bold.ttf")
-  file(GLOB_RECURSE content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+    "--preload-file=${packed}/content@/content"
+    "--preload-file=${packed}/fonts/DejaVuSans.ttf@${font}/DejaVuSans.ttf"
+    "--preload-file=${packed}/fonts/DejaVuSans-Bold.ttf@${font}/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${content} "${web}/library.js" "${web}/pre.js")
+               "${packed}/packed" "${web}/library.js" "${web}/pre.js")
   set(pages)
   file(GLOB icons RELATIVE "${web}" CONFIGURE_DEPENDS "${web}/icons/*.png")
   foreach(file index.html page.js manifest.webmanifest ${icons})
