@@ -11,6 +11,12 @@ mergeInto(LibraryManager.library, {
   triad_page_event: function (what, text) {
     if (Module.triadEvent) Module.triadEvent(UTF8ToString(what), UTF8ToString(text));
   },
+  // Whether the canvas's WebGL context keeps its pixels after a frame (web/pre.js asks it to).
+  triad_canvas_keeps__deps: ["$GL"],
+  triad_canvas_keeps: function () {
+    var ctx = GL.currentContext && GL.currentContext.GLctx;
+    return !!(ctx && ctx.getContextAttributes && ctx.getContextAttributes().preserveDrawingBuffer);
+  },
   triad_open_url: function (url) {
     window.open(UTF8ToString(url), "_blank", "noopener");
     return true;

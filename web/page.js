@@ -314,6 +314,12 @@
       // A worker that does not answer leaves the build in use, whole.
       setTimeout(function () { go("the new build did not take over in time"); }, 10000);
       waiting.postMessage("take-over");
+      // Chromium hands over only when the worker in use ends a piece of work: a request to it
+      // gives it one.
+      var poke = setInterval(function () {
+        if (done) clearInterval(poke);
+        else fetch("manifest.webmanifest").catch(function () {});
+      }, 250);
     }, loadGame);
   }
 

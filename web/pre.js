@@ -4,6 +4,11 @@
 // copy cut short leaves the previous one whole; the save itself is complete in memory before
 // the copy starts (written to a temporary file and renamed).
 Module.preRun = Module.preRun || [];
+// The canvas keeps its pixels between frames, so a frame draws only what changed on it
+// (src/front/web asks the context whether the browser agreed).
+Module.preRun.push(function () {
+  if (typeof EGL === "object" && EGL.contextAttributes) EGL.contextAttributes.preserveDrawingBuffer = true;
+});
 Module.preRun.push(function () {
   FS.mkdir("/data");
   if (!Module.triadStorage) return;  // the page found no IndexedDB: progress stays in memory

@@ -262,18 +262,44 @@ try {
         "and with the level the victory unlocked");
   await page.screenshot({ path: path.join(out, "05-reloaded-menu.png") });
 
-  // 5. Kept for play without the network.
+  // 5. A new build served takes over whole at the next start. (Before the network is switched
+  // off: after playwright's offline emulation the new worker's activation can stall.)
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  const build1 = await page.evaluate(() => window.triad.build);
+  const offlineLog = [];
+  page.on("console", (m) => { if (m.text().startsWith("offline:")) offlineLog.push(m.text()); });
+  const next = path.join(out, "next-build");
+  copySite(site, next);
+  fs.appendFileSync(path.join(next, "page.js"), '\nwindow.triadPageMark = "next";\n');
+  fs.appendFileSync(path.join(next, "triad.js"), '\nwindow.triadGameMark = "next";\n');
+  execFileSync(process.execPath, [path.join(here, "stamp.mjs"), path.join(here, "sw.js"), next]);
+  copySite(next, served);
+  await page.reload();
+  await ready(page);
+  const marksBefore = await marks(page);
+  const waiting = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)));
+  for (let i = 0; i < 240 && !(await waiting()); i++) await page.waitForTimeout(250);
+  await page.reload();
+  await ready(page);
+  const marksAfter = await marks(page);
+  const build2 = await page.evaluate(() => window.triad.build);
+  const kept2 = await page.evaluate(() => caches.keys());
+  check(marksBefore === "first first" && marksAfter === "next next" && build2 !== build1 && kept2.join() === `triad-${build2}`,
+        `a new build takes over whole at the next start (${marksBefore}, then ${marksAfter}; builds ${build1}, ${build2}; caches ${kept2}; ${offlineLog.join(", ")})`);
+  d = last(await run(page, "wait 5\ndump"));
+  check(d.log.includes("Loaded.") && d.gameMaster.coins === coins, `and finds the progress (${d.gameMaster.coins} coins)`);
+
+  // 6. Kept for play without the network: the new build, whole.
   await context.setOffline(true);
   await page.reload();
   await ready(page);
   d = last(await run(page, "wait 5\ndump"));
-  check(d.log.includes("Loaded.") && d.gameMaster.coins === coins,
-        `without the network a reload starts the game and finds the progress (${d.scene}, ${d.gameMaster.coins} coins)`);
-  const build1 = await page.evaluate(() => window.triad.build);
+  const marksOffline = await marks(page);
+  check(d.log.includes("Loaded.") && d.gameMaster.coins === coins && marksOffline === "next next",
+        `without the network a reload starts the game (${marksOffline}) and finds the progress (${d.scene}, ${d.gameMaster.coins} coins)`);
   await context.setOffline(false);
 
-  // 6. Hidden, no game time passes; the save is in IndexedDB.
+  // 7. Hidden, no game time passes; the save is in IndexedDB.
   await page.evaluate(() => window.triad.play());
   await page.waitForTimeout(200);
   // Headless chromium shows its pages at all times: the page is told it is hidden as a
@@ -300,30 +326,6 @@ try {
   const sound3 = await page.evaluate(() => window.Module.SDL2.audioContext.state);
   check(t3 > t2 && sound3 === "running", `shown again, the game goes on (${t3}) with its sound (${sound3})`);
 
-  // 7. A new build served takes over whole at the next start.
-  const offlineLog = [];
-  page.on("console", (m) => { if (m.text().startsWith("offline:")) offlineLog.push(m.text()); });
-  const next = path.join(out, "next-build");
-  copySite(site, next);
-  fs.appendFileSync(path.join(next, "page.js"), '\nwindow.triadPageMark = "next";\n');
-  fs.appendFileSync(path.join(next, "triad.js"), '\nwindow.triadGameMark = "next";\n');
-  execFileSync(process.execPath, [path.join(here, "stamp.mjs"), path.join(here, "sw.js"), next]);
-  copySite(next, served);
-  await page.reload();
-  await ready(page);
-  const marksBefore = await marks(page);
-  const waiting = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)));
-  for (let i = 0; i < 240 && !(await waiting()); i++) await page.waitForTimeout(250);
-  await page.reload();
-  await ready(page);
-  const marksAfter = await marks(page);
-  const build2 = await page.evaluate(() => window.triad.build);
-  const kept2 = await page.evaluate(() => caches.keys());
-  check(marksBefore === "first first" && marksAfter === "next next" && build2 !== build1 && kept2.join() === `triad-${build2}`,
-        `a new build takes over whole at the next start (${marksBefore}, then ${marksAfter}; builds ${build1}, ${build2}; caches ${kept2}; ${offlineLog.join(", ")})`);
-  d = last(await run(page, "wait 5\ndump"));
-  check(d.log.includes("Loaded.") && d.gameMaster.coins === coins, `and finds the progress (${d.gameMaster.coins} coins)`);
-
   // 8. Frame times in a battle on real time (the first hero's turn, idle).
   await page.goto(`${base}?battle=0&party=1,2,3`);
   await ready(page);
@@ -341,7 +343,7 @@ try {
   context = null;
   browser = await chromium.launch(launch);
 
-  // 6. Without WebAssembly: a message, no game.
+  // 9. Without WebAssembly: a message, no game.
   const bare = await browser.newContext(phone);
   const p2 = await bare.newPage();
   await p2.addInitScript(() => { delete window.WebAssembly; });
@@ -372,7 +374,7 @@ try {
   check(/--battle 99 names no level/.test(noLevel), `a level that does not exist: "${noLevel}"`);
   await bare.close();
 
-  // 7. Without IndexedDB: a notice, and the game still plays.
+  // 10. Without IndexedDB: a notice, and the game still plays.
   const noDb = await browser.newContext(phone);
   const p3 = await noDb.newPage();
   const errors3 = [];

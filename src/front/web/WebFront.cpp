@@ -25,6 +25,7 @@
 // web/library.js
 extern "C" void triad_page_event(const char* what, const char* text);
 extern "C" bool triad_open_url(const char* url);
+extern "C" bool triad_canvas_keeps();
 
 namespace front {
 
@@ -124,6 +125,7 @@ void applyScreen(Web& w, const Screen& s) {
     w.world->screenHeight = s.gameH;
     w.screen = s;
     w.mustPresent = true;
+    if (w.renderer) w.renderer->forgetPixels();  // a canvas resized is cleared
     tellPage("screen", fmt::format("{}x{} {}x{}", s.gameW, s.gameH, s.pixelW, s.pixelH));
 }
 
@@ -308,7 +310,9 @@ int runWeb(engine::World& world, const WebOptions& opt) {
     web.opt = opt;
     web.window = window;
     web.sdlRenderer = r;
-    web.renderer = std::make_unique<Renderer>(r, opt.contentDir);
+    // A canvas that keeps its pixels takes only what changed in a frame.
+    web.renderer = std::make_unique<Renderer>(
+        r, opt.contentDir, triad_canvas_keeps() ? Output::Kept : Output::Presented);
     web.sound = std::make_unique<SdlSound>(opt.contentDir);
     web.last = emscripten_get_now();
     web.screen = Screen{first.pixelW, first.pixelH, 0, 0};
