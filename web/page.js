@@ -150,6 +150,7 @@
       if (!(text in triad.firstFrame)) triad.firstFrame[text] = performance.now();
     } else if (what === "language") {
       triad.language = text;
+      if (triad.installOffered) installTexts();
     } else if (what === "dump") {
       console.log(text);
       if (current) current.dumps.push(JSON.parse(text));
@@ -239,10 +240,13 @@
     var later = Number(remembered("triad.installLater") || 0);
     if (Date.now() - later < 7 * 24 * 3600 * 1000) return;
     triad.installOffered = true;
+    installTexts();
+    install.style.display = "flex";
+  }
+  function installTexts() {
     document.getElementById("install-text").textContent = word("WEB_INSTALL");
     document.getElementById("install-yes").textContent = word("WEB_INSTALL_YES");
     document.getElementById("install-no").textContent = word("WEB_INSTALL_NO");
-    install.style.display = "flex";
   }
   document.getElementById("install-yes").addEventListener("click", function () {
     install.style.display = "none";
