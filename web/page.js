@@ -282,49 +282,20 @@
     offerInstall();
   }
 
-  // A build kept whole at an earlier visit takes over before anything of the page's own build
-  // is loaded: the page asks it to, and starts again from it.
+  // The build this page is of, named by the service worker that served it (web/sw.js): every
+  // file of the game is asked for with it, so the page keeps to one build.
   var worker = "serviceWorker" in navigator && window.isSecureContext;
-  function loadGame() {
-    triad.timing.load = performance.now();
-    var script = document.createElement("script");
-    script.src = "triad.js";
-    script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
-    document.body.appendChild(script);
+  var meta = document.querySelector('meta[name="triad-build"]');
+  triad.build = meta ? meta.getAttribute("content") : "";
+  function ofBuild(path) {
+    return triad.build ? path + "?build=" + encodeURIComponent(triad.build) : path;
   }
   function start() {
-    if (!worker) return loadGame();
-    var sw = navigator.serviceWorker;
-    if (sw.controller) {
-      var channel = new MessageChannel();
-      channel.port1.onmessage = function (e) { triad.build = String(e.data); };
-      sw.controller.postMessage("build", [channel.port2]);
-    }
-    sw.getRegistration().then(function (reg) {
-      if (!reg || !reg.waiting || !sw.controller) return loadGame();
-      var waiting = reg.waiting, done = false;
-      var go = function (why) {
-        if (done) return;
-        done = true;
-        console.info("offline: " + why);
-        if (why === "the new build took over") location.reload();
-        else loadGame();
-      };
-      sw.addEventListener("controllerchange", function () { go("the new build took over"); });
-      waiting.addEventListener("statechange", function () {
-        if (waiting.state === "activated") go("the new build took over");
-        else if (waiting.state === "redundant") go("the new build was dropped");
-      });
-      // A worker that does not answer leaves the build in use, whole.
-      setTimeout(function () { go("the new build did not take over in time"); }, 10000);
-      waiting.postMessage("take-over");
-      // Chromium hands over only when the worker in use ends a piece of work: a request to it
-      // gives it one.
-      var poke = setInterval(function () {
-        if (done) clearInterval(poke);
-        else fetch("manifest.webmanifest").catch(function () {});
-      }, 250);
-    }, loadGame);
+    triad.timing.load = performance.now();
+    var script = document.createElement("script");
+    script.src = ofBuild("triad.js");
+    script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
+    document.body.appendChild(script);
   }
 
   // --- the module -------------------------------------------------------------------------------
@@ -364,6 +335,7 @@
     // main() came back without starting the game: a wrong address (the reason is on stderr).
     preRun: [function () { triad.timing.preRun = performance.now(); }],
     onRuntimeInitialized: function () { triad.timing.runtime = performance.now(); },
+    locateFile: function (path) { return ofBuild(path); },
     postRun: [function () {
       if (!isStarted) fail("Cannot start: " + (stderr[stderr.length - 1] || "the game did not start"));
     }],

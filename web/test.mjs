@@ -277,15 +277,25 @@ try {
   await page.reload();
   await ready(page);
   const marksBefore = await marks(page);
-  const waiting = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)));
-  for (let i = 0; i < 240 && !(await waiting()); i++) await page.waitForTimeout(250);
+  // The new build's worker fetches and checks it, then takes over; the page that started with
+  // the old build is still given the old build's files.
+  const activeBuild = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
+    r && r.active ? new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => resolve(String(e.data));
+      r.active.postMessage("build", [channel.port2]);
+    }) : ""));
+  for (let i = 0; i < 240 && (await activeBuild()) === build1; i++) await page.waitForTimeout(250);
+  const oldFiles = await page.evaluate(() => Promise.all(["page.js", "triad.js"].map((f) =>
+    fetch(`${f}?build=${window.triad.build}`).then((r) => r.text()).then((t) => !t.includes("Mark = \"next\"")))));
   await page.reload();
   await ready(page);
   const marksAfter = await marks(page);
   const build2 = await page.evaluate(() => window.triad.build);
   const kept2 = await page.evaluate(() => caches.keys());
-  check(marksBefore === "first first" && marksAfter === "next next" && build2 !== build1 && kept2.join() === `triad-${build2}`,
-        `a new build takes over whole at the next start (${marksBefore}, then ${marksAfter}; builds ${build1}, ${build2}; caches ${kept2}; ${offlineLog.join(", ")})`);
+  check(marksBefore === "first first" && oldFiles.join() === "true,true" && marksAfter === "next next" &&
+        build2 !== build1 && kept2.includes(`triad-${build2}`),
+        `a new build takes over whole at the next start (${marksBefore}, the old build's files kept for its page: ${oldFiles}; then ${marksAfter}; builds ${build1}, ${build2}; caches ${kept2}; ${offlineLog.join(", ")})`);
   d = last(await run(page, "wait 5\ndump"));
   check(d.log.includes("Loaded.") && d.gameMaster.coins === coins, `and finds the progress (${d.gameMaster.coins} coins)`);
 

@@ -164,7 +164,7 @@ void scriptFrames(Web& w) {
             if (s.runner->framesQueued()) {
                 if (left == 0) return;
                 s.runner->runQueuedFrame();
-                w.sound->play(*w.world, w.world->takeSounds());
+                if (w.sound) w.sound->play(*w.world, w.world->takeSounds());
                 --left;
                 continue;
             }
@@ -235,7 +235,7 @@ void playFrame() {
     } else {
         float dt = std::clamp(float((start - w.last) / 1000.0), 0.0f, 0.1f);
         world.step(in, dt);
-        w.sound->play(world, world.takeSounds());
+        if (w.sound) w.sound->play(world, world.takeSounds());
     }
     w.last = start;
 
@@ -254,6 +254,9 @@ void playFrame() {
         SDL_RenderPresent(w.sdlRenderer);
         w.mustPresent = false;
     }
+    // The mixer comes after the first picture, which it would delay; the sounds of the frames
+    // before it wait in the world, and the browser keeps audio silent until a touch anyway.
+    if (!w.sound) w.sound = std::make_unique<SdlSound>(w.opt.contentDir);
     const std::string& scene = world.activeScene();
     record(w, scene, drawStart - start, emscripten_get_now() - drawStart);
     if (scene != w.shownScene) {
@@ -313,7 +316,6 @@ int runWeb(engine::World& world, const WebOptions& opt) {
     // A canvas that keeps its pixels takes only what changed in a frame.
     web.renderer = std::make_unique<Renderer>(
         r, opt.contentDir, triad_canvas_keeps() ? Output::Kept : Output::Presented);
-    web.sound = std::make_unique<SdlSound>(opt.contentDir);
     web.last = emscripten_get_now();
     web.screen = Screen{first.pixelW, first.pixelH, 0, 0};
     g_web = &web;
