@@ -1,9 +1,10 @@
 // The menu loop's windows drawn with the shipped content at 1080x1920 and 540x960, in English and
 // Spanish [menu]: the last-party button, the recruit question and the new hero's greeting, both
 // questions before throwing away, the level window's sections with their ring and a locked
-// level's reason. A few pixels are probed (the recruit's yes is green, the throw-away's red, the
-// ring golden) and every new touch area is at least 61x61 at 540x960. With TRIAD_SHOT_DIR set the
-// pictures are kept there for a person to look at.
+// level's reason; the shop's confirmation opened away from the touch. A few pixels are probed (the
+// recruit's yes is green, the throw-away's red, the ring golden) and every new touch area is at
+// least 61x61 at 540x960. With TRIAD_SHOT_DIR set the pictures are kept there for a person to look
+// at.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -109,5 +110,41 @@ TEST(MenuLoopScreenshot, QuestionsGreetingAndSectionsAtBothSizesInBothLanguages)
             t.click("playGameLevel_10");
             t.seconds(0.3f);
             t.shot("level-locked");
+        }
+}
+
+// The shop's confirmation opened by a touch on a row that lies where its yes would be: it
+// opens elsewhere, and a second tap on the same spot buys nothing.
+TEST(MenuLoopScreenshot, ShopConfirmationOpensWithItsYesAwayFromTheTouch) {
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}})
+        for (int language : {0, 1}) {
+            Shots t(w, h, language, "loop");
+            t.enter({}, [](RUK_GameMaster& gm) { gm.coins = 1500; });
+            t.click("openShop");
+            t.seconds(0.3f);
+            const engine::ScreenRect yes = t.rect("shopAuxiliarYesBuy");
+            const engine::Vec2 spot{yes.x + yes.w / 2, yes.y + yes.h / 2};
+            std::string row;
+            for (size_t i = 0; i < t.menu().itemListSHOP.size(); ++i) {
+                const std::string name = "Frame_Shop_Item_" + std::to_string(i);
+                if (t.rect(name).contains(spot)) row = name;
+            }
+            ASSERT_NE(row, "") << t.tag << ": a row lies under the confirmation's yes";
+            auto tap = [&t, spot] {
+                t.script(fmt::format("tap {} {}\n", int(spot.x), int(spot.y)));
+            };
+            tap();
+            t.seconds(0.3f);
+            ASSERT_TRUE(t.ui().frameShopAuxiliar->activeSelf()) << t.tag;
+            EXPECT_FALSE(t.rect("shopAuxiliarYesBuy").contains(spot)) << t.tag;
+            t.shot("shop-confirm-away");
+            const int32_t coins = t.gm().coins;
+            const auto inventory = t.gm().inventory;
+            tap();
+            t.frames(2);
+            EXPECT_EQ(t.gm().coins, coins) << t.tag << ": the second tap bought nothing";
+            EXPECT_EQ(t.gm().inventory, inventory);
+            t.click("shopAuxiliarYesBuy");
+            EXPECT_LT(t.gm().coins, coins) << t.tag << ": its yes buys";
         }
 }

@@ -46,6 +46,26 @@ void RecruitFlourish::frame() {
     if (m_age >= kSeconds) root->setActive(false);
 }
 
+void KeepYesAway::frame() {
+    const uint64_t now = world().time.frameCount;
+    const bool opened = m_lastFrame + 1 != now;  // hidden since the last frame it ran
+    m_lastFrame = now;
+    if (!opened) return;
+    if (!m_home) {
+        m_homePosition = panel->localPosition();
+        m_home = true;
+    }
+    panel->setLocalPosition(m_homePosition);
+    const engine::Vec2 finger = world().input().pointer;
+    engine::ScreenRect r = yes->screenRect();
+    const float margin = r.h * 0.25f;
+    r = {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
+    if (!r.contains(finger)) return;
+    // Up from its place, or down when it stands above the middle already.
+    const float dy = m_homePosition.y > 0 ? -shift : shift;
+    panel->setLocalPosition({m_homePosition.x, m_homePosition.y + dy, m_homePosition.z});
+}
+
 void MenuQuestion::ask(const std::string& question, const std::string& sprite,
                        const std::string& yesKey, const std::string& yesSprite,
                        std::function<void()> onYes) {

@@ -12,6 +12,7 @@
 //
 // Lifecycle:
 //   frame()  Escape answers no; the greeting's pop and fade
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,22 @@ public:
 
 private:
     float m_age = 0;
+};
+
+// On a question window of its own layout (the shop's purchase confirmation): when the window
+// opens under the finger that opened it and its yes button lies under that finger, the window
+// moves up or down so that a second tap on the same spot cannot confirm.
+class KeepYesAway : public engine::Component {
+public:
+    engine::Object* panel = nullptr;  // the window's frame, moved
+    engine::Object* yes = nullptr;
+    float shift = 650;  // canvas units between the two places the frame may take
+    void frame() override;
+
+private:
+    uint64_t m_lastFrame = 0;
+    bool m_home = false;
+    engine::Vec3 m_homePosition{0, 0, 0};
 };
 
 class MenuQuestion : public engine::Component {

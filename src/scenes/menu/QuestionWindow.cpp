@@ -1,7 +1,8 @@
 // The menu's questions (MenuQuestion) over every window but the notices: a picture, the
 // question, yes and no, with yes well above the buttons that ask, and the greeting of a hero
 // just recruited (RecruitFlourish), which takes no touch. The hero sheet's buy button and the
-// inventory's discard button ask through them.
+// inventory's discard button ask through them; the shop's purchase confirmation moves its yes
+// from under the finger that opened it.
 #include "menu/MenuQuestion.h"
 #include "scenes/menu/MenuBuild.h"
 
@@ -62,6 +63,16 @@ void buildQuestionWindow(MenuBuild& b) {
     auto& no =
         b.action("questionNo", win.panel, centred({220, -200}, {380, 130}), [&q] { q.no(); });
     q.noText = &b.text("questionNo_text", &no.object(), fill(8), 44);
+
+    // The shop's confirmation opens over the row touched, which may lie under its yes.
+    Object* confirm = w.findAny("frameShopAuxiliar");
+    Object* confirmPanel = w.findAny("frameShopAuxiliar_panel");
+    Object* confirmYes = w.findAny("shopAuxiliarYesBuy");
+    if (!confirm || !confirmPanel || !confirmYes)
+        throw std::logic_error("MENU scene: no shop confirmation to keep its yes away");
+    auto& away = confirm->add<KeepYesAway>();
+    away.panel = confirmPanel;
+    away.yes = confirmYes;
 
     askFirst(w, "buyChar", [&q] { q.askRecruit(); });
     askFirst(w, "removeItemFromInventory", [&q] { q.askDiscard(); });
