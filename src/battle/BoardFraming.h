@@ -29,7 +29,7 @@ public:
         bool onlyWhileShown = false;
     };
     std::vector<Panel> above, below;
-    float margin = 16;                  // canvas units kept free around the board
+    float margin = 8;                   // canvas units kept free around the board
     float modelHeight = 2;              // world units a model rises above its tile
     void start() override { frame(); }  // framed before the first touch is picked
     void frame() override;
