@@ -14,6 +14,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/menu/ServiceScreens.h"
 #include "services/RUK_Admob.h"
+#include "state/RUK_GameMaster.h"
 #include "state/catalogue/Catalogue.h"
 #include "support/TestWorld.h"
 
@@ -181,7 +182,7 @@ TEST(TouchTargets, EveryBattleScreenTakesAThumb) {
             if (body->type == fallen) body->health = 0;
         b.t.seconds(7);
         b.look(fallen == HeroType::Enemy ? "victory" : "defeat");
-        }
+    }
 }
 
 TEST(TouchTargets, TheServicesScreensTakeAThumb) {
@@ -199,4 +200,19 @@ TEST(TouchTargets, TheServicesScreensTakeAThumb) {
     admob->ShowRewardedVideo();
     s.t.seconds(0.5f);
     s.look("rewarded advert");
+}
+
+TEST(TouchTargets, TheWindowsOfAReturnFromBattleTakeAThumb) {
+    Walk r;
+    r.menu();
+    // Back from a third won battle with an item: the rate prompt, then the item won.
+    RUK_GameMaster& gm = *RUK_GameMaster::gameMaster;
+    gm.appTrys = 3;
+    gm.itemWon = gm.itemList.front().id;
+    r.t.world.loadSceneNow("MENU");
+    r.t.seconds(4);  // the start window goes by itself on a return
+    r.look("rate prompt and item won");
+    r.press("rateNo");
+    ASSERT_NE(r.t.world.find("closeItem"), nullptr);
+    r.look("item won");
 }
