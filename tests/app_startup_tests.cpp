@@ -220,13 +220,19 @@ TEST(App, WindowRunWritesDefaultSettingsAndSetsADamagedFileAside) {
 }
 
 TEST(App, NoDisplayIsSaidRatherThanRunSilently) {
-    testing_support::TempDir dir;
-    TriadRun r = runTriad("--data-dir '" + dir.path() + "' </dev/null", dir.path(),
-                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("triad: no window can open here (no display was found"), std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("run it with --headless --script FILE"), std::string::npos) << r.err;
+    // The video driver left unset, or set to nothing; a game that ran on would be stopped.
+    for (const char* driver : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER="}) {
+        SCOPED_TRACE(driver);
+        testing_support::TempDir dir;
+        TriadRun r =
+            runTriad("--data-dir '" + dir.path() + "' </dev/null", dir.path(),
+                     std::string("timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY ") + driver);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("triad: no window can open here (no display was found"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("run it with --headless --script FILE"), std::string::npos) << r.err;
+    }
 }
 
 TEST(App, AnUnwritableDataFolderIsToldAtStart) {

@@ -147,6 +147,20 @@ TEST(BattleAids, DangerZoneAndLog) {
     EXPECT_EQ(uiText(t, "battleLogLine_3"), "No way");
 }
 
+TEST(BattleAids, TheLogListsATextThatComesAfterAGoneOne) {
+    // Each refusal's text is made in the frame after the one before it has gone: the memory
+    // that one took is free again, and is often given to the new one.
+    BattleWorld t;
+    writeSettings(t.data.path(), R"({"battleLog": true})");
+    t.enter(0);
+    for (int i = 0; i < 4; ++i) {
+        t.click("MOVE");
+        EXPECT_EQ(uiText(t, "battleLogLine_3"), "No way") << i;
+        EXPECT_EQ(uiText(t, "battleLogLine_" + std::to_string(3 - i)), "No way") << i;
+        for (int f = 0; f < 200 && !t.floatingTexts().empty(); ++f) t.frames(1);
+    }
+}
+
 TEST(BattleAids, TheLogNamesTheSpellCastInEitherLanguage) {
     for (Language language : {Language::en, Language::es}) {
         BattleWorld t;

@@ -2,6 +2,7 @@
 // - the damage table: the worked example (14 normal, 24 critical, 4 through a 20-point shield),
 //   critical 0 never critical, a chance of 99 or more always critical, the roll at the chance's
 //   edge, a shield larger than the damage, armour 0 or below, broken inputs
+// - the forecast: both sides and the critical's share of the 99 rolls, and the damage expected
 // - a shield exactly equal to the damage
 // - the combat texts, from the numbers the damage rule leaves
 // - cast refusals and their order, mana exactly enough, what an accepted cast starts
@@ -65,6 +66,27 @@ TEST(BattleRulesDamage, CriticalChanceOfTheWorkedExample) {
     engine::Random random;
     EXPECT_FLOAT_EQ(getDamageToApply(10, 20, 15, 5, 30, 0, random).criticalChance, 40.774227f);
     EXPECT_EQ(std::string(kDamageNotModified), "No se Modifico el daño final.");
+}
+
+TEST(BattleRulesDamage, ForecastAndExpectedDamage) {
+    // The share is of the 99 rolls 1 to 99: 40 of them for the worked example's 40.77.
+    struct Case {
+        float critical, shield;
+        float normal, crit, share;
+    } cases[] = {
+        {10, 0, 14, 24, 40.0f / 99},
+        {10, 20, 0, 4, 40.0f / 99},  // a 20-point shield
+        {0, 0, 11, 11, 0},           // never critical
+        {25, 0, 42, 42, 1},          // a chance of 101.9: every roll, even the plain side's
+    };
+    for (const auto& k : cases) {
+        const DamageForecast f = forecastDamage(k.critical, 20, 15, 5, 30, k.shield);
+        EXPECT_EQ(f.normal, k.normal) << k.critical << " " << k.shield;
+        EXPECT_EQ(f.critical, k.crit) << k.critical << " " << k.shield;
+        EXPECT_FLOAT_EQ(f.criticalShare, k.share) << k.critical << " " << k.shield;
+        EXPECT_FLOAT_EQ(expectedDamage(k.critical, 20, 15, 5, 30, k.shield),
+                        k.share * k.crit + (1 - k.share) * k.normal);
+    }
 }
 
 TEST(BattleRulesDamage, ShieldEqualToTheDamageTakesItAll) {

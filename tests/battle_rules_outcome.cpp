@@ -6,10 +6,11 @@
 //   five levels, the maximum level and 0 experience there
 // - a whole payment: coins, unlock, loot into the first free slot, itemWon, bossName, appTrys,
 //   dead party members' share; nothing for a battle not won; the last level unlocks nothing;
-//   a full inventory keeps its items
+//   a full inventory keeps its items; coins stop at the most there can be
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "battle/rules/Outcome.h"
 #include "state/RUK_GameMaster.h"
@@ -175,5 +176,12 @@ TEST(BattleRulesOutcome, PaymentEdges) {
         EXPECT_EQ(p.gm.itemWon, 7);
         EXPECT_EQ(p.gm.coins, 40);
         EXPECT_EQ(p.hero(1).level, 2);
+    }
+    {
+        // A purse near the most coins there can be: the doubled reward stops there.
+        Progress p;
+        p.gm.coins = std::numeric_limits<int32_t>::max() - 5;
+        ASSERT_TRUE(addRewards(p.gm, {2, 0, 3, 100, 10, 6, 117}));
+        EXPECT_EQ(p.gm.coins, std::numeric_limits<int32_t>::max());
     }
 }

@@ -1,6 +1,7 @@
 // Spells and the enemy's turns on the board [battle]:
 // - the three refusals with their colours; mana and the board untouched
 // - a throw: mana spent to exactly 0, damage at launch, health at arrival, sound fading in,
+//   its critical kept through a plain hit worked out during its flight,
 //   the explosion, the hit number, the turn's length
 // - a blow: the worked example (14, a critical 24), a second blow dropped during the wait, a
 //   throw started in that wait all the same
@@ -112,6 +113,23 @@ TEST(BattleSpells, ThrowFliesAndHitsOnArrival) {
     EXPECT_EQ(n->text, "-10");
     EXPECT_EQ(n->colorText.hex(), b.colorComabat[0].hex());
     EXPECT_EQ(n->object().parent(), b.uiBattle->parentTextCombat);
+}
+
+TEST(BattleSpells, AThrowKeepsItsCriticalThroughAPlainHitDuringItsFlight) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+    aim(t, 5, 2);
+    t.world.random.queue({1});  // critical: 1 is under the hero's chance of 4.08
+    t.click("SPELL_0");
+    t.seconds(0.3f);
+    ASSERT_EQ(t.world.findComponents<RUK_SpellBoard>().size(), 1u);
+    // Another hit, not critical, is worked out while the spell flies.
+    t.world.random.queue({99});
+    b.getDamageToApply(t.at(4), 0, 3, 1, 1, 10);
+    for (int i = 0; i < 300 && !t.world.findComponents<RUK_SpellBoard>().empty(); ++i) t.frames(1);
+    // 9.23 + the critical 1 -> 11
+    EXPECT_EQ(lastText(t)->text, "-11 CRIT");
 }
 
 TEST(BattleSpells, ThrowTurnLasts) {

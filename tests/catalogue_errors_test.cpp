@@ -175,6 +175,8 @@ TEST(Catalogue, BrokenCataloguesNameFileEntryAndField) {
          "splash: timer = \"2\" is not a number"},
         {"setting_range", "settings.json", [](json& j) { j["splash"]["fadeTime"] = 0; },
          "splash: fadeTime = 0 is not above 0"},
+        {"ads_timer_negative", "settings.json", [](json& j) { j["ads"]["timer"] = -0.5; },
+         "ads: timer = -0.5 is negative"},
         {"setting_colour", "settings.json",
          [](json& j) {
              j["splash"]["colorStart"] = {1, 1, 1.5, 1};
@@ -324,11 +326,14 @@ TEST(Catalogue, SettingsLeftOutKeepTheirDefaultsAndGivenOnesOverride) {
     j.erase("ads");
     j["splash"].erase("fadeTime");
     j["battle"]["distance"] = 2;
+    j["ads"] = {{"timer", 0}};  // 0: the rewarded video is checked every frame
     j["battle"]["positionsHero"] = {{0, 0}, {1, 2}, {2, 4}};
     t.write("settings.json", j);
     Catalogue cat = loadCatalogue(t.dir);
-    EXPECT_TRUE(cat.settings.ads == AdsSettings{});
+    EXPECT_EQ(cat.settings.ads.timer, 0.0f);
+    EXPECT_EQ(cat.settings.ads.adAppId, AdsSettings{}.adAppId);
     EXPECT_EQ(cat.settings.splash.fadeTime, SplashSettings{}.fadeTime);
+    EXPECT_EQ(cat.settings.splash.fadeTime, 3.0f) << "the fade's own default";
     EXPECT_EQ(cat.settings.battle.distance, 2.0f);
     EXPECT_EQ(cat.settings.battle.positionsHero,
               (std::vector<engine::Vec2>{{0, 0}, {1, 2}, {2, 4}}));

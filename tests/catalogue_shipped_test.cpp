@@ -125,7 +125,11 @@ TEST(ShippedCatalogue, SettingsAreTheDefaults) {
     const Settings& s = shipped().settings;
     const Settings d;
     EXPECT_TRUE(s.gameMaster == d.gameMaster);
-    EXPECT_TRUE(s.splash == d.splash);
+    // The shipped splash fades in a second, its own value; the fade's default is 3 s.
+    SplashSettings splash = s.splash;
+    EXPECT_EQ(splash.fadeTime, 1.0f);
+    splash.fadeTime = d.splash.fadeTime;
+    EXPECT_TRUE(splash == d.splash);
     EXPECT_TRUE(s.battle == d.battle);
     EXPECT_TRUE(s.level == d.level);
     EXPECT_TRUE(s.menu == d.menu);

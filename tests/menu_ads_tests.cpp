@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_Level.h"
@@ -107,6 +108,24 @@ TEST(MenuAds, RewardedVideoIsSampledUntilFoundThenPaysOnceForEachReward) {
     EXPECT_EQ(t.ui().adsAnimator->current(), "CLOSE");
     t.seconds(0.3f);
     EXPECT_FALSE(t.ui().frameAds->activeSelf());
+}
+
+TEST(MenuAds, ARewardToAFullPurseStopsAtTheMostCoinsSavedAndShown) {
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    MenuWorld t;
+    t.enter({}, [&](RUK_GameMaster& gm) { gm.coins = most - 3; });
+    ScriptedAdsClient& ads = scripted(t);
+    ads.loadRewarded();
+    t.seconds(2.2f);
+    t.admob().ShowRewardedVideo();
+    ads.reward();
+    ads.close();
+    t.frames(2);
+    EXPECT_EQ(t.gm().coins, most);
+    EXPECT_EQ(t.ui().menuTextGold->text, std::to_string(most));
+    DatosAGuardar saved;
+    ASSERT_TRUE(t.savedFile(&saved));
+    EXPECT_EQ(saved.gold, most);
 }
 
 TEST(MenuAds, ClosedWithoutRewardOrFailedToLoadPaysNothing) {

@@ -1,7 +1,8 @@
 // The roster and the party [menu]: rarity order kept stable, buttons and locks, purchase at
 // the price and one coin short, the achievements of buying hero 11 last, the first free party
-// slot with no duplicates, the arrival of the model and its effect, the removal prompt's
-// toggle, and a party slot naming a hero the catalogue does not have.
+// slot with no duplicates, the arrival of the model and its effect (none when the hero is
+// taken out during it), the removal prompt's toggle, and a party slot naming a hero the catalogue
+// does not have.
 #include <gtest/gtest.h>
 
 #include "engine/Particles.h"
@@ -20,18 +21,20 @@ std::vector<int> ids(const std::vector<RUK_Hero>& list) {
 }  // namespace
 
 TEST(MenuRoster, OrderByRarityKeepsCatalogueOrderWithinARarity) {
-    Catalogue c = menu_tests::menuCatalogue();
-    const HeroEpicity e[4] = {HeroEpicity::Epic, HeroEpicity::Common, HeroEpicity::Rare,
-                              HeroEpicity::Common};
-    for (int i = 0; i < 4; ++i) c.charList[size_t(i)].heroEpicity = e[i];
+    Catalogue c = menu_tests::menuCatalogue(5);
+    // Two common heroes, then one of each rarer kind: rare, epic, legendary.
+    const HeroEpicity e[5] = {HeroEpicity::Legendary, HeroEpicity::Common, HeroEpicity::Epic,
+                              HeroEpicity::Common, HeroEpicity::Rare};
+    for (int i = 0; i < 5; ++i) c.charList[size_t(i)].heroEpicity = e[i];
     MenuWorld t(c);
     t.enter();
-    EXPECT_EQ(ids(t.menu().charListHerosMaster), (std::vector<int>{2, 4, 3, 1}));
+    EXPECT_EQ(ids(t.menu().charListHerosMaster), (std::vector<int>{2, 4, 5, 3, 1}));
     // Roster button N shows entry N and opens the sheet of its catalogue position.
     RUK_UIMenu& ui = t.ui();
     EXPECT_EQ(ui.menuImageAvatar[0]->sprite, "icon2");
     EXPECT_EQ(ui.menuImageFrame[3]->color, ui.epicityColor[size_t(HeroEpicity::Epic)]);
-    EXPECT_EQ(ui.menuTriggerChar[3]->name, "openChar_0");
+    EXPECT_EQ(ui.menuImageFrame[4]->color, ui.epicityColor[size_t(HeroEpicity::Legendary)]);
+    EXPECT_EQ(ui.menuTriggerChar[4]->name, "openChar_0");
     // Heroes 1 to 3 are bought: their locks are gone; hero 4 (roster place 1) keeps its lock.
     EXPECT_TRUE(ui.menuFrameLocked[1]->activeSelf());
     EXPECT_FALSE(ui.menuFrameLocked[0]->activeSelf());
@@ -171,6 +174,27 @@ TEST(MenuRoster, HeroModelStandsAtItsSlotTurnedToTheCamera) {
     EXPECT_EQ(t.gm().heroSelected[0], 0);
     t.frames(1);
     EXPECT_EQ(m.transformSpawn[0]->childCount(), 0u);
+
+    // Taken out of the party during its arrival, the hero leaves no model at the empty slot;
+    // added again meanwhile, it arrives once.
+    auto add = [&] {
+        t.click("openChar_1");
+        t.click("addCharToList");
+        t.seconds(0.25f);
+    };
+    auto remove = [&] {
+        t.click("selectCharToRemove_0");
+        t.click("removeCharToList");
+    };
+    add();
+    remove();
+    t.seconds(0.5f);
+    EXPECT_EQ(m.transformSpawn[0]->childCount(), 0u);
+    add();
+    remove();
+    add();
+    t.seconds(0.5f);
+    EXPECT_EQ(m.transformSpawn[0]->childCount(), 1u);
 }
 
 TEST(MenuRoster, RemovalPromptTogglesAndAnOpenSheetHidesIt) {

@@ -8,7 +8,7 @@
 //   an unwritable folder, slot arrays of other lengths; saves off the frame, the last one on
 //   disk when the game ends; a save larger than the reader takes is not written, the old file
 //   stays and the player is told (log line and notice); a data folder found unwritable at
-//   start is told on screen too
+//   start is told on screen too; saved coins read within 0 and the most there can be
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -353,6 +353,23 @@ TEST(GameMaster, SlotArraysOfOtherLengthsAreFitted) {
     inv[2] = 3;
     EXPECT_EQ(t.gm().inventory, inv);
     EXPECT_EQ(t.gm().artifacts, (std::vector<int32_t>{4, 5, 6}));
+}
+
+TEST(GameMaster, SavedCoinsAreReadWithinNothingAndTheMost) {
+    struct Case {
+        int32_t saved, loaded;
+    } cases[] = {{-5, 0}, {0, 0}, {321, 321}, {INT32_MAX, INT32_MAX}};
+    for (const auto& k : cases) {
+        GameMasterWorld t;
+        DatosAGuardar d;
+        d.gold = k.saved;
+        for (const auto& h : t.catalogue.charList) d.charData.emplace_back(h);
+        auto bytes = writeDatosAGuardar(d);
+        std::ofstream(t.data.file("data.dat"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        t.start();
+        EXPECT_EQ(t.gm().coins, k.loaded) << k.saved;
+    }
 }
 
 TEST(GameMaster, SavesAreOffTheFrameAndTheLastIsOnDiskWhenTheGameEnds) {

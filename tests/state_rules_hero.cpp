@@ -1,6 +1,7 @@
 // Hero rules shared by the battle and the menu [state]:
 // - maximum health and mana from level and statistics, large values without overflow
 // - a spell's mana cost per caster level, and the names of the spell kinds
+// - a spell's shown value: rounded up, then per caster level
 // - artifact bonuses: critical adds up, hit and armour take the highest slot; empty slots,
 //   unknown ids and potions add nothing; an id listed twice uses its first record
 #include <gtest/gtest.h>
@@ -42,6 +43,16 @@ TEST(StateRulesHero, ManaCostAndSpellKindNames) {
     EXPECT_STREQ(spellTypeName(SpellType::Heal), "Heal");
 }
 
+TEST(StateRulesHero, ShownSpellValueIsRoundedUpThenPerLevel) {
+    struct Case {
+        float value;
+        int32_t level;
+        int64_t shown;
+    } cases[] = {{10, 1, 10}, {10, 3, 30}, {2.5f, 2, 6}, {2.2f, 3, 9}, {0.1f, 4, 4}, {7, 0, 0}};
+    for (const auto& k : cases)
+        EXPECT_EQ(shownSpellValue(k.value, k.level), k.shown) << k.value << " x " << k.level;
+}
+
 TEST(StateRulesHero, ArtifactBonuses) {
     auto item = [](int32_t id, ItemType type, ItemStats stats, float value) {
         RUK_Item i;
@@ -66,11 +77,15 @@ TEST(StateRulesHero, ArtifactBonuses) {
         std::vector<int32_t> artifacts;
         ArtifactBonus bonus;
     } cases[] = {
-        {{10, 11, 12}, {5, 5, 0}}, {{13, 14, 15}, {0, 6, 1}},  // slot 2 replaces slot 0
-        {{15, 0, 13}, {0, 4, 0}},  // the highest slot counts, not the highest value
-        {{0, 0, 0}, {0, 0, 0}},    {{99, -3, 1}, {0, 0, 0}},  // an unknown id, a negative one, a
-                                                              // potion
-        {{16, 14}, {0, 0, 1}},     {{14, 16}, {0, 0, 2.5f}},  {{}, {0, 0, 0}},
+        {{10, 11, 12}, {5, 5, 0}},
+        {{13, 14, 15}, {0, 6, 1}},  // slot 2 replaces slot 0
+        {{15, 0, 13}, {0, 4, 0}},   // the highest slot counts, not the highest value
+        {{0, 0, 0}, {0, 0, 0}},
+        {{99, -3, 1}, {0, 0, 0}},  // an unknown id, a negative one, a
+                                   // potion
+        {{16, 14}, {0, 0, 1}},
+        {{14, 16}, {0, 0, 2.5f}},
+        {{}, {0, 0, 0}},
     };
     for (const auto& k : cases) {
         const ArtifactBonus b = artifactBonuses(k.artifacts, items);

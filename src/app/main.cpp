@@ -92,9 +92,10 @@ std::string parseLevel(const Catalogue& c, const std::string& text, int& level) 
 
 // Why the window front end would have nothing to show on, or "" when a window can open. SDL
 // falls back to drivers that draw nowhere when there is no display; a run that asks for one
-// of them by SDL_VIDEODRIVER (tests, capture) gets it.
+// of them by SDL_VIDEODRIVER (tests, capture) gets it; set but empty, it asks for none (SDL
+// then picks as if it were not set).
 std::string noWindowReason() {
-    if (SDL_getenv("SDL_VIDEODRIVER")) return "";
+    if (const char* asked = SDL_getenv("SDL_VIDEODRIVER"); asked && *asked) return "";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fmt::format("no display was found: {}", SDL_GetError());
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

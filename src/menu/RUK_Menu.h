@@ -12,6 +12,7 @@
 // RUK_Menu_levels.cpp (level select and loading), RUK_Menu_options.cpp (language, rate
 // prompt, info and rewarded-video windows, score, account window), RUK_Menu_shop.cpp (the
 // shop and its purchase), RUK_Menu_items.cpp (inventory, artifacts, the item-won window).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -169,6 +170,9 @@ public:
     void dumpFields(nlohmann::json& out) const override;
 
 private:
+    // Each party slot's changes, counted: a hero's arrival stands its model only if its slot
+    // has not changed during the arrival's wait.
+    std::array<uint32_t, 3> m_slotChanges{};
     void play(const std::string& clip);
     void report(int achievement);
     std::string word(const std::string& key) const;

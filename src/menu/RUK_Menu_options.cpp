@@ -3,6 +3,7 @@
 #include "menu/RUK_Menu.h"
 #include "menu/RUK_UIMenu.h"
 #include "state/RUK_GameMaster.h"
+#include "state/rules/Coins.h"
 
 void RUK_Menu::setLanguageButton(int data) {
     gameMaster->languageSelection = data;
@@ -76,7 +77,8 @@ void RUK_Menu::openInfo() {
 
 void RUK_Menu::closeInfo() {
     play(clicClip);
-    if (uiMenu->fieldCode->text == bonusCode) gameMaster->coins += 50;
+    if (uiMenu->fieldCode->text == bonusCode)
+        gameMaster->coins = rules::addCoins(gameMaster->coins, 50);
     startSequence(closeInfoAnimator());
 }
 
@@ -91,7 +93,7 @@ void RUK_Menu::updateADS() {
     uiMenu->adsButton->interactable = admob->adIsReady;
     if (!admob->adClosedReward) return;
     report(3);
-    gameMaster->coins += 10;
+    gameMaster->coins = rules::addCoins(gameMaster->coins, 10);
     closeADS();
     gameMaster->Guardar();
     showFlotatingText("<size=45>" + std::to_string(10) + "</size> coins added", yellow, 0);

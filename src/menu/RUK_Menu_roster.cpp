@@ -150,6 +150,7 @@ void RUK_Menu::addCharToList() {
     for (size_t s = 0; s < 3 && s < party.size(); ++s) {
         if (party[s] != 0) continue;
         party[s] = id;
+        ++m_slotChanges[s];
         closeChar();
         startSequence(particleAnimationInstantiateChar(int(s)));
         return;
@@ -162,9 +163,12 @@ engine::Sequence RUK_Menu::particleAnimationInstantiateChar(int index) {
     if (s < appearsParticle.size()) appearsParticle[s]->play();
     int T = indexCharSelected;
     indexCharSelected = -1;
+    const uint32_t change = s < m_slotChanges.size() ? m_slotChanges[s] : 0;
     co_await engine::wait(0.5f);
     const RUK_Hero* h = catalogueHero(T);
-    if (s < transformSpawn.size()) {
+    // Removed during the wait (and perhaps filled again, with an arrival of its own): no model.
+    const bool arrived = s >= m_slotChanges.size() || m_slotChanges[s] == change;
+    if (arrived && s < transformSpawn.size()) {
         if (h && world().hasPrefab(h->hero)) {
             engine::Object& spawn = *transformSpawn[s];
             engine::Object& model =
@@ -197,6 +201,7 @@ void RUK_Menu::removeCharToList() {
     uiMenu->frameHudRemove->setActive(false);
     if (indexRemove < 0 || size_t(indexRemove) >= gameMaster->heroSelected.size()) return;
     gameMaster->heroSelected[size_t(indexRemove)] = 0;
+    if (size_t(indexRemove) < m_slotChanges.size()) ++m_slotChanges[size_t(indexRemove)];
     if (size_t(indexRemove) < transformSpawn.size())
         if (engine::Object* model = transformSpawn[size_t(indexRemove)]->child(0))
             world().destroy(*model);

@@ -7,6 +7,7 @@
 #include "engine/Notice.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
+#include "state/rules/Coins.h"
 #include "state/save/Nrbf.h"
 #include "state/save/SaveFile.h"
 #include "state/save/SaveTool.h"
@@ -110,7 +111,8 @@ void RUK_GameMaster::Cargar() {
         std::string reason;
         LoadResult r = loadSaveFile(pathReference, d, reason);
         if (r == LoadResult::Loaded) {
-            coins = d.gold;
+            // A damaged save may hold a debt; a purse is never below nothing.
+            coins = rules::addCoins(0, d.gold);
             gem = d.perlas;
             inventory = std::move(d.inventory);
             artifacts = std::move(d.artifacts);

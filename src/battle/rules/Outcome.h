@@ -12,6 +12,7 @@
 
 #include "engine/Random.h"
 #include "state/Records.h"
+#include "state/rules/Coins.h"
 
 namespace rules {
 
@@ -59,7 +60,7 @@ struct Reward {
     int32_t exp = 0;    // the level's expReward
     int32_t coins = 0;  // the level's coins
     int32_t idLoot = 0;
-    int32_t bossId = 0;  // the first enemy placed, charBoardList[3]
+    int32_t bossId = 0;  // the first enemy placed
 };
 
 // Pays a won battle into the game master's progress (RUK_GameMaster, or a test's stand-in
@@ -68,7 +69,7 @@ template <class GM>
 bool addRewards(GM& gm, const Reward& r) {
     if (r.enemyAliveCounter != 0) return false;
     ++gm.appTrys;
-    gm.coins += r.multiplier * r.coins;
+    gm.coins = addCoins(gm.coins, int64_t(r.multiplier) * r.coins);
     const int32_t next = gm.indexLevel + 1;
     if (gm.indexLevel < int32_t(gm.levelsData.size()) - 1 && next >= 0 &&
         size_t(next) < gm.isDisponible.size())

@@ -787,7 +787,8 @@ void loadSettings(Catalogue& cat, Refs& refs) {
     group("ads", [&](Entry& e, SettingsReader& r) {
         AdsSettings& g = s.ads;
         r.read("timer", g.timer);
-        if (!(g.timer > 0)) e.fail(fmt::format("timer = {} is not above 0", g.timer));
+        // 0 checks the rewarded video every frame.
+        if (!(g.timer >= 0)) e.fail(fmt::format("timer = {} is negative", g.timer));
         r.read("adAppId", g.adAppId);
         r.read("interstitialAdUnitId", g.interstitialAdUnitId);
         r.read("rewardedAdUnitId", g.rewardedAdUnitId);

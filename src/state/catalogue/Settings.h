@@ -1,6 +1,7 @@
 #pragma once
 // The scene settings of settings.json, one record per group. The defaults written here are the
-// shipped values, and the only fallbacks there are: settings.json may leave out any field or
+// shipped values (but the splash's fadeTime: the fade's own 3 s, which the shipped splash
+// shortens), and the only fallbacks there are: settings.json may leave out any field or
 // group, and whatever it gives overrides the default after the loader has checked it. A catalogue
 // built in code (tests) starts from these same values.
 #include <array>
@@ -21,7 +22,7 @@ struct GameMasterSettings {
 
 struct SplashSettings {
     float timer = 2;
-    float fadeTime = 1;
+    float fadeTime = 3;  // the fade's own default; the shipped splash gives its shorter one
     engine::Color colorStart{0.05f, 0.04f, 0.09f, 1};
     engine::Color colorFinish{0.05f, 0.04f, 0.09f, 0};
     SpriteRef logo = "title_logo";
