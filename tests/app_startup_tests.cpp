@@ -285,15 +285,10 @@ TEST(App, ASaveWithANameThatIsNotTextIsKeptAndTheGameStartsAfresh) {
 
 TEST(App, ContentCheckListsWarningsAndFailsOnErrorsOnly) {
     testing_support::TempDir dir;
-    // The shipped catalogue's two warnings are names, the same in both languages.
+    // The shipped words the same in both languages are names (and a symbol), listed as such.
     TriadRun shipped = runTriad("content check", dir.path());
     EXPECT_EQ(shipped.status, 0) << shipped.out << shipped.err;
-    const std::string words = std::string(TRIAD_SOURCE_CONTENT) + "/words.json: word ";
-    EXPECT_EQ(shipped.out, "warning: " + words +
-                               "\"ENEMY_105\": the Spanish text is the English one: \"Goblin\"\n" +
-                               "warning: " + words +
-                               "\"ENEMY_127\": the Spanish text is the English one: \"Banshee\"\n" +
-                               TRIAD_SOURCE_CONTENT + ": 0 errors, 2 warnings\n");
+    EXPECT_EQ(shipped.out, std::string(TRIAD_SOURCE_CONTENT) + ": 0 errors, 0 warnings\n");
 
     const std::string cat = dir.file("cat");
     std::filesystem::copy(std::string(TRIAD_TEST_DIR) + "/fixtures/catalogue", cat,

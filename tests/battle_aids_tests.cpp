@@ -100,7 +100,7 @@ TEST(BattleAids, SwitchesAreRememberedBesideTheSave) {
         t.frames(20);
         EXPECT_EQ(uiText(t, "aidDanger_text"), "en B15: en B20");
         for (const char* b : {"aidDanger", "aidLog", "aidSpeed", "aidSpeed"}) t.click(b);
-        EXPECT_EQ(uiText(t, "aidSpeed_text"), "en B18: x4");
+        EXPECT_EQ(uiText(t, "aidSpeed_text"), "en B18: ×4");
         std::vector<std::string> warnings;
         PlayerSettings s = loadPlayerSettings(t.data.path(), &warnings);
         EXPECT_TRUE(s.dangerZone && s.battleLog);

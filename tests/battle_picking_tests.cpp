@@ -85,7 +85,7 @@ TEST(BattlePicking, CastableSpellsPerTarget) {
     t.place(4, {5, 3});  // enemy out of reach
     t.click("setCast");
     ASSERT_EQ(b.battleState, BattleState::Cast);
-    EXPECT_EQ(b.uiBattle->spellTextType[1]->text, "Type: Physical");
+    EXPECT_EQ(b.uiBattle->spellTextType[1]->text, "Type:Physical");
 
     struct Case {
         Vec2 tile;

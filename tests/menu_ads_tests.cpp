@@ -76,7 +76,7 @@ TEST(MenuAds, RewardedVideoIsSampledUntilFoundThenPaysOnceForEachReward) {
     EXPECT_EQ(ads.calls().back(), "loadRewardedVideo " + a.rewardedAdUnitId) << "asked again";
     EXPECT_EQ(t.gm().coins, coins + 10);
     EXPECT_EQ(t.recorded().achievements, std::vector<std::string>{"A3"});
-    EXPECT_EQ(t.lastFloating(), "<size=45>10</size> coins added");
+    EXPECT_EQ(t.lastFloating(), "<size=45>10</size> en TXT_COINS_ADDED");
     EXPECT_EQ(t.floating().back()->colorText, RUK_Menu::yellow);
     EXPECT_FALSE(a.adClosedReward);
     EXPECT_FALSE(a.adClosedNoReward);

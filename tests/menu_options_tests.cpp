@@ -177,7 +177,7 @@ TEST(MenuOptions, AccountAnswersAsTheScriptedServiceIsTold) {
     EXPECT_EQ(ui(3, "signSystem")["sprite"], account->logOutButton);
 
     EXPECT_EQ(lastFloating(d[4]),
-              (json{{"text", "Score 18"}, {"color", "#0000FFFF"}, {"parent", "canvasHUD"}}));
+              (json{{"text", "en TXT_SCORE 18"}, {"color", "#0000FFFF"}, {"parent", "canvasHUD"}}));
     EXPECT_EQ(d[4]["account"]["score"], 18);
 
     EXPECT_EQ(ui(5, "imageAccount")["sprite"], account->empty) << "no avatar yet: still waiting";
@@ -208,7 +208,7 @@ TEST(MenuOptions, SignInAnsweredAfterTheMenuHasGoneIsForNobody) {
     ASSERT_EQ(d.size(), 2u);
     EXPECT_TRUE(d[0]["floating"].empty());
     EXPECT_EQ(d[0]["account"]["signinsWaiting"], 1);
-    EXPECT_EQ(lastFloating(d[1])["text"], "Score 0");
+    EXPECT_EQ(lastFloating(d[1])["text"], "en TXT_SCORE 0");
     EXPECT_EQ(t.ui().textButtonAccount->text, "en K5");
 }
 

@@ -58,7 +58,7 @@ TEST(MenuRoster, PurchaseAtThePriceAndOneCoinShort) {
         RUK_UIMenu& ui = t.ui();
         ASSERT_TRUE(ui.frameLocked->activeSelf());
         EXPECT_EQ(ui.statsTextLocked->text,
-                  "en N4 Hero4 with <size=180><color=yellow> 400 </color></size> en N5.");
+                  "en N4 Hero4 en TXT_RECRUIT_WITH <size=180><color=yellow> 400 </color></size> en N5.");
         // Hero 3 is bought with a point to spend; hero 4 has one too but is not bought.
         EXPECT_TRUE(ui.menuImageSkill[2]->enabled);
         EXPECT_FALSE(ui.menuImageSkill[3]->enabled);

@@ -61,7 +61,7 @@ TEST(MenuServices, SignedInPlayerSeesTheWelcomeScoreAndCanSignOut) {
     // The start-up signs in at once on a return: welcome, then the score.
     std::vector<std::string> texts;
     for (auto* f : t.floating()) texts.push_back(f->text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"en K6 Ana", "Score 250"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"en K6 Ana", "en TXT_SCORE 250"}));
     // Shown a frame apart, one stands below the other; the blue score has a light plate.
     auto shown = t.floating();
     EXPECT_GE(shown[0]->object().localPosition().y - shown[1]->object().localPosition().y,

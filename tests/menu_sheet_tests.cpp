@@ -15,7 +15,7 @@ TEST(MenuSheet, FiguresFromTheSavedRecord) {
     const Case cases[] = {
         {1, 0, 5, 3, "90", "40", "0 / 150"},
         {3, 40, 1, 1, "60", "40", "40 / 750"},
-        {10, 0, 0, 0, "150", "100", "Maximum Level Reached."},
+        {10, 0, 0, 0, "150", "100", "en TXT_MAX_LEVEL"},
         {12, 7, 0, 0, "180", "120", "7"},  // past the table (an edited save): no read past it
     };
     for (const auto& c : cases) {
@@ -94,8 +94,8 @@ TEST(MenuSheet, SpellPanelScalesManaAndValueByLevel) {
         std::string typeText;
     };
     const Case cases[] = {
-        {2.3f, 4, 3, "Mana: <size=180>12</size>", "9", SpellType::Throw, "Type: Throw"},
-        {5, 1, 2, "Mana: <size=180>2</size>", "10", SpellType::Heal, "Type: Heal"},
+        {2.3f, 4, 3, "en B5: <size=180>12</size>", "9", SpellType::Throw, "en B6 en B7"},
+        {5, 1, 2, "en B5: <size=180>2</size>", "10", SpellType::Heal, "en B6 en B10"},
     };
     for (const auto& c : cases) {
         Catalogue cat = menu_tests::menuCatalogue();

@@ -74,7 +74,7 @@ TEST(ServicesLocal, MenuSignsInWithTheNameAndSignsOut) {
     t.enter(menu_tests::returning);
     std::vector<std::string> texts;
     for (auto* f : t.floating()) texts.push_back(f->text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"en K6 Ana", "Score 0"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"en K6 Ana", "en TXT_SCORE 0"}));
     EXPECT_EQ(t.ui().imageAccount->sprite, "avatar:Ana");
     t.click("openAccount");
     t.click("signSystem");

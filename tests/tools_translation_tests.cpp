@@ -6,18 +6,24 @@
 //   tab's caption, a spell's name on a later hero's card and sheet, an item's name in the shop
 //   and the inventory, the coins' word in the victory's reward and its offer, an achievement's
 //   name in the games service's list, the rewarded advert's end), naming the screen,
-//   the window and the label, and nothing in English.
+//   the window and the label, and nothing in English;
+// - every screen walked in the pseudo-locale shows only words and names: a letter outside the
+//   brackets is a text written in the code, named with its label.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Ui.h"
+#include "state/rules/Hero.h"
 #include "support/TestWorld.h"
 #include "tools/Pseudo.h"
+#include "tools/ScreenWalk.h"
 #include "tools/Translation.h"
 
 namespace {
@@ -108,6 +114,92 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
     EXPECT_FALSE(has(r, "label textActionMove in English"));
     EXPECT_FALSE(has(r, ", canvasHUD: label charText"))
         << "the HUD's scaled-down numbers have the room of their rectangle";
+}
+
+TEST(Translation, PseudoLeakFindsLettersOutsideTheWords) {
+    const std::vector<std::string> names = {"Wren", "Triad Tactics"};
+    struct Case {
+        const char* text;
+        const char* leak;
+    } cases[] = {
+        {"[Mövé]", ""},
+        {"[HP]: <size=180>37.46 / 120</size>", ""},
+        {"[Rééçrüít] Wren [wíth] <size=180><color=yellow> 900 </color></size> [çöíñs].", ""},
+        {"Triad Tactics", ""},
+        {"+10 : 5 - 3%", ""},
+        {"USE", "USE"},
+        {"<size=45>10</size> coins added", "10 coins added"},
+        {"[Tÿpé:]Physical", "Physical"},
+        {"Score 4321", "Score 4321"},
+        {"Año", "Año"},
+        {"[Báttlé spééd··]: ×2", ""},
+        {"X", ""},
+        {"Xavier", "Xavier"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tools::pseudoLeak(c.text, names), c.leak) << c.text;
+}
+
+TEST(Translation, EveryScreenInThePseudoLocaleShowsOnlyWordsAndNames) {
+    Catalogue cat = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    const std::vector<std::string> leaks = tools::pseudoReport(cat);
+    for (const std::string& leak : leaks) ADD_FAILURE() << leak;
+}
+
+// Every "state|label|text" the walks of the shipped catalogue show in `language`.
+std::set<std::string> shownIn(Language language) {
+    const Catalogue cat = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    testing_support::TempDir dir;
+    std::set<std::string> shown;
+    int n = 0;
+    for (const tools::ScreenWalk& walk : tools::screenWalks()) {
+        engine::World world;
+        tools::startWalk(world, cat, walk, language, 1080, 1920, dir.file(std::to_string(++n)));
+        walk.visit(world, cat, [&](const std::string& state) {
+            for (const auto& o : world.objects())
+                if (const auto* l = o->destroyed() ? nullptr : o->get<engine::Label>())
+                    shown.insert(state + "|" + o->name + "|" + l->text);
+        });
+    }
+    return shown;
+}
+
+TEST(Translation, EnglishTextsReadAsWrittenAndSpanishOnesThroughTheWords) {
+    struct Case {
+        const char* where;  // state|label
+        const char* en;
+        const char* es;
+    } cases[] = {
+        {"the spell cards of hero 1|spellTextType_0", "Type:Physical", "Tipo:Físico"},
+        {"the spell 0 of hero 1|spellTextType", "Type: Physical", "Tipo: Físico"},
+        {"the spell 0 of hero 1|spellTextMana", "Mana: <size=180>1</size>",
+         "Maná: <size=180>1</size>"},
+        {"the sheet of hero 4|statsTextLocked",
+         "Recruit Wren with <size=180><color=yellow> 900 </color></size> coins.",
+         "Recluta a Wren con <size=180><color=yellow> 900 </color></size> monedas."},
+        {"a hero at the highest level|statsTextExpChar", "Maximum Level Reached.",
+         "Nivel máximo alcanzado."},
+        {"a video watched|face", "<size=45>10</size> coins added",
+         "<size=45>10</size> monedas añadidas"},
+        {"a sign-in|face", "Score 4321", "Puntuación 4321"},
+        {"the item mode with a potion chosen|useItem_caption", "USE", "USAR"},
+        {"the first start's language window|frameLanguage_title", "Language / Idioma",
+         "Language / Idioma"},
+        {"the first start's language window|setLanguageButton_text_1", "Español", "Español"},
+    };
+    const std::set<std::string> en = shownIn(Language::en), es = shownIn(Language::es);
+    for (const auto& c : cases) {
+        EXPECT_TRUE(en.count(std::string(c.where) + "|" + c.en)) << c.where << ": " << c.en;
+        EXPECT_TRUE(es.count(std::string(c.where) + "|" + c.es)) << c.where << ": " << c.es;
+    }
+}
+
+TEST(Translation, TheSpellKindsWordsAreTheirNamesInEnglish) {
+    const Catalogue cat = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    for (SpellType t : {SpellType::Throw, SpellType::Physical, SpellType::Shield, SpellType::Heal})
+        for (const RUK_Words& w : cat.wordsList)
+            if (w.name == rules::spellTypeWord(t)) {
+                EXPECT_EQ(w.en, rules::spellTypeName(t));
+            }
 }
 
 #ifdef TRIAD_BIN

@@ -18,21 +18,6 @@ std::string valueText(const char* prefix, float value, float max) {
                        engine::shortFloat(max));
 }
 
-// The word keys of the spell types' names.
-const char* spellTypeWord(SpellType t) {
-    switch (t) {
-        case SpellType::Throw:
-            return "B7";
-        case SpellType::Physical:
-            return "B8";
-        case SpellType::Shield:
-            return "B9";
-        case SpellType::Heal:
-            return "B10";
-    }
-    return "";
-}
-
 float fill(float value, float max) {
     return max != 0 ? value / max : 0;
 }
@@ -113,7 +98,8 @@ void RUK_Battle::loadSpellCharSelected() {
         ui.spellTextName[i]->text = word(s->spellName);
         ui.spellTextMana[i]->text = fmt::format("{}: <size=180>{}</size>", word("B5"),
                                                 rules::spellManaCost(s->manaCost, C->level));
-        ui.spellTextType[i]->text = word("B6") + " " + word(spellTypeWord(s->spellType));
+        // "Type:" and the kind's name with nothing between, as on every card.
+        ui.spellTextType[i]->text = word("B6") + word(rules::spellTypeWord(s->spellType));
     }
 }
 
@@ -144,6 +130,7 @@ void RUK_Battle::setLanguage() {
     put(ui.textMoveButton, "B2");
     put(ui.textEnemyTurn, "B1");
     put(ui.textFailedRetry, "B12");
+    put(ui.textUseItem, "TXT_USE_ITEM");
     for (auto* l : ui.charTextTurn) put(l, "B13");
     for (auto* l : ui.charTextFallen) put(l, "B11");
 }

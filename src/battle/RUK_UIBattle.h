@@ -102,6 +102,7 @@ public:
     std::vector<engine::Color> epicityColorInventory;
     engine::Label* inventoryTextName = nullptr;
     engine::Label* inventoryTextDescription = nullptr;
+    engine::Label* textUseItem = nullptr;  // the use button's caption
     engine::Image* inventorySelector = nullptr;
     std::vector<engine::Image*> inventoryImageItems;
     std::string emptyInventorySlot;
@@ -183,6 +184,7 @@ public:
         c("epicityColorInventory", epicityColorInventory, 3);
         c("inventoryTextName", inventoryTextName);
         c("inventoryTextDescription", inventoryTextDescription);
+        c("textUseItem", textUseItem);
         c("inventorySelector", inventorySelector);
         c("inventoryImageItems", inventoryImageItems, 15);
         c("emptyInventorySlot", emptyInventorySlot);

@@ -96,7 +96,8 @@ void RUK_Menu::updateADS() {
     gameMaster->coins = rules::addCoins(gameMaster->coins, 10);
     closeADS();
     gameMaster->Guardar();
-    showFlotatingText("<size=45>" + std::to_string(10) + "</size> coins added", yellow, 0);
+    showFlotatingText("<size=45>" + std::to_string(10) + "</size> " + word("TXT_COINS_ADDED"),
+                      yellow, 0);
     play(coinsClip);
     admob->adClosedReward = false;
     admob->adClosedNoReward = false;

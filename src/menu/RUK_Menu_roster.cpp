@@ -93,8 +93,8 @@ void RUK_Menu::openChar(int index) {
     } else {
         ui.frameLocked->setActive(true);
         ui.statsTextLocked->text =
-            fmt::format("{} {} with <size=180><color=yellow> {} </color></size> {}.", word("N4"),
-                        h.heroName, h.price, word("N5"));
+            fmt::format("{} {} {} <size=180><color=yellow> {} </color></size> {}.", word("N4"),
+                        h.heroName, word("TXT_RECRUIT_WITH"), h.price, word("N5"));
         ui.statsImageShineLocked->color = ui.epicityColorStronght[size_t(h.heroEpicity)];
     }
     ui.statsAnimatorChar->crossFade("OPEN", 0);

@@ -24,7 +24,7 @@ void RUK_Menu::updateSkillsChar(int index) {
     ui.statsTextLevelChar->text = std::to_string(R.level);
     size_t need = size_t(R.level - 1);
     if (R.level == int(gameMaster->maxLevel))
-        ui.statsTextExpChar->text = "Maximum Level Reached.";
+        ui.statsTextExpChar->text = word("TXT_MAX_LEVEL");
     else if (R.level >= 1 && need < gameMaster->levelsEXP.size())
         ui.statsTextExpChar->text = fmt::format("{} / {}", R.exp, gameMaster->levelsEXP[need]);
     else
@@ -77,8 +77,8 @@ void RUK_Menu::openSpell(int index) {
     ui.spellTextName->text = word(S.spellName);
     ui.spellImageIcon->sprite = S.spellIcon;
     ui.spellTextMana->text =
-        fmt::format("Mana: <size=180>{}</size>", rules::spellManaCost(S.manaCost, L));
-    ui.spellTextType->text = std::string("Type: ") + rules::spellTypeName(S.spellType);
+        fmt::format("{}: <size=180>{}</size>", word("B5"), rules::spellManaCost(S.manaCost, L));
+    ui.spellTextType->text = word("B6") + " " + word(rules::spellTypeWord(S.spellType));
     ui.spellTextDescription->text =
         fmt::format("{} <size=180>{}</size>{}", word(S.descriptionBefore),
                     rules::shownSpellValue(S.value, L), word(S.descriptionAfter));

@@ -65,9 +65,9 @@ void AdvertPanel::frame() {
     if (video) {
         const float total = client->options().rewardedSeconds;
         const float left = client->secondsLeft();
-        countdown->text =
-            counting ? fmt::format("{} {} s", word("AD_REWARD_IN"), int(std::ceil(left - 1e-4f)))
-                     : word("AD_EARNED");
+        countdown->text = counting ? fmt::format("{} {} {}", word("AD_REWARD_IN"),
+                                                 int(std::ceil(left - 1e-4f)), word("TXT_SECONDS"))
+                                   : word("AD_EARNED");
         countdownBar->fillAmount = total > 0 ? 1 - left / total : 1;
         closeNote->text = word("AD_EARLY");
     }

@@ -44,7 +44,9 @@ void RUK_GoogleAccount::getScores() {
     client().loadScores(leaderboardId, [self](int64_t value) {
         if (!self) return;
         self->score = int(value);
-        self->menu->showFlotatingText("Score " + std::to_string(value), AccountMenu::blue, 0);
+        self->menu->showFlotatingText(
+            self->menu->accountWord("TXT_SCORE") + " " + std::to_string(value), AccountMenu::blue,
+            0);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,19 +15,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "battle/RUK_Battle.h"
-#include "battle/RUK_HeroBoard.h"
-#include "engine/Animator.h"
 #include "engine/Ui.h"
 #include "front/render/Renderer.h"
-#include "menu/RUK_Menu.h"
-#include "scenes/BattleScene.h"
-#include "scenes/menu/ServiceScreens.h"
-#include "services/RUK_Admob.h"
-#include "services/RUK_GoogleAccount.h"
-#include "state/RUK_GameMaster.h"
-#include "state/Services.h"
-#include "tools/BattleWorld.h"
+#include "state/Names.h"
+#include "tools/Pseudo.h"
+#include "tools/ScreenWalk.h"
 
 namespace tools {
 
@@ -45,159 +38,18 @@ std::vector<std::string> untranslatedWords(const std::string& dir) {
             return w.contains(key) && w[key].is_string() ? w[key].get<std::string>() : "";
         };
         const std::string en = textOf("en");
+        const std::string name = w["name"].get<std::string>();
+        const auto& same = names::sameWords();
+        if (std::find(same.begin(), same.end(), name) != same.end()) continue;
         if (!en.empty() && en == textOf("es"))
-            out.push_back(
-                fmt::format("{}: word \"{}\": the Spanish text is the English one: \"{}\"", path,
-                            w["name"].get<std::string>(), en));
+            out.push_back(fmt::format(
+                "{}: word \"{}\": the Spanish text is the English one: \"{}\"", path, name, en));
     }
     return out;
 }
 
-namespace {
-
-// The window or canvas a label belongs to: its nearest ancestor that opens and closes, or the
-// canvas it is drawn on.
-std::string windowOf(const engine::Object& o) {
-    for (const engine::Object* p = o.parent(); p; p = p->parent())
-        if (p->get<engine::Animator>() || p->get<engine::Canvas>()) return p->name;
-    return "(no canvas)";
-}
-
-// Runs the world for `seconds` of game time, as the screens put their texts in place.
-void play(engine::World& world, float seconds) {
-    for (int i = 0; i < int(seconds * 60); ++i) world.step({}, 1.0f / 60);
-}
-
-// A screen is built, then taken through what changes its texts, `measure` called at each
-// state; "" or why it cannot be shown.
-using Measure = std::function<void()>;
-struct Screen {
-    const char* name;
-    std::string (*visit)(engine::World& world, const Catalogue& catalogue, const Measure& measure);
-    const char* services = "scripted";
-};
-
-// Every hero's spell cards, three heroes a battle (the last party filled up from the first),
-// each hero's turn in order; then a battle won and one lost.
-std::string visitBattle(engine::World& world, const Catalogue& catalogue, const Measure& measure) {
-    const auto& heroes = catalogue.charList;
-    // Level 0 with up to three heroes from catalogue position `first` on, wrapping round.
-    auto enter = [&](size_t first) {
-        std::vector<int> party;
-        for (size_t k = 0; k < heroes.size() && party.size() < 3; ++k)
-            party.push_back(heroes[(first + k) % heroes.size()].id);
-        std::string error = scenes::prepareBattle(world, 0, party);
-        if (error.empty()) world.loadSceneNow("MAIN");
-        return std::pair{party, error};
-    };
-    for (size_t first = 0; first < heroes.size(); first += 3) {
-        auto [party, error] = enter(first);
-        if (!error.empty()) return error;
-        play(world, 2.5f);
-        measure();
-        // The cards show the acting hero's spells in the attack mode: each hero in turn.
-        RUK_Battle* battle = world.findComponent<RUK_Battle>();
-        for (size_t turn = 0; battle && turn < party.size(); ++turn) {
-            if (turn > 0) {
-                battle->PASS();
-                play(world, 0.5f);
-            }
-            battle->setCast();
-            play(world, 0.1f);
-            measure();
-        }
-    }
-    // The victory window with its reward, then the defeat window, of the first party.
-    for (HeroType fallen : {HeroType::Enemy, HeroType::Hero}) {
-        if (std::string error = enter(0).second; !error.empty()) return error;
-        play(world, 0.1f);
-        // A video ready, so the victory also offers to double its reward.
-        if (auto* ads = world.findComponent<AdsController>()) ads->adIsReady = true;
-        for (auto* body : world.findComponents<RUK_HeroBoard>())
-            if (body->type == fallen) body->health = 0;
-        play(world, 7.0f);
-        measure();
-    }
-    return "";
-}
-
-// The menu, every hero's sheet and spells, every item's purchase question and description,
-// every map section's name.
-std::string visitMenu(engine::World& world, const Catalogue& catalogue, const Measure& measure) {
-    world.loadSceneNow("MENU");
-    play(world, 2.5f);
-    measure();
-    RUK_Menu* menu = world.findComponent<RUK_Menu>();
-    RUK_GameMaster* gm = RUK_GameMaster::gameMaster;
-    if (!menu || !gm) return "no menu";
-    for (size_t h = 0; h < gm->charList.size(); ++h) {
-        menu->openChar(int(h));
-        measure();
-        for (int s = 0; s < 3; ++s) {
-            menu->openSpell(s);
-            measure();
-        }
-    }
-    for (size_t i = 0; i < gm->itemList.size(); ++i) {
-        menu->openShopAuxiliar(int(i));
-        measure();
-    }
-    const size_t slots = gm->inventory.size();
-    for (size_t first = 0; first < catalogue.itemList.size() && slots > 0; first += slots) {
-        for (size_t k = 0; k < slots; ++k)
-            gm->inventory[k] =
-                first + k < catalogue.itemList.size() ? catalogue.itemList[first + k].id : 0;
-        menu->openInventory();
-        for (size_t k = 0; k < slots; ++k) {
-            menu->selectItemInventory(int(k));
-            measure();
-        }
-    }
-    for (size_t section = 0; section < gm->levelInfo.size(); ++section) {
-        menu->levelPosition(int(section));
-        measure();
-    }
-    return "";
-}
-
-// The shipped services' own screens over the menu: the achievement list, the leaderboard, each
-// achievement's unlock notice, and the house adverts (a video counting down, then rewarded,
-// and an interstitial).
-std::string visitServices(engine::World& world, const Catalogue&, const Measure& measure) {
-    world.loadSceneNow("MENU");
-    play(world, 2.5f);
-    auto* screens = world.findComponent<scenes::menu::ServiceScreens>();
-    auto* account = world.findComponent<RUK_GoogleAccount>();
-    auto* admob = world.findComponent<RUK_Admob>();
-    if (!screens || !account || !admob) return "no games service or advertising controller";
-    screens->openAchievements();
-    play(world, 0.3f);
-    measure();
-    screens->openLeaderboard();
-    play(world, 0.3f);
-    measure();
-    for (const std::string& id : account->achievementIds) account->reportAchievement(id);
-    for (size_t n = 0; n < account->achievementIds.size(); ++n) {
-        play(world, scenes::menu::ServiceScreens::kNoticeSeconds + 0.1f);
-        measure();
-    }
-    admob->ShowRewardedVideo();
-    play(world, 0.5f);
-    measure();
-    play(world, 30.0f);
-    measure();
-    admob->ClickInterstitial();
-    play(world, 0.5f);
-    measure();
-    return "";
-}
-
-}  // namespace
-
 std::vector<std::string> fitReport(const Catalogue& catalogue) {
     std::vector<std::string> r;
-    const Screen screens[] = {
-        {"MAIN", visitBattle}, {"MENU", visitMenu}, {"MENU", visitServices, "local"}};
     // The local games service keeps its profile in a folder of its own, gone afterwards.
     const std::filesystem::path profiles = std::filesystem::temp_directory_path() /
                                            fmt::format("triad-fit-{}", std::random_device{}());
@@ -219,29 +71,18 @@ std::vector<std::string> fitReport(const Catalogue& catalogue) {
             throw std::runtime_error(
                 fmt::format("cannot make an offscreen renderer: {}", SDL_GetError()));
         front::Renderer renderer(offscreen.renderer(), catalogue.dir);
-        for (const Screen& screen : screens) {
+        for (const ScreenWalk& screen : screenWalks()) {
             for (auto [language, languageName] : languages) {
                 engine::World world;
-                world.log.setEcho(false);
-                world.screenWidth = w;
-                world.screenHeight = h;
-                const std::filesystem::path folder =
-                    profiles / fmt::format("{}-{}-{}", w, languageName, screen.services);
-                std::filesystem::create_directories(folder);
-                world.platform.dataFolder = folder.string();
-                world.platform.playerName = "Player";
-                RUK_GameMaster& gm =
-                    startGameMaster(world, catalogue, 1.0f / 60, Files::Untouched, screen.services);
-                // As a player who chose the language at the first start.
-                gm.language = language;
-                gm.languageSelection = int(language);
-                gm.languageSaved = true;
+                startWalk(world, catalogue, screen, language, w, h,
+                          (profiles / fmt::format("{}-{}-{}", w, languageName, screen.services))
+                              .string());
                 // Each label's text is measured once, at the first state that shows it.
                 std::set<std::string> measured;
                 // Copies: a lambda may not capture structured bindings in every compiler here.
                 const int sw = w, sh = h;
                 const char* lang = languageName;
-                auto measure = [&] {
+                auto measure = [&](const std::string&) {
                     for (const auto& o : world.objects()) {
                         const engine::Label* label =
                             o->destroyed() ? nullptr : o->get<engine::Label>();
@@ -256,23 +97,103 @@ std::vector<std::string> fitReport(const Catalogue& catalogue) {
                         // Half a pixel of rounding either way is no overflow.
                         if (fit.textW <= fit.rectW + 1 && fit.textH <= fit.rectH + 1) continue;
                         if (!named
-                                 .insert(fmt::format("{}/{}/{}/{}", screen.name, o->name, lang,
+                                 .insert(fmt::format("{}/{}/{}/{}", screen.scene, o->name, lang,
                                                      label->text))
                                  .second)
                             continue;
                         r.push_back(fmt::format(
                             "{} at {}x{}, {}: label {} in {}: \"{}\" takes {}x{} px, its "
                             "rectangle is {}x{}",
-                            screen.name, sw, sh, windowOf(*o), o->name, lang, label->text,
+                            screen.scene, sw, sh, windowOf(*o), o->name, lang, label->text,
                             int(std::lround(fit.textW)), int(std::lround(fit.textH)),
                             int(std::lround(fit.rectW)), int(std::lround(fit.rectH))));
                     }
                 };
                 if (std::string error = screen.visit(world, catalogue, measure); !error.empty())
                     r.push_back(
-                        fmt::format("{} at {}x{}: cannot be shown: {}", screen.name, w, h, error));
+                        fmt::format("{} at {}x{}: cannot be shown: {}", screen.scene, w, h, error));
             }
         }
+    }
+    return r;
+}
+
+namespace {
+
+// A letter of a Latin, Greek or Cyrillic script, the code point starting at `text[i]`, whose
+// length goes into `len`; signs such as "×", "·" and "…" are no letters.
+bool letterAt(const std::string& text, size_t i, size_t& len) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    len = 1;
+    if (c < 0x80) return std::isalpha(c) != 0;
+    uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0)
+        len = 2, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0)
+        len = 3, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0)
+        len = 4, cp = c & 0x07;
+    else
+        return false;
+    for (size_t k = 1; k < len && i + k < text.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) || (cp >= 0x370 && cp <= 0x52F);
+}
+
+}  // namespace
+
+std::string pseudoLeak(const std::string& text, const std::vector<std::string>& names) {
+    const std::string shown = engine::stripRichText(text);
+    const auto& signs = names::signs();
+    if (std::find(signs.begin(), signs.end(), shown) != signs.end()) return "";
+    // Outside the brackets only what no word holds: figures, signs and names.
+    std::string outside;
+    int depth = 0;
+    for (char c : shown) {
+        if (c == '[') ++depth;
+        if (depth == 0) outside += c;
+        if (c == ']' && depth > 0) --depth;
+    }
+    for (const std::string& name : names)
+        for (size_t at; !name.empty() && (at = outside.find(name)) != std::string::npos;)
+            outside.replace(at, name.size(), " ");
+    for (size_t i = 0, len = 1; i < outside.size(); i += len)
+        if (letterAt(outside, i, len)) return outside;
+    return "";
+}
+
+std::vector<std::string> pseudoReport(const Catalogue& catalogue) {
+    Catalogue pseudo = catalogue;
+    pseudoLocalize(pseudo);
+    const std::vector<std::string> names = names::shownNames(catalogue, "Player");
+    std::vector<std::string> r;
+    std::set<std::string> named;
+    const std::filesystem::path profiles = std::filesystem::temp_directory_path() /
+                                           fmt::format("triad-pseudo-{}", std::random_device{}());
+    struct Gone {
+        std::filesystem::path p;
+        ~Gone() {
+            std::error_code ec;
+            std::filesystem::remove_all(p, ec);
+        }
+    } gone{profiles};
+    int n = 0;
+    for (const ScreenWalk& screen : screenWalks()) {
+        engine::World world;
+        startWalk(world, pseudo, screen, Language::en, 1080, 1920,
+                  (profiles / std::to_string(++n)).string());
+        auto look = [&](const std::string& state) {
+            for (const auto& o : world.objects()) {
+                const engine::Label* label = o->destroyed() ? nullptr : o->get<engine::Label>();
+                if (!label || label->text.empty() || !label->enabled) continue;
+                std::string leak = pseudoLeak(label->text, names);
+                if (leak.empty() || !named.insert(o->name + "|" + label->text).second) continue;
+                r.push_back(fmt::format("{}, {} ({}): label {} shows \"{}\", written in the code",
+                                        screen.scene, windowOf(*o), state, o->name, label->text));
+            }
+        };
+        if (std::string error = screen.visit(world, pseudo, look); !error.empty())
+            r.push_back(fmt::format("{}: cannot be shown: {}", screen.scene, error));
     }
     return r;
 }

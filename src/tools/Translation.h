@@ -11,13 +11,23 @@
 namespace tools {
 
 // The words of `dir`/words.json whose Spanish text is the English one, one line each naming
-// the word. Names may rightly be so, hence only warnings.
+// the word. Names may rightly be so, hence only warnings, and none for the words that
+// names::sameWords() lists.
 std::vector<std::string> untranslatedWords(const std::string& dir);
 
-// The battle (level 0, the first three heroes) and the menu, each started in English and in
-// Spanish on a 1080x1920 screen, and every label with a text measured: one line per label that
-// does not fit, naming the screen, the window and the label. Throws std::runtime_error when no
-// renderer can be made.
+// Every walk of screenWalks(), in English and in Spanish at 1080x1920 and 540x960, every label
+// with a text measured at each state: one line per label that does not fit, naming the screen,
+// the window and the label. Throws std::runtime_error when no renderer can be made.
 std::vector<std::string> fitReport(const Catalogue& catalogue);
+
+// What of `text` stands outside the pseudo-locale's brackets and is not a figure, a sign or
+// one of `names`: letters written in the code ("" when there are none). Rich-text tags are
+// left out.
+std::string pseudoLeak(const std::string& text, const std::vector<std::string>& names);
+
+// Every screen of screenWalks() in the pseudo-locale made from `catalogue`, at each state of
+// its walk: one line per label whose text holds letters outside the brackets that are no
+// name (names::shownNames), naming the screen, the window, the state and the label.
+std::vector<std::string> pseudoReport(const Catalogue& catalogue);
 
 }  // namespace tools

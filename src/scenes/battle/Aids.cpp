@@ -157,7 +157,7 @@ private:
             switchLabels[i]->text =
                 fmt::format("{}: {}", word(keys[i]), word(on[i] ? "B19" : "B20"));
         if (switchLabels.size() > 4)
-            switchLabels[4]->text = fmt::format("{}: x{}", word("B18"), settings.battleSpeed);
+            switchLabels[4]->text = fmt::format("{}: ×{}", word("B18"), settings.battleSpeed);
     }
 
     // While the player has nothing to decide (an enemy acts, a hero walks or casts, a spell

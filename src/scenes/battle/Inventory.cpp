@@ -31,7 +31,7 @@ void buildInventory(Hud& h) {
     auto& use = action(
         w, "useItem", &itemFrame, centred({320, -120}, {300, 110}),
         [b = &h.battle] { b->useItem(); }, "button_green");
-    caption(w, "useItem_caption", &use.object(), fill(), 36).text = "USE";
+    ui.textUseItem = &caption(w, "useItem_caption", &use.object(), fill(), 36);
 }
 
 }  // namespace scenes::battle

@@ -9,6 +9,7 @@
 #include "engine/Sound.h"
 #include "menu/LastParty.h"
 #include "scenes/menu/MenuBuild.h"
+#include "state/Names.h"
 
 namespace scenes::menu {
 
@@ -95,7 +96,7 @@ void buildMainScreen(MenuBuild& b) {
     b.text("openADS_plus", &ads.object(), centred({24, 0}, {90, 90}), 40).text = "+10";
 
     // Results of the last battle, and the party's three places.
-    b.text("Text_Info_Battle", &hud, centred({-150, 720}, {700, 90}), 44).text = "Triad Tactics";
+    b.text("Text_Info_Battle", &hud, centred({-150, 720}, {700, 90}), 44).text = names::kGameTitle;
     // Beside the party's places, under the removal prompt that may cover it.
     auto& lastParty = hud.add<LastParty>();
     lastParty.menu = &m;

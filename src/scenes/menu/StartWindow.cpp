@@ -29,10 +29,16 @@ void buildLanguageWindow(MenuBuild& b) {
     Window win =
         b.window("frameLanguage", &b.ui.canvasFrames->object(), {860, 620}, {0, 0}, nullptr);
     b.ui.frameLanguage = win.root;
+    // Shown before a language is chosen: each language is offered in its own words.
+    auto wordIn = [&](const char* key, Language lang) {
+        for (const RUK_Words& word : b.c.wordsList)
+            if (word.name == key) return lang == Language::es ? word.es : word.en;
+        return std::string("empty");
+    };
     b.text("frameLanguage_title", win.panel, centred({0, 200}, {760, 120}), 50).text =
-        "Language / Idioma";
-    // Each language is offered in its own words.
-    const char* names[2] = {"English", "Español"};
+        wordIn("TXT_LANGUAGE", Language::en) + " / " + wordIn("TXT_LANGUAGE", Language::es);
+    const std::string names[2] = {wordIn("TXT_LANGUAGE_NAME", Language::en),
+                                  wordIn("TXT_LANGUAGE_NAME", Language::es)};
     for (int i = 0; i < 2; ++i) {
         auto& btn = b.action(
             "setLanguageButton_" + std::to_string(i), win.panel,

@@ -860,6 +860,11 @@ const std::vector<std::string>& requiredWordKeys() {
         range('N', 1, 9);
         for (const char* s : {"T5", "T9", "T10", "U1"}) k.push_back(s);
         for (const char* s : {"notice_save", "notice_folder"}) k.push_back(s);  // system notices
+        // The texts around figures and names, and the language window's.
+        for (const char* s : {"TXT_USE_ITEM", "TXT_MAX_LEVEL", "TXT_RECRUIT_WITH",
+                              "TXT_COINS_ADDED", "TXT_SCORE", "TXT_SECONDS", "TXT_LANGUAGE",
+                              "TXT_LANGUAGE_NAME"})
+            k.push_back(s);
         return k;
     }();
     return keys;

@@ -35,6 +35,20 @@ const char* spellTypeName(SpellType type) {
     return "";
 }
 
+const char* spellTypeWord(SpellType type) {
+    switch (type) {
+        case SpellType::Throw:
+            return "B7";
+        case SpellType::Physical:
+            return "B8";
+        case SpellType::Shield:
+            return "B9";
+        case SpellType::Heal:
+            return "B10";
+    }
+    return "";
+}
+
 ArtifactBonus artifactBonuses(const std::vector<int32_t>& artifacts,
                               const std::vector<RUK_Item>& itemList) {
     ArtifactBonus b;

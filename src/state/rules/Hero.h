@@ -22,6 +22,9 @@ int64_t shownSpellValue(float value, int32_t level);
 // The member's name, shown to the player as it is (not localized): "Throw", "Physical",
 // "Shield", "Heal".
 const char* spellTypeName(SpellType type);
+// The key of the word that shows the kind's name: its English text is the member's name, and
+// the Spanish game shows it in Spanish.
+const char* spellTypeWord(SpellType type);
 
 struct ArtifactBonus {
     float critical = 0;
