@@ -86,6 +86,15 @@ std::string visitBattleModes(engine::World& world, const Catalogue& catalogue, c
     playFor(world, 2.5f);
     RUK_Battle* battle = world.findComponent<RUK_Battle>();
     if (!battle) return "no battle";
+    // Every aid on (they start off): the forecast, the danger zone, the turn order, the log.
+    battle->openPause();
+    playFor(world, 0.2f);
+    for (const char* aid : {"aidForecast", "aidDanger", "aidTurnOrder", "aidLog"})
+        if (std::string error = world.click(aid); !error.empty()) return error;
+    playFor(world, 0.1f);
+    look("the aids switched on");
+    battle->closePause();
+    playFor(world, 0.5f);
     battle->setMove();
     playFor(world, 0.1f);
     look("the move mode");
