@@ -48,23 +48,22 @@ void RUK_Battle::showValue(engine::Label& label, const char* key, float value, f
 
 void RUK_Battle::updateUIChar() {
     RUK_UIBattle& ui = *uiBattle;
-    const rules::BattleView v = view();
     // Panel i shows the i-th hero placed (the heroes come first in the turn order); the panel
     // of one taken out of the battle keeps what it last showed.
     for (size_t i = 0; i < 3; ++i) {
-        const rules::Combatant* k = v.at(int32_t(i));
+        const RUK_HeroBoard* k = combatant(int(i));
         if (!k || k->type != HeroType::Hero) continue;
-        const rules::Combatant& c = *k;
+        const RUK_HeroBoard& c = *k;
         showValue(*ui.charTextHealth[i], "B3", c.health, c.maxHealth, m_shownHealth[i]);
         showValue(*ui.charTextMana[i], "B4", c.mana, c.maxMana, m_shownMana[i]);
         ui.charImageBarHealth[i]->fillAmount = fill(c.health, c.maxHealth);
         ui.charImageBarMana[i]->fillAmount = fill(c.mana, c.maxMana);
     }
     if (const RUK_HeroBoard* t = charBoardTarget.empty() ? nullptr : charBoardTarget[0].get();
-        t && v.isEnemy(t->id))
+        t && t->type == HeroType::Enemy)
         showStats(*t);
     // During an enemy's turn the panel shows the acting enemy, whatever was picked before.
-    if (RUK_HeroBoard* C = acting(); C && v.isEnemy(C->id)) showStats(*C);
+    if (RUK_HeroBoard* C = acting(); C && C->type == HeroType::Enemy) showStats(*C);
 }
 
 void RUK_Battle::showStats(const RUK_HeroBoard& c) {

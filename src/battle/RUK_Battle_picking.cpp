@@ -1,4 +1,6 @@
 // Tile picking: a touch becomes the target tile; the move and spell areas; the acting tile.
+#include <algorithm>
+
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_UIBattle.h"
@@ -91,8 +93,13 @@ bool RUK_Battle::isSpellArea() const {
 }
 
 void RUK_Battle::setTarget(engine::Vec2 target) {
-    // Marked once whoever stands there: a corpse under the acting combatant changes nothing.
-    if (!view().standingOn(target)) return;
+    // Every frame: the list itself, rather than a view built for one question. Marked once
+    // whoever stands there; one taken out of the battle stands nowhere.
+    const bool someone = std::any_of(charBoardList.begin(), charBoardList.end(), [&](auto& k) {
+        const RUK_HeroBoard* c = k.get();
+        return c && c->myPos == target;
+    });
+    if (!someone) return;
     int i = getTransformByVector2(target);
     if (i < 0) return;
     if (auto* sr = boardPositions[size_t(i)]->get<engine::SpriteRenderer>())

@@ -50,9 +50,14 @@ void RUK_Level::randItemLoot() {
 void RUK_Level::levelFinalizedUpdater() {
     heroAliveCounter = 0;
     enemyAliveCounter = 0;
-    const rules::BattleView v = battle->view();
-    for (const rules::Combatant& c : v.heroes()) heroAliveCounter += c.isAlive ? 1 : 0;
-    for (const rules::Combatant& c : v.enemies()) enemyAliveCounter += c.isAlive ? 1 : 0;
+    // Every frame: the list itself. One taken out of the battle is not among the living.
+    for (const RUK_HeroBoard* c : battle->charBoardList) {
+        if (!c || !c->isAlive) continue;
+        if (c->type == HeroType::Hero)
+            ++heroAliveCounter;
+        else
+            ++enemyAliveCounter;
+    }
 }
 
 std::string RUK_Level::clockText() const {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -239,11 +240,14 @@ private:
         // it cost twice the rest of the battle's frame, so it is asked again only when they
         // change.
         std::vector<float> key;
-        const rules::BattleView v = battle->view();
-        if (settings.dangerZone && ai) {
-            for (const auto& column : v.board())
+        const bool on = settings.dangerZone && ai;
+        // Built only while the zone is shown: this is asked every frame.
+        std::optional<rules::BattleView> v;
+        if (on) {
+            v.emplace(battle->view());
+            for (const auto& column : v->board())
                 for (int32_t k : column) key.push_back(float(k));
-            for (const rules::Combatant& c : v.combatants()) {
+            for (const rules::Combatant& c : v->combatants()) {
                 const engine::Vec3 p = c.world;
                 key.insert(key.end(), {float(c.index), c.isAlive ? 1.0f : 0.0f, c.myPos.x,
                                        c.myPos.y, p.x, p.y, p.z});
@@ -253,8 +257,8 @@ private:
         m_zoneShown = true;
         m_zoneKey = std::move(key);
         std::vector<bool> hit(danger.size(), false);
-        if (settings.dangerZone && ai)
-            for (Vec2 t : ai->dangerZone(v)) {
+        if (on)
+            for (Vec2 t : ai->dangerZone(*v)) {
                 size_t k = size_t(int(t.x) * rows + int(t.y));
                 if (t.x >= 0 && t.y >= 0 && int(t.y) < rows && k < hit.size()) hit[k] = true;
             }
