@@ -58,6 +58,7 @@ TEST(MenuLevels, MapSectionsMoveTheSelectorAndNameTheBattlesSection) {
     EXPECT_EQ(ui.textSplashLevel->text, "en SEC_B");
     EXPECT_EQ(ui.splashLevelAnimator->current(), "CRYPT");
     EXPECT_FLOAT_EQ(ui.splashLevelAnimator->transition(), 0.5f);
+    EXPECT_EQ(ui.imageSplashLevel->sprite, "map_crypt");
     EXPECT_EQ(ui.imageSplashSelector->localPosition(), engine::Vec3(0, -575, 0));
     t.menu().levelPosition(9);  // no such section: nothing changes
     EXPECT_EQ(t.gm().indexLevelBloque, 1);

@@ -2,38 +2,15 @@
 // coloured by its type and covered by a lock until unlocked, the section selector; and the
 // loading panel (frameLoading) with its bar and tip.
 #include <algorithm>
-#include <cctype>
 
 #include <fmt/format.h>
 
+#include "menu/SplashPicture.h"
 #include "scenes/menu/MenuBuild.h"
 
 namespace scenes::menu {
 
 using engine::Object;
-
-namespace {
-
-// The section splash shows the picture of the state its animator is in ("MEADOWS" shows
-// map_meadows).
-class SplashPicture : public engine::Component {
-public:
-    engine::Animator* anim = nullptr;
-    engine::Image* image = nullptr;
-    void frame() override {
-        if (anim->current() == m_shown) return;
-        m_shown = anim->current();
-        std::string s = m_shown;
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](unsigned char ch) { return char(std::tolower(ch)); });
-        image->sprite = s.empty() ? "" : "map_" + s;
-    }
-
-private:
-    std::string m_shown = "?";
-};
-
-}  // namespace
 
 void buildLevelWindow(MenuBuild& b) {
     engine::World& w = b.w;
