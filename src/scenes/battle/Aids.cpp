@@ -376,11 +376,11 @@ void buildAids(Hud& h, RUK_AI& ai, engine::Object& board) {
     for (size_t i = 0; i < ui.spellTextType.size(); ++i) {
         Object* card = ui.spellTextType[i]->object().parent();
         auto& f = caption(w, fmt::format("spellTextForecast_{}", i), card,
-                          centred({0, -70}, {310, 44}), 28, {1, 0.9f, 0.55f, 1});
+                          centred({0, -95}, {310, 60}), 28, {1, 0.9f, 0.55f, 1});
         f.raycastTarget = false;
         aids.forecast.push_back(&f);
         auto& plate = image(w, fmt::format("spellShortMana_{}", i), card,
-                            centred({0, -22}, {318, 46}), "panel", kPlate);
+                            centred({0, -40}, {318, 50}), "panel", kPlate);
         plate.raycastTarget = false;
         aids.shortManaText.push_back(&caption(w, fmt::format("spellShortManaText_{}", i),
                                               &plate.object(), fill(), 22, {1, 0.6f, 0.55f, 1}));

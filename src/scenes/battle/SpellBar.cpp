@@ -17,19 +17,19 @@ void buildSpellBar(Hud& h) {
     for (int i = 0; i < 3; ++i) {
         float x = -350.0f + 350 * i;
         auto& b = action(
-            w, fmt::format("SPELL_{}", i), &castFrame, centred({x, -30}, {330, 190}),
+            w, fmt::format("SPELL_{}", i), &castFrame, centred({x, -50}, {330, 280}),
             [b = &h.battle, i] { b->SPELL(i); }, "panel");
         engine::Object& o = b.object();
         ui.spellImageIcon.push_back(
-            &image(w, fmt::format("spellImageIcon_{}", i), &o, centred({-105, 30}, {100, 100})));
+            &image(w, fmt::format("spellImageIcon_{}", i), &o, centred({-105, 60}, {100, 100})));
         ui.spellTextName.push_back(&caption(w, fmt::format("spellTextName_{}", i), &o,
-                                            centred({50, 57}, {210, 70}), 30, kText,
+                                            centred({50, 80}, {210, 100}), 30, kText,
                                             engine::TextAnchor::MiddleLeft));
         ui.spellTextMana.push_back(&sized(w, fmt::format("spellTextMana_{}", i), &o,
-                                          centred({50, 5}, {210, 50}), 18, {0.55f, 0.75f, 1, 1},
+                                          centred({50, 10}, {210, 50}), 18, {0.55f, 0.75f, 1, 1},
                                           engine::TextAnchor::MiddleLeft));
         ui.spellTextType.push_back(&caption(w, fmt::format("spellTextType_{}", i), &o,
-                                            centred({0, -70}, {300, 44}), 26, kDim));
+                                            centred({0, -95}, {300, 60}), 26, kDim));
         for (auto* l : {ui.spellTextName.back(), ui.spellTextMana.back(), ui.spellTextType.back()})
             l->raycastTarget = false;
     }
