@@ -4,8 +4,10 @@
 // - the end-of-turn cast timer: 1 s in one column, 3 s six units across
 // - the hero panel texts and fills (37.456 of 120); the enemy panel; setLanguage; exit
 // - the panels follow a value, the language and the enemy shown as they change, frame by frame
+// - a floating text rises and fades out on its plate
 #include <gtest/gtest.h>
 
+#include "battle/FloatUp.h"
 #include "fixtures/battle/BattleWorld.h"
 
 using battle_tests::BattleWorld;
@@ -169,4 +171,22 @@ TEST(BattleHud, PanelsFollowEveryChange) {
     t.gm().language = Language::en;
     t.frames(1);
     EXPECT_EQ(ui.textNameStats->text, "Slime Lv - <size=180>2</size>");
+}
+
+TEST(BattleHud, AFloatingTextRisesAndFadesOnItsPlate) {
+    BattleWorld t;
+    t.enter(0);
+    t.click("MOVE");  // refused: no target
+    const std::vector<RUK_Text*> texts = t.world.findComponents<RUK_Text>();
+    ASSERT_EQ(texts.size(), 1u);
+    engine::Object& o = texts[0]->object();
+    const FloatUp& up = *o.get<FloatUp>();
+    const float y = o.localPosition().y;
+    t.seconds(1.0f);
+    EXPECT_EQ(up.label->color.a, 1);
+    EXPECT_NEAR(o.localPosition().y - y, 90, 3);  // 90 a second
+    EXPECT_GT(up.plate->object().rect.sizeDelta.x, 0);
+    t.seconds(0.6f);  // 0.4 s into its 0.8 s fade
+    EXPECT_NEAR(up.label->color.a, 0.5f, 0.05f);
+    EXPECT_NEAR(up.plate->color.a, 0.92f * up.label->color.a, 1e-5f);
 }

@@ -1,7 +1,7 @@
 // The battle's templates: the tile, one combatant per look, the spell effects and the two
 // floating texts, with the presentation the templates carry (no game rules).
-#include <algorithm>
 
+#include "battle/FloatUp.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Particle.h"
 #include "battle/RUK_SpellBoard.h"
@@ -15,27 +15,8 @@
 namespace scenes::battle {
 
 using engine::Object;
-using engine::Vec3;
 
 namespace {
-
-// A floating text rises and fades out over its two seconds, on a dark plate of its own width so
-// it reads on any ground and over any effect.
-class FloatUp : public engine::Component {
-public:
-    engine::Label* label = nullptr;
-    engine::Image* plate = nullptr;
-    float age = 0;
-    void frame() override {
-        float dt = world().time.deltaTime;
-        age += dt;
-        Vec3 p = object().localPosition();
-        object().setLocalPosition({p.x, p.y + 90 * dt, p.z});
-        if (age > 1.2f) label->color.a = std::max(0.0f, 1 - (age - 1.2f) / 0.8f);
-        plate->object().rect.sizeDelta = floatingTextExtent(label->text, label->fontSize);
-        plate->color.a = 0.92f * label->color.a;
-    }
-};
 
 void registerTile(engine::World& world, const BattleSettings& s) {
     const float distance = s.distance;
