@@ -11,12 +11,35 @@
 "use strict";
 
 (function () {
+  // The page's own words, in English and Spanish from the catalogue (web/words.mjs writes them
+  // in), shown in the player's language: the game's once it has told it, else the one it told
+  // on an earlier visit, else the browser's.
+  var pageWords = {};  // the page's words, written in by web/words.mjs
+  var toldLanguage = "";
+  function pageLanguage() {
+    if (toldLanguage) return toldLanguage;
+    var kept = null;
+    try { kept = localStorage.getItem("triad.language"); } catch (e) { kept = null; }
+    if (kept === "en" || kept === "es") return kept;
+    return /^es\b/i.test(navigator.language || "") ? "es" : "en";
+  }
+  function say(key) {
+    return (pageWords[pageLanguage()] || {})[key] || (pageWords.en || {})[key] || key;
+  }
+  function languageTold(language) {
+    if (language !== "en" && language !== "es") return;
+    toldLanguage = language;
+    document.documentElement.lang = language;
+    try { localStorage.setItem("triad.language", language); } catch (e) { /* not kept */ }
+  }
   var cover = document.getElementById("cover");
   var fill = document.getElementById("fill");
   var statusLine = document.getElementById("status");
   var message = document.getElementById("message");
   var notice = document.getElementById("notice");
   var stderr = [];
+  document.documentElement.lang = pageLanguage();
+  statusLine.textContent = say("WEB_LOADING");
 
   function fail(text) {
     cover.style.display = "flex";
@@ -34,8 +57,7 @@
   notice.addEventListener("click", function () { notice.style.display = "none"; });
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-    fail("This browser cannot run WebAssembly, which the game needs. Try a current version of " +
-         "Chrome, Firefox, Safari or Edge, and check that WebAssembly is not switched off.");
+    fail(say("WEB_NO_WASM"));
     return;
   }
 
@@ -59,7 +81,7 @@
   // A script replays as it does headless: with the same default seed.
   if (params.has("script") && !params.has("seed")) args.push("--seed", "1");
   if (wrong.length) {
-    fail("Cannot start: " + wrong.join("; ") + ".");
+    fail(say("WEB_CANNOT_START") + " " + wrong.join("; ") + ".");
     return;
   }
 
@@ -69,9 +91,7 @@
   } catch (e) {
     storage = false;
   }
-  var noStorage = "Progress cannot be kept in this browser (its storage, IndexedDB, is " +
-                  "unavailable or full). You can play, but reloading the page starts a new game.";
-  if (!storage) tell(noStorage);
+  if (!storage) tell(say("WEB_NO_STORAGE"));
 
   // --- the automation interface ---------------------------------------------------------------
   var started, isStarted = false;
@@ -132,6 +152,10 @@
   };
   window.triad = triad;
 
+  function stoppedMessage(what) {
+    return say("WEB_STOPPED") + " (" + what + "). " + say("WEB_RELOAD");
+  }
+
   function onEvent(what, text) {
     if (what === "started") {
       triad.timing.started = performance.now();
@@ -150,6 +174,7 @@
       if (!(text in triad.firstFrame)) triad.firstFrame[text] = performance.now();
     } else if (what === "language") {
       triad.language = text;
+      languageTold(text);
       if (triad.installOffered) installTexts();
     } else if (what === "dump") {
       console.log(text);
@@ -168,9 +193,9 @@
       triad.stored++;
     } else if (what === "failed") {
       console.error("the game stopped: " + text);
-      fail("The game stopped because of an error (" + text + "). Reload the page to play again.");
+      fail(stoppedMessage(text));
     } else if (what === "quit") {
-      fail("The game has ended. Reload the page to play again.");
+      fail(say("WEB_ENDED") + " " + say("WEB_RELOAD"));
     }
   }
 
@@ -225,15 +250,6 @@
     remember("triad.playedBattle", "1");
     offerInstall();
   }
-  // The page's own texts, in the player's language, from the game's words.
-  function word(name) {
-    try {
-      if (!word.list) word.list = JSON.parse(new TextDecoder().decode(Module.FS.readFile("/content/words.json")));
-      for (var i = 0; i < word.list.length; i++)
-        if (word.list[i].name === name) return word.list[i][triad.language] || word.list[i].en;
-    } catch (e) { /* the game's files are not loaded */ }
-    return name;
-  }
   function offerInstall() {
     if (!installEvent || !isStarted || triad.installOffered || triad.scene === "MAIN") return;
     if (!playedBattle && remembered("triad.playedBattle") !== "1") return;
@@ -244,9 +260,9 @@
     install.style.display = "flex";
   }
   function installTexts() {
-    document.getElementById("install-text").textContent = word("WEB_INSTALL");
-    document.getElementById("install-yes").textContent = word("WEB_INSTALL_YES");
-    document.getElementById("install-no").textContent = word("WEB_INSTALL_NO");
+    document.getElementById("install-text").textContent = say("WEB_INSTALL");
+    document.getElementById("install-yes").textContent = say("WEB_INSTALL_YES");
+    document.getElementById("install-no").textContent = say("WEB_INSTALL_NO");
   }
   document.getElementById("install-yes").addEventListener("click", function () {
     install.style.display = "none";
@@ -294,7 +310,7 @@
     triad.timing.load = performance.now();
     var script = document.createElement("script");
     script.src = ofBuild("triad.js");
-    script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
+    script.onerror = function () { fail(say("WEB_NO_FILES")); };
     document.body.appendChild(script);
   }
 
@@ -308,7 +324,7 @@
       if (!Module.triadStorage) return;
       Module.triadStorage = triad.storage = false;
       console.warn("storage: " + why);
-      tell(noStorage);
+      tell(say("WEB_NO_STORAGE"));
     },
     print: function (text) { console.log(text); },
     // The game's log and diagnostics; script errors and crashes are reported as errors.
@@ -321,15 +337,15 @@
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) {
         fill.style.width = Math.round(100 * Number(m[1]) / Number(m[2])) + "%";
-        statusLine.textContent = "Loading… " + (Number(m[2]) / 1048576).toFixed(1) + " MB";
+        statusLine.textContent = say("WEB_LOADING") + " " + (Number(m[2]) / 1048576).toFixed(1) + " MB";
       } else if (text) {
-        statusLine.textContent = text.replace("...", "…");
+        statusLine.textContent = say("WEB_STARTING");
       }
     },
     monitorRunDependencies: function (left) {
       if (left === 0) {
         fill.style.width = "100%";
-        statusLine.textContent = "Starting…";
+        statusLine.textContent = say("WEB_STARTING");
       }
     },
     // main() came back without starting the game: a wrong address (the reason is on stderr).
@@ -337,11 +353,11 @@
     onRuntimeInitialized: function () { triad.timing.runtime = performance.now(); },
     locateFile: function (path) { return ofBuild(path); },
     postRun: [function () {
-      if (!isStarted) fail("Cannot start: " + (stderr[stderr.length - 1] || "the game did not start"));
+      if (!isStarted) fail(say("WEB_CANNOT_START") + " " + (stderr[stderr.length - 1] || say("WEB_NOT_STARTED")));
     }],
     onAbort: function (what) {
       console.error("the game stopped: " + what);
-      fail("The game stopped because of an error (" + what + "). Reload the page to play again.");
+      fail(stoppedMessage(what));
     },
   };
 

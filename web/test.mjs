@@ -11,6 +11,9 @@
 // - a new build served takes over whole at the next start
 // - frame times in the battle; the page's size, compressed
 // - without WebAssembly, or without IndexedDB, the page says so (the latter still plays)
+// - the page's own messages in the player's language: a Spanish browser without WebAssembly,
+//   the game ended in English and in Spanish (as the game told the page), and the Spanish kept
+//   for the next visit's messages before the game has started
 // Any console error or uncaught page error fails the test.
 //   node web/test.mjs SITE OUT     (OUT receives the screenshots)
 import { execFileSync } from "node:child_process";
@@ -399,6 +402,46 @@ try {
   check(d.scene === "MENU" && errors3.length === 0, `and the game plays on into the menu (${d.scene}) ${errors3.join(" | ")}`);
   await p3.screenshot({ path: path.join(out, "06-no-storage.png") });
   await noDb.close();
+
+  // 8. The page's messages in the player's language.
+  const spanish = await browser.newContext({ ...phone, locale: "es-ES" });
+  const p6 = await spanish.newPage();
+  await p6.addInitScript(() => { delete window.WebAssembly; });
+  await p6.goto(base);
+  const esText = await p6.locator("#message").textContent({ timeout: 10000 });
+  check(/^Este navegador no puede ejecutar WebAssembly/.test(esText), `a Spanish browser without WebAssembly: "${esText}"`);
+  await spanish.close();
+  const endings = [
+    ["en", 0, "The game has ended. Reload the page to play again."],
+    ["es", 1, "La partida ha terminado. Vuelve a cargar la página para jugar otra vez."],
+  ];
+  for (const [lang, button, want] of endings) {
+    const c = await browser.newContext({ ...phone, locale: "en-US" });
+    const p = await c.newPage();
+    const errs = [];
+    watch(p, errs);
+    await p.goto(base);
+    await ready(p);
+    await p.waitForFunction(() => window.triad.scene === "MENU", null, { timeout: 30000 });
+    // The quit button ends the game mid-script: the run is not awaited.
+    await p.evaluate((b) => {
+      window.triad.run(`wait 1\nclick setLanguageButton_${b}\nwait 0.5\nclick closeStartHUD\nwait 1.5\nclick exitApp\nframes 5`);
+    }, button);
+    await p.waitForFunction(() => document.getElementById("message").style.display === "block", null, { timeout: 30000 });
+    const ended = await p.locator("#message").textContent();
+    const htmlLang = await p.evaluate(() => document.documentElement.lang);
+    check(ended === want && htmlLang === lang && errs.length === 0,
+          `the game ended in ${lang}: "${ended}" (lang="${htmlLang}") ${errs.join(" | ")}`);
+    await p.screenshot({ path: path.join(out, `07-ended-${lang}.png`) });
+    if (lang === "es") {
+      // The next visit, in an English browser that cannot run the game, still speaks Spanish.
+      await p.addInitScript(() => { delete window.WebAssembly; });
+      await p.goto(base);
+      const kept = await p.locator("#message").textContent({ timeout: 10000 });
+      check(/^Este navegador no puede ejecutar WebAssembly/.test(kept), `the next visit keeps Spanish: "${kept}"`);
+    }
+    await c.close();
+  }
 
   // The page's size as served (gzip).
   let bytes = 0;

@@ -86,13 +86,19 @@ function(triad_web_page target)
                "${packed}/packed" "${web}/library.js" "${web}/pre.js")
   set(pages)
   file(GLOB icons RELATIVE "${web}" CONFIGURE_DEPENDS "${web}/icons/*.png")
-  foreach(file index.html page.js manifest.webmanifest ${icons})
+  foreach(file index.html manifest.webmanifest ${icons})
     add_custom_command(OUTPUT "${site}/${file}" DEPENDS "${web}/${file}"
                        COMMAND ${CMAKE_COMMAND} -E copy "${web}/${file}" "${site}/${file}")
     list(APPEND pages "${site}/${file}")
   endforeach()
-  # The service worker names the build and every file of it, so it is written last.
   find_program(TRIAD_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  # The page's own messages come from the catalogue's words, written into page.js.
+  set(words "${CMAKE_SOURCE_DIR}/content/words.json")
+  add_custom_command(OUTPUT "${site}/page.js"
+                     DEPENDS "${web}/page.js" "${web}/words.mjs" "${words}"
+                     COMMAND ${TRIAD_NODE} "${web}/words.mjs" "${words}" "${web}/page.js" "${site}/page.js")
+  list(APPEND pages "${site}/page.js")
+  # The service worker names the build and every file of it, so it is written last.
   add_custom_command(OUTPUT "${site}/sw.js"
                      DEPENDS ${pages} ${target} "${web}/sw.js" "${web}/stamp.mjs"
                      COMMAND ${TRIAD_NODE} "${web}/stamp.mjs" "${web}/sw.js" "${site}")
