@@ -130,7 +130,7 @@ TEST_F(SaveFileTest, loading_tells_no_file_from_a_good_and_a_damaged_one) {
     fs::remove(save);
     fs::create_directory(save);
     EXPECT_EQ(loadSaveFile(save, untouched, reason), LoadResult::Damaged);
-    EXPECT_EQ(reason, save + " does not load: " + save + " is not a file");
+    EXPECT_EQ(reason, save + " does not load: " + save + " is not a file (a folder)");
 }
 
 TEST(SaveStrings, only_well_formed_utf8_loads) {

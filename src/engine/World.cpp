@@ -271,6 +271,13 @@ void World::step(const Input& input, float unscaledDelta) {
     m_input = input;
     processUiInput();
     runPosted();
+    if (m_input.keyPressed("escape")) {
+        try {
+            back.press();
+        } catch (...) {
+            rethrowNamed("the back button's action");
+        }
+    }
 
     // 2. start handlers, including components that a start handler creates
     Component* running = nullptr;
@@ -328,6 +335,7 @@ void World::step(const Input& input, float unscaledDelta) {
 
     // 5. destruction and scene changes
     endOfFrame();
+    back.observe();
 }
 
 void World::processUiInput() {
@@ -807,6 +815,7 @@ void World::sweep() {
     for (auto& o : m_objects)
         if (o->m_destroyed) anyObject = true;
     if (!anyObject) return;
+    back.dropDestroyed();
     m_componentOrder.erase(std::remove_if(m_componentOrder.begin(), m_componentOrder.end(),
                                           [](Component* c) { return c->m_destroyed; }),
                            m_componentOrder.end());

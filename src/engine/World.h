@@ -3,12 +3,14 @@
 //
 // One frame, in this fixed order (World::step):
 //   1. read input; the UI answers pointer events (pointer-down triggers, button clicks);
-//      then the callbacks posted since the last frame, in the order they were posted
+//      then the callbacks posted since the last frame, in the order they were posted;
+//      then the back button (Escape): the window on top of `back` closes (Back.h)
 //   2. start handlers of components that have not started yet, in creation order
 //   3. frame handlers of every active component, in creation order;
 //      then the engine's own motion (nav agents, animators, colour fades, particles)
 //   4. timed sequences whose wait is over, in the order they were started
-//   5. destroy what was marked; run a requested scene change
+//   5. destroy what was marked; run a requested scene change; `back` notes the windows
+//      shown or hidden in this frame
 // The front end draws after step 5.
 //
 // Scene changes asked for during a frame (by a button, a handler, a sequence, a posted callback
@@ -24,6 +26,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/Back.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -156,6 +159,8 @@ public:
     Random random;
     Log log;
     Platform platform;
+    // The windows and questions that the back button closes, and what it does with none open.
+    BackStack back;
 
     // Screen size in pixels, set by the front end.
     int screenWidth = 1080;

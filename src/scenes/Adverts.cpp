@@ -71,10 +71,6 @@ void AdvertPanel::frame() {
         countdownBar->fillAmount = total > 0 ? 1 - left / total : 1;
         closeNote->text = word("AD_EARLY");
     }
-    // The back button closes what it closes on a phone: an interstitial, or a video that has
-    // granted its reward. The panel stays up through this frame, so the scene behind does not
-    // take the same press.
-    if (world().input().keyPressed("escape") && !counting) client->close();
 }
 
 void buildAdverts(engine::World& w, const Catalogue& c, engine::Object& master, RUK_Admob& admob) {
@@ -108,6 +104,13 @@ void buildAdverts(engine::World& w, const Catalogue& c, engine::Object& master, 
     auto& back = image(w, "advertPanel", &root, fill(), "", {0.05f, 0.04f, 0.08f, 1});
     p.panel = &back.object();
     engine::Object* panel = p.panel;
+    // The back button closes what it closes on a phone: an interstitial, or a video that has
+    // granted its reward; while the video counts the press is taken and nothing behind it
+    // answers.
+    w.back.join(*panel, [&house] {
+        const bool counting = house.rewarded() == AdState::Showing && !house.rewardGranted();
+        if (!counting) house.close();
+    });
     p.tag =
         &label(w, "advertTag", panel, centred({0, 860}, {900, 70}), "", 36, {0.8f, 0.8f, 0.85f, 1});
     image(w, "advertFrame", panel, centred({0, 430}, {640, 640}), "frame_epic");

@@ -146,8 +146,10 @@ void buildMenu(engine::World& w, const Catalogue& c) {
     menu::buildRateWindow(b);
     menu::buildStartWindow(b);
     menu::buildLanguageWindow(b);
+    menu::buildQuitQuestion(b);
     menu::buildLoadingPanel(b);
     menu::buildQuestionWindow(b);
+    menu::joinBackButton(b);
 
     std::vector<std::string> missing = menu::missingWiring(menu, ui);
     if (!missing.empty()) {

@@ -4,8 +4,10 @@
 // achievement's unlock time and the leaderboards' scores, and answers through World::post, on
 // the main thread between frames, as a platform client would.
 //
-// A profile that does not load is set aside as profile.json.damaged with a log line, and the
-// player starts a fresh one; nothing stops the game.
+// A profile that does not load (not JSON, larger than a save may be, unreadable) is set aside
+// as profile.json.damaged (never over an earlier copy) with a log line before anything is
+// written over it, and the player starts a fresh one; what is not a regular file (a named
+// pipe) is refused without being opened. Nothing stops the game.
 #include <cstdint>
 #include <map>
 #include <string>

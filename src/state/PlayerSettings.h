@@ -3,8 +3,10 @@
 // layout is fixed). Each option has its default here and is read and written in
 // PlayerSettings.cpp next to each other; an option the file does not name keeps its default.
 //
-// Bad input loses nothing: a file that is not a JSON object is set aside as
-// settings.json.damaged and every option takes its default; a known option with a wrong value
+// Bad input loses nothing: a file that is refused (not a JSON object, larger than a save may
+// be, unreadable) is set aside as settings.json.damaged (or .damaged.2 ..., never over an
+// earlier copy) before anything is written over it, and every option takes its default; what
+// is not a regular file (a named pipe, a device) is refused without being opened; a known option with a wrong value
 // takes its default and is named in the warning; options this build does not know are kept
 // and written back as they were.
 #include <cstdint>

@@ -90,6 +90,7 @@ json dumpWorld(engine::World& world, Take take) {
         }
     }
     d["floating"] = std::move(floating);
+    d["back"] = world.back.openNames();
     if (take == Take::NewLines) {
         d["log"] = world.log.takeNew();
         d["sounds"] = world.takeSoundsForDump();

@@ -1,6 +1,7 @@
 // Whose turn it is and what answers a touch: the shade behind the windows that must be answered,
 // the "enemy's turn" banner over dimmed action tabs, the acting hero's tag, fallen heroes'
-// portraits, and Escape for the pause window.
+// portraits, and the back button: the pause window opens with nothing else open, and
+// closes; the windows that must be answered take the press and do nothing.
 #include <fmt/format.h>
 
 #include "battle/RUK_HeroBoard.h"
@@ -39,14 +40,6 @@ public:
         // The shade takes every touch while a window waits for an answer; the pause stops
         // nothing behind it.
         shade->enabled = modal;
-
-        // A house advert over the battle answers the back button itself.
-        if (world().input().keyPressed("escape") && !answering && !world().find("advertPanel")) {
-            if (shown(ui->pauseFrame))
-                battle->closePause();
-            else
-                battle->openPause();
-        }
 
         const RUK_HeroBoard* c = battle->acting();
         // Nobody acts any more once the battle is decided.
@@ -89,6 +82,11 @@ void buildTurnCues(Hud& h, engine::Image& shade) {
     cues.battle = &h.battle;
     cues.ui = &ui;
     cues.shade = &shade;
+    RUK_Battle* battle = &h.battle;
+    w.back.join(*ui.pauseFrame, [battle] { battle->closePause(); });
+    for (Object* answered : {ui.wonFrame, ui.failedFrame, ui.frameReward})
+        w.back.join(*answered, {});
+    w.back.whenBare(cues, [battle] { battle->openPause(); });
     for (const char* tab : {"setMove", "setCast", "setItem", "PASS"})
         cues.tabs.push_back(w.findAny(tab)->get<engine::Button>());
 

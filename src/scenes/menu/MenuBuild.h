@@ -136,6 +136,10 @@ void buildLoadingPanel(MenuBuild& b);
 // The questions before recruiting and throwing away, and the new hero's greeting; after the
 // windows whose buttons ask.
 void buildQuestionWindow(MenuBuild& b);
+// The "quit?" question of the back button on the bare menu.
+void buildQuitQuestion(MenuBuild& b);
+// Every window joins the back button, with what its own close button does (after the builders).
+void joinBackButton(MenuBuild& b);
 // The local games service's achievement list, leaderboard and unlock notice.
 void buildServiceScreens(MenuBuild& b);
 

@@ -31,7 +31,8 @@ bool writeSave(const std::string& path, const DatosAGuardar& data, std::string* 
 
 enum class ReadResult { Read, NoFile, Failed };
 
-// Reads a whole file, refusing files far larger than any save.
+// Reads a whole file, refusing files far larger than any save, and refusing what is not a
+// regular file (a pipe, a device, a folder) without opening it.
 ReadResult readSaveBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error);
 
 enum class LoadResult { Loaded, NoFile, Damaged };
@@ -48,6 +49,12 @@ inline constexpr int DAMAGED_COPIES = 5;
 // read. Returns the end of the reason line: "kept a copy as ..." or why no copy was kept;
 // "" when `path` is no file at all (a folder in its place).
 std::string keepDamagedCopy(const std::string& path, const std::vector<uint8_t>* bytes);
+
+// For the player's other files (settings, the games profile), which start afresh when they do
+// not load: keeps the file as keepDamagedCopy does, then takes it away so that the next write
+// does not meet it. Returns "set aside as COPY", or keepDamagedCopy's reason when no copy was
+// kept (the file then stays); "" when `path` is no file (a pipe, a folder: nothing to keep).
+std::string setAside(const std::string& path, const std::vector<uint8_t>* bytes);
 
 // Whether saves can be written into `folder` (made if missing): "" when they can, else the
 // reason. A probe file is made and removed; nothing else is touched.
