@@ -19,8 +19,8 @@ namespace {
 Catalogue withServiceWords() {
     Catalogue c = menu_tests::menuCatalogue();
     for (auto& item : c.itemList) item.showShop = true;
-    for (const char* k : {"ACH_UNLOCKED", "ACH_LOCKED", "ACH_DATE", "LB_EMPTY", "QUIT_ASK",
-                          "QUIT_YES"})
+    for (const char* k :
+         {"ACH_UNLOCKED", "ACH_LOCKED", "ACH_DATE", "LB_EMPTY", "QUIT_ASK", "QUIT_YES"})
         c.wordsList.push_back({k, std::string("en ") + k, std::string("es ") + k});
     return c;
 }
@@ -52,7 +52,9 @@ struct BackMenu : MenuWorld {
                 if (returnWindow == "frameItemWon") gm.itemWon = 1;
                 if (returnWindow == "frameRateApp") gm.appTrys = 3;
             },
-            [](RUK_GameMaster& gm) { gm.heroSelected = {1, 2, 3}; });
+            [](RUK_GameMaster& gm) {
+                gm.heroSelected = {1, 2, 3};
+            });
         seconds(3.5f);  // the start window slides away by itself, the item-won window opens
     }
 };

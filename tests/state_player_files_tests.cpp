@@ -68,9 +68,9 @@ TEST(PlayerFiles, TooLargeIsKeptAsDamagedBeforeTheNewOneIsWritten) {
         std::ofstream(t.data.file(std::string(f.name) + ".damaged")) << "an earlier one";
         std::ofstream(path) << big;
         const std::string said = f.read(t);
-        EXPECT_NE(said.find("more than the 1048576 a save may have; set aside as " + path +
-                            ".damaged.2"),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find("more than the 1048576 a save may have; set aside as " + path + ".damaged.2"),
+            std::string::npos)
             << said;
         f.write(t);
         EXPECT_EQ(fs::file_size(path + ".damaged.2"), big.size()) << f.name;

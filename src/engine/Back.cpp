@@ -19,6 +19,16 @@ bool isOpen(const Object& o) {
 }  // namespace
 
 void BackStack::join(Object& window, Action close) {
+    std::function<bool()> f;
+    if (close)
+        f = [close] {
+            close();
+            return true;
+        };
+    joinRefusing(window, std::move(f));
+}
+
+void BackStack::joinRefusing(Object& window, std::function<bool()> close) {
     for (Entry& e : m_entries)
         if (e.window == &window) {
             e.close = std::move(close);
@@ -55,9 +65,10 @@ void BackStack::press() {
     if (top) {
         // A window that must be answered keeps the press from what is under it.
         if (!top->close) return;
-        top->closing = true;
-        Action close = top->close;  // the call may join windows, moving the entries
-        close();
+        auto close = top->close;  // the call may join windows, moving the entries
+        const size_t at = size_t(top - m_entries.data());
+        const bool done = close();
+        if (done && at < m_entries.size()) m_entries[at].closing = true;
         return;
     }
     if (anyOpen) return;  // only windows already closing: the press waits for none of them

@@ -25,6 +25,9 @@ public:
     // `window` is open while it is active in the hierarchy and no canvas on it or above it is
     // switched off. An empty `close` takes the press and does nothing.
     void join(Object& window, Action close);
+    // The same for a window that may refuse to close (an advert still counting down): `close`
+    // says whether it closed; a refusal takes the press, and the next press tries again.
+    void joinRefusing(Object& window, std::function<bool()> close);
     // What a press does while nothing joined is open, as long as `owner` lives; the newest
     // registered wins.
     void whenBare(Component& owner, Action f);
@@ -43,9 +46,9 @@ public:
 private:
     struct Entry {
         Object* window;
-        Action close;
+        std::function<bool()> close;  // empty: must be answered
         bool open = false;
-        bool closing = false;  // its close was called; the next press goes under it
+        bool closing = false;   // its close was called; the next press goes under it
         uint64_t openedAt = 0;  // when it was seen opening, for the order
     };
     struct Bare {

@@ -107,9 +107,10 @@ void buildAdverts(engine::World& w, const Catalogue& c, engine::Object& master, 
     // The back button closes what it closes on a phone: an interstitial, or a video that has
     // granted its reward; while the video counts the press is taken and nothing behind it
     // answers.
-    w.back.join(*panel, [&house] {
+    w.back.joinRefusing(*panel, [&house] {
         const bool counting = house.rewarded() == AdState::Showing && !house.rewardGranted();
         if (!counting) house.close();
+        return !counting;
     });
     p.tag =
         &label(w, "advertTag", panel, centred({0, 860}, {900, 70}), "", 36, {0.8f, 0.8f, 0.85f, 1});

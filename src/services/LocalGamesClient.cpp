@@ -63,9 +63,13 @@ void LocalGamesClient::load() {
     switch (readSaveBytes(m_path, bytes, error)) {
         case ReadResult::NoFile:
             return;
-        case ReadResult::Failed:
-            m_world.log.write(fmt::format("games profile: {}; starting a new profile", error));
+        case ReadResult::Failed: {
+            // Too large or unreadable: kept, or the first store replaces it.
+            const std::string kept = setAside(m_path, nullptr);
+            m_world.log.write(fmt::format("games profile: {}; {}starting a new profile", error,
+                                          kept.empty() ? "" : kept + ", "));
             return;
+        }
         case ReadResult::Read:
             break;
     }
@@ -76,12 +80,9 @@ void LocalGamesClient::load() {
         m_profile = std::move(p);
         return;
     }
-    const std::string aside = m_path + ".damaged";
-    if (std::rename(m_path.c_str(), aside.c_str()) == 0)
-        m_world.log.write(fmt::format(
-            "games profile: {} {}; set aside as {}, starting a new profile", m_path, why, aside));
-    else
-        m_world.log.write(fmt::format("games profile: {} {}; starting a new profile", m_path, why));
+    const std::string kept = setAside(m_path, &bytes);
+    m_world.log.write(fmt::format("games profile: {} {}; {}starting a new profile", m_path, why,
+                                  kept.empty() ? "" : kept + ", "));
 }
 
 void LocalGamesClient::store() {

@@ -57,21 +57,22 @@ PlayerSettings loadPlayerSettings(const std::string& dataFolder,
     switch (readSaveBytes(path, bytes, error)) {
         case ReadResult::NoFile:
             return s;
-        case ReadResult::Failed:
-            warn(fmt::format("settings: {}; using the defaults", error));
+        case ReadResult::Failed: {
+            // Too large or unreadable: kept, or the first write of the defaults replaces it.
+            const std::string kept = setAside(path, nullptr);
+            warn(fmt::format("settings: {}; {}using the defaults", error,
+                             kept.empty() ? "" : kept + ", "));
             return s;
+        }
         case ReadResult::Read:
             break;
     }
     nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        const std::string aside = path + ".damaged";
         std::string why = j.is_discarded() ? "is not JSON" : "is not a JSON object";
-        if (std::rename(path.c_str(), aside.c_str()) == 0)
-            warn(fmt::format("settings: {} {}; set aside as {}, using the defaults", path, why,
-                             aside));
-        else
-            warn(fmt::format("settings: {} {}; using the defaults", path, why));
+        const std::string kept = setAside(path, &bytes);
+        warn(fmt::format("settings: {} {}; {}using the defaults", path, why,
+                         kept.empty() ? "" : kept + ", "));
         return s;
     }
     for (auto& [key, value] : j.items()) {

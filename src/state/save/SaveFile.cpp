@@ -34,6 +34,14 @@ std::string why(const char* what, const std::string& path) {
     return fmt::format("cannot {} {}: {}", what, path, std::strerror(errno));
 }
 
+const char* fileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 }  // namespace
 
 bool writeSaveAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
@@ -89,15 +97,27 @@ bool writeSaveAtomically(const std::string& path, const std::vector<uint8_t>& by
 }
 
 ReadResult readSaveBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at before it is opened: opening a named pipe for reading waits for a writer for
+    // ever, and a device may do anything.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return ReadResult::NoFile;
+        error = why("read", path);
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = fmt::format("{} is not a file ({})", path, fileKind(st.st_mode));
+        return ReadResult::Failed;
+    }
+    // Not blocking, in case something else took its place since.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::NoFile;
         error = why("open", path);
         return ReadResult::Failed;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = fmt::format("{} is not a file", path);
+        error = fmt::format("{} is not a file ({})", path, fileKind(st.st_mode));
         ::close(fd);
         return ReadResult::Failed;
     }
@@ -216,14 +236,26 @@ std::string keepDamagedCopy(const std::string& path, const std::vector<uint8_t>*
         path, path, DAMAGED_COPIES);
 }
 
+std::string setAside(const std::string& path, const std::vector<uint8_t>* bytes) {
+    std::string kept = keepDamagedCopy(path, bytes);
+    const bool copied = kept.starts_with("kept a copy as ");
+    if (!copied && !kept.starts_with("kept already as ")) return kept;
+    // The copy holds it now; the next write starts afresh under the name.
+    ::unlink(path.c_str());
+    return copied ? "set aside as " + kept.substr(15)
+                  : "set aside as " + kept.substr(16) + " (kept already)";
+}
+
 std::string checkSaveFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec))
         return ec ? fmt::format("cannot make the folder {}: {}", folder, ec.message())
                   : fmt::format("{} is not a folder", folder);
-    const std::string probe = fmt::format("{}/.triad-write-test-{}", folder, ::getpid());
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A name of its own, made free by the system: a probe an earlier process left behind (a
+    // crash, the same process id after a restart) never stands in its way.
+    std::string probe = folder + "/.triad-write-test-XXXXXX";
+    int fd = ::mkstemp(probe.data());
     if (fd < 0) return why("write into", folder);
     ::close(fd);
     ::unlink(probe.c_str());
