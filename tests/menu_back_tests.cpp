@@ -82,6 +82,7 @@ TEST(MenuBack, EveryWindowClosesWithOnePress) {
         {{"showAchieves"}, "achievementsFrame"},
         {{"showLadderboard"}, "leaderboardFrame"},
         {{"selectCharToRemove_0"}, "frameHudRemove"},
+        {{"openSettings"}, "settingsFrame"},
     };
     for (const Case& c : cases) {
         BackMenu t(c.window);

@@ -17,7 +17,7 @@ TEST(PlayerSettings, missing_file_gives_defaults_and_a_written_file_reads_back) 
     EXPECT_EQ(s.frameCap, 0);
     EXPECT_TRUE(warnings.empty());
 
-    std::ofstream(dir.file("settings.json")) << R"({"frameCap": 60, "musicVolume": 0.5})";
+    std::ofstream(dir.file("settings.json")) << R"({"frameCap": 60, "futureOption": 0.5})";
     s = loadPlayerSettings(dir.path(), &warnings);
     EXPECT_EQ(s.frameCap, 60);
     EXPECT_FALSE(s.damageForecast || s.dangerZone || s.turnOrder || s.battleLog);
@@ -36,7 +36,7 @@ TEST(PlayerSettings, missing_file_gives_defaults_and_a_written_file_reads_back) 
     EXPECT_FALSE(back.damageForecast || back.turnOrder);
     EXPECT_EQ(back.battleSpeed, 4);
     EXPECT_EQ(back.lastParty, (std::vector<int32_t>{3, 0, 7}));
-    EXPECT_EQ(back.unknown["musicVolume"], 0.5);  // an option this build does not know
+    EXPECT_EQ(back.unknown["futureOption"], 0.5);  // an option this build does not know
     EXPECT_TRUE(warnings.empty());
 
     EXPECT_FALSE(savePlayerSettings(dir.file("no/such/folder"), s, &error));

@@ -1107,6 +1107,24 @@ int main(int argc, char** argv) {
         outline(l);
         save("lock", l, 4);
     }
+    {
+        // The settings button's gear: a toothed ring round a hole.
+        Img gear(14, 14);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x) {
+                const float dx = float(x) - 6.5f, dy = float(y) - 6.5f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const int sector =
+                    int(std::floor((std::atan2(dy, dx) + 3.14159265f) / (2 * 3.14159265f) * 12)) %
+                    2;
+                if ((r >= 2.2f && r <= 4.4f) || (r > 4.4f && r <= 6.6f && sector == 0))
+                    gear.put(x, y, hex(0xd8dce6));
+            }
+        Img g = grow(gear, 1);
+        rim(g);
+        outline(g);
+        save("gear", g, 4);
+    }
     save("map_meadows", scenery(0x7fb8f0, 0x4a8a3a, 0x2f6a2a, 0), 4);
     save("map_crypt", scenery(0x2a2a4a, 0x3a3a3a, 0x8a8a9a, 1), 4);
     save("map_peaks", scenery(0xe8906a, 0x6a4a3a, 0x3a2a2a, 2), 4);

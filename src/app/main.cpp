@@ -265,6 +265,8 @@ int run(int argc, char** argv) {
     for (const auto& w : warnings) world.log.write(w);
     world.platform.playerName =
         settings.playerName.empty() ? systemUserName() : settings.playerName;
+    // The volumes, text size, motion and frame cap from the first frame on (the splash).
+    applyPlayerSettings(settings, world.presentation);
     scenes::registerScenes(world, catalogue);
     // Found now rather than at the first save, which may be far into the game.
     if (std::string why = checkSaveFolder(dataDir); !why.empty()) {
@@ -330,7 +332,6 @@ int run(int argc, char** argv) {
             if (!savePlayerSettings(dataDir, settings, &error))
                 world.log.write("settings: " + error);
         }
-        opt.frameCap = settings.frameCap;
         opt.observer = recorder;
         status = front::runSdl(world, opt);
 #endif

@@ -1,5 +1,6 @@
 #pragma once
-// Sound sources: clips by name. Silent in headless runs, but every play is recorded.
+// Sound sources: clips by name. Silent in headless runs, but every play is recorded (World::
+// recordSound), under the player's volumes.
 #include <string>
 
 #include "engine/Object.h"
@@ -12,6 +13,7 @@ public:
     float volume = 1;
     bool loop = false;
     bool playOnStart = false;
+    bool music = false;  // the player's music volume applies, not the sound volume
     void start() override;
     void playOneShot(const std::string& c, float volumeScale = 1);
     void play();

@@ -56,7 +56,8 @@ float ScrollRect::scrollBy(float units) {
 
 void Graphic::crossFadeColor(Color target, float seconds, bool ignoreTimeScale) {
     m_fading = false;
-    if (seconds <= 0) {
+    // A player who asked for less motion sees the fade's end at once.
+    if (seconds <= 0 || world().presentation.reducedMotion) {
         color = target;
         return;
     }

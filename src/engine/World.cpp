@@ -527,7 +527,9 @@ std::string World::click(const std::string& name, Reach reach) {
 }
 
 void World::recordSound(SoundEvent e) {
-    if (!e.stop) m_dumpSounds.push_back(e.clip);
+    const bool silent = !e.stop && e.volume * presentation.gain(e.music) <= 0;
+    if (!e.stop && !silent) m_dumpSounds.push_back(e.clip);
+    if (silent && !e.music) return;
     m_sounds.push_back(std::move(e));
 }
 

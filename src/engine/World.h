@@ -85,8 +85,22 @@ struct Platform {
 struct SoundEvent {
     std::string clip;
     std::string source;  // name of the object whose source played it
-    float volume = 1;
+    float volume = 1;    // the source's own, before the player's volumes
     bool stop = false;
+    bool music = false;  // from a music source: the player's music volume applies
+};
+
+// How the player asked the game to look and sound (the player's settings file): the engine's
+// motion and the front ends read it every frame, so a change shows at once.
+struct Presentation {
+    float musicVolume = 1;  // 0 .. 1
+    float soundVolume = 1;
+    bool mute = false;
+    float textScale = 1;  // labels' fonts, 1, 1.25 or 1.5; a label that no longer fits shrinks
+    bool reducedMotion = false;  // windows appear and go without moving, fades are instant
+    int frameCap = 0;            // frames per second at most (30, 60); 0: none
+    // What a source's volume is multiplied by.
+    float gain(bool music) const { return mute ? 0 : music ? musicVolume : soundVolume; }
 };
 
 class World {
@@ -161,6 +175,7 @@ public:
     Platform platform;
     // The windows and questions that the back button closes, and what it does with none open.
     BackStack back;
+    Presentation presentation;
 
     // Screen size in pixels, set by the front end.
     int screenWidth = 1080;
@@ -192,7 +207,10 @@ public:
     const std::vector<std::string>& pendingClicks() const { return m_clicks; }
     Object* focusedInput = nullptr;
 
-    // Sound events since the front end last took them; the dump reads its own copy.
+    // Sound events since the front end last took them; the dump reads its own copy, which
+    // leaves out what the player's volumes make silent. A one-shot that would be silent is not
+    // played at all; a music source is still started, so that it is heard once the volume is
+    // raised.
     void recordSound(SoundEvent e);
     std::vector<SoundEvent> takeSounds();
     std::vector<std::string> takeSoundsForDump();

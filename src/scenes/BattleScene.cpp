@@ -6,6 +6,8 @@
 #include "scenes/UiBuild.h"
 #include "scenes/Wiring.h"
 #include "scenes/battle/BattleBuild.h"
+#include "scenes/menu/SettingsBuild.h"
+#include "state/RUK_GameMaster.h"
 
 namespace scenes {
 
@@ -42,6 +44,16 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     buildTurnGuide(w, c, b, board);
     setUpBattle(b, s, ui, level, ai, board);
     buildBoardFraming(w, b);
+    // Over the pause window that opens it. A language chosen here is the save's choice, as the
+    // menu's language window makes it, and the battle's captions follow.
+    buildSettingsWindow(w, hw.canvas, {b.sourceMain, b.clicClip, [&b](int language) {
+                                           RUK_GameMaster& gm = *b.gameMaster;
+                                           gm.languageSelection = language;
+                                           gm.language = static_cast<Language>(language);
+                                           gm.languageSaved = true;
+                                           gm.Guardar();
+                                           b.setLanguage();
+                                       }});
 
     checkWiring("RUK_Battle", b, &w);
     checkWiring("RUK_AI", ai);

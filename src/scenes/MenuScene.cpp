@@ -6,6 +6,7 @@
 #include "engine/Render.h"
 #include "scenes/Scenes.h"
 #include "scenes/menu/MenuBuild.h"
+#include "scenes/menu/SettingsBuild.h"
 #include "state/RUK_Text.h"
 
 namespace scenes {
@@ -145,6 +146,9 @@ void buildMenu(engine::World& w, const Catalogue& c) {
     menu::buildItemWonWindow(b);
     menu::buildRateWindow(b);
     menu::buildStartWindow(b);
+    buildSettingsWindow(w, frames, {menu.sourceMenu, menu.clicClip, [&menu](int language) {
+                                        menu.setLanguageButton(language);
+                                    }});
     menu::buildLanguageWindow(b);
     menu::buildQuitQuestion(b);
     menu::buildLoadingPanel(b);

@@ -9,6 +9,7 @@
 #include "services/RUK_Admob.h"
 #include "startup/RUK_Fade.h"
 #include "startup/RUK_Logo.h"
+#include "state/PlayerSettings.h"
 #include "state/RUK_GameMaster.h"
 
 namespace scenes {
@@ -133,6 +134,7 @@ engine::Object& buildGameMaster(engine::World& w, const Catalogue& c) {
     admob.rewardedAdUnitId = ads.rewardedAdUnitId;
     buildAdverts(w, c, o, admob);
     o.add<GamesServiceLink>();
+    o.add<PlayerOptions>();
     return o;
 }
 

@@ -11,6 +11,21 @@ namespace {
 
 constexpr const char* kFrameCap = "frameCap";
 constexpr const char* kBattleSpeed = "battleSpeed";
+constexpr const char* kTextSize = "textSize";
+
+// The whole numbers from a range, each with its field.
+struct Percent {
+    const char* key;
+    int PlayerSettings::*field;
+};
+constexpr Percent kPercents[] = {{"musicVolume", &PlayerSettings::musicVolume},
+                                 {"soundVolume", &PlayerSettings::soundVolume}};
+
+const Percent* percentNamed(const std::string& key) {
+    for (const Percent& k : kPercents)
+        if (key == k.key) return &k;
+    return nullptr;
+}
 
 // The on/off options, each with its field.
 struct Switch {
@@ -20,7 +35,9 @@ struct Switch {
 constexpr Switch kSwitches[] = {{"damageForecast", &PlayerSettings::damageForecast},
                                 {"dangerZone", &PlayerSettings::dangerZone},
                                 {"turnOrder", &PlayerSettings::turnOrder},
-                                {"battleLog", &PlayerSettings::battleLog}};
+                                {"battleLog", &PlayerSettings::battleLog},
+                                {"mute", &PlayerSettings::mute},
+                                {"reducedMotion", &PlayerSettings::reducedMotion}};
 
 const Switch* switchNamed(const std::string& key) {
     for (const Switch& k : kSwitches)
@@ -92,6 +109,23 @@ PlayerSettings loadPlayerSettings(const std::string& dataFolder,
             else
                 warn(fmt::format("settings: {}: {} must be 1, 2 or 4, not {}; using {}", path, key,
                                  value.dump(), s.battleSpeed));
+        } else if (key == kTextSize) {
+            if (value.is_number_integer() &&
+                (value.get<int64_t>() == 100 || value.get<int64_t>() == 125 ||
+                 value.get<int64_t>() == 150))
+                s.textSize = value.get<int>();
+            else
+                warn(fmt::format("settings: {}: {} must be 100, 125 or 150, not {}; using {}", path,
+                                 key, value.dump(), s.textSize));
+        } else if (const Percent* p = percentNamed(key)) {
+            if (value.is_number_integer() && value.get<int64_t>() >= 0 &&
+                value.get<int64_t>() <= 100)
+                s.*(p->field) = value.get<int>();
+            else
+                warn(
+                    fmt::format("settings: {}: {} must be a whole number from 0 to 100, not {}; "
+                                "using {}",
+                                path, key, value.dump(), s.*(p->field)));
         } else if (const Switch* k = switchNamed(key)) {
             if (value.is_boolean())
                 s.*(k->field) = value.get<bool>();
@@ -124,10 +158,61 @@ bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& s,
     nlohmann::json j = s.unknown.is_object() ? s.unknown : nlohmann::json::object();
     j[kFrameCap] = s.frameCap;
     j[kBattleSpeed] = s.battleSpeed;
+    for (const Percent& k : kPercents) j[k.key] = s.*(k.field);
+    j[kTextSize] = s.textSize;
     for (const Switch& k : kSwitches) j[k.key] = s.*(k.field);
     j[kPlayerName] = s.playerName;
     if (!s.lastParty.empty()) j[kLastParty] = s.lastParty;
     std::string text = j.dump(2) + "\n";
     return writeSaveAtomically(playerSettingsPath(dataFolder),
                                std::vector<uint8_t>(text.begin(), text.end()), error);
+}
+
+void applyPlayerSettings(const PlayerSettings& s, engine::Presentation& out) {
+    out.musicVolume = float(s.musicVolume) / 100;
+    out.soundVolume = float(s.soundVolume) / 100;
+    out.mute = s.mute;
+    out.textScale = float(s.textSize) / 100;
+    out.reducedMotion = s.reducedMotion;
+    out.frameCap = s.frameCap;
+}
+
+PlayerSettings& PlayerOptions::settings() {
+    if (!m_loaded) {
+        // The program read the file at its start and told what was wrong with it; what is
+        // left to read is what it found, or the defaults it set in place of a refused file.
+        m_settings = loadPlayerSettings(world().platform.dataFolder, nullptr);
+        m_loaded = true;
+        applyPlayerSettings(m_settings, world().presentation);
+    }
+    return m_settings;
+}
+
+void PlayerOptions::changed() {
+    // Written over what the file holds now: other parts of the game (the first battle's guide)
+    // keep options of their own in it, which this copy may not have seen change.
+    const std::string& folder = world().platform.dataFolder;
+    PlayerSettings now = loadPlayerSettings(folder, nullptr);
+    const PlayerSettings& mine = settings();
+    now.frameCap = mine.frameCap;
+    now.damageForecast = mine.damageForecast;
+    now.dangerZone = mine.dangerZone;
+    now.turnOrder = mine.turnOrder;
+    now.battleLog = mine.battleLog;
+    now.battleSpeed = mine.battleSpeed;
+    now.musicVolume = mine.musicVolume;
+    now.soundVolume = mine.soundVolume;
+    now.mute = mine.mute;
+    now.textSize = mine.textSize;
+    now.reducedMotion = mine.reducedMotion;
+    m_settings = std::move(now);
+    std::string error;
+    if (!savePlayerSettings(folder, m_settings, &error)) world().log.write("settings: " + error);
+    applyPlayerSettings(m_settings, world().presentation);
+    ++m_version;
+}
+
+PlayerOptions* PlayerOptions::of(engine::World& world) {
+    engine::Object* o = world.find("Game_Master");
+    return o ? o->get<PlayerOptions>() : nullptr;
 }

@@ -6,14 +6,17 @@
 // Bad input loses nothing: a file that is refused (not a JSON object, larger than a save may
 // be, unreadable) is set aside as settings.json.damaged (or .damaged.2 ..., never over an
 // earlier copy) before anything is written over it, and every option takes its default; what
-// is not a regular file (a named pipe, a device) is refused without being opened; a known option with a wrong value
-// takes its default and is named in the warning; options this build does not know are kept
-// and written back as they were.
+// is not a regular file (a named pipe, a device) is refused without being opened; a known option
+// with a wrong value takes its default and is named in the warning; options this build does not
+// know are kept and written back as they were.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/Object.h"
+#include "engine/World.h"
 
 struct PlayerSettings {
     // Frames per second at most, for battery: 30 or 60; 0 leaves the game's own rate (and the
@@ -35,6 +38,13 @@ struct PlayerSettings {
     // "last party" button puts back; empty before any. The party itself is never saved.
     std::vector<int32_t> lastParty;
 
+    // How the game sounds and looks; the defaults are the game's own.
+    int musicVolume = 100;       // percent, 0 to 100: 0 plays no music
+    int soundVolume = 100;       // percent, 0 to 100: 0 plays no sound
+    bool mute = false;           // nothing plays, whatever the volumes
+    int textSize = 100;          // percent of every label's font: 100, 125 or 150
+    bool reducedMotion = false;  // windows neither grow nor slide, fades are instant
+
     nlohmann::json unknown = nlohmann::json::object();  // options of other builds, kept
 };
 
@@ -49,3 +59,30 @@ PlayerSettings loadPlayerSettings(const std::string& dataFolder,
 // Writes them as the save is written (a temporary file, flushed, renamed over the old one).
 bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& settings,
                         std::string* error);
+
+// The battle speed after `speed` in the order a switch goes through them: 1, 2, 4, 1 ...
+inline int nextBattleSpeed(int speed) {
+    return speed == 1 ? 2 : speed == 2 ? 4 : 1;
+}
+
+// What the engine and the front ends take of them (volumes, text size, motion, frame cap).
+void applyPlayerSettings(const PlayerSettings& settings, engine::Presentation& out);
+
+// The run's settings, shared by every window that shows them (the settings window, the pause
+// window's switches, the battle's aids): on "Game_Master", so they outlive scene changes. Read
+// from the file at first use; each change is written and applied at once.
+class PlayerOptions : public engine::Component {
+public:
+    PlayerSettings& settings();
+    // Writes the settings beside the save and applies them; `version` moves on.
+    void changed();
+    // Moves on at every change, so a view redraws only then.
+    int version() const { return m_version; }
+    // The options of the world's game master; nullptr when there is none.
+    static PlayerOptions* of(engine::World& world);
+
+private:
+    PlayerSettings m_settings;
+    bool m_loaded = false;
+    int m_version = 0;
+};

@@ -91,6 +91,12 @@ json dumpWorld(engine::World& world, Take take) {
     }
     d["floating"] = std::move(floating);
     d["back"] = world.back.openNames();
+    const engine::Presentation& pr = world.presentation;
+    d["mixer"] = {{"musicVolume", pr.musicVolume},
+                  {"soundVolume", pr.soundVolume},
+                  {"mute", pr.mute},
+                  {"music", pr.gain(true)},
+                  {"sound", pr.gain(false)}};
     if (take == Take::NewLines) {
         d["log"] = world.log.takeNew();
         d["sounds"] = world.takeSoundsForDump();

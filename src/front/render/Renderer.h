@@ -136,6 +136,10 @@ private:
         int w = 0, h = 0;
         uint64_t lastDrawn = 0;
         uint64_t id = 0;
+        // With the player's text size: the key asked for and the room it had, which `key`
+        // was fitted to.
+        LabelKey asked;
+        int roomW = 0, roomH = 0;
     };
     // A nine-slice picture composed once at a size, so a frame, bar or panel is one quad.
     struct SliceKey {
@@ -201,6 +205,10 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
     std::string m_fontPath, m_boldFontPath;
     std::map<const void*, LabelEntry> m_labels;
+    // The player's text size (World::presentation), taken at the start of each frame's UI.
+    float m_textScale = 1;
+    // A label's text grown by m_textScale, shrunk back as far as it must to fit `room`.
+    const LabelEntry& grownText(const void* owner, LabelKey key, const engine::ScreenRect& room);
     std::map<SliceKey, SliceEntry> m_slices9;
     std::unordered_map<const engine::SpriteRenderer*, FlatEntry> m_flats;
     uint64_t m_camera = 1;  // changes whenever the projection does; 0 in an entry: none

@@ -52,6 +52,7 @@ Renderer::Xf windowMotion(const std::string& state, float t, const engine::Scree
 }
 
 void Renderer::buildUi(engine::World& world) {
+    m_textScale = std::max(1.0f, world.presentation.textScale);
     std::vector<engine::Canvas*> roots;
     for (auto* cv : world.findComponents<engine::Canvas>()) {
         if (!cv->enabled || !cv->object().activeInHierarchy() || hasCanvasAncestor(cv->object()))
@@ -72,7 +73,10 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
     engine::ScreenRect r = obj.screenRect();
     Xf xf = parentXf;
     if (auto* an = obj.get<engine::Animator>(); an && an->enabled)
-        xf = windowMotion(an->current(), an->stateTime(), r, obj.rect.pivot, world.screenWidth)
+        // With less motion asked for, a window stands where its motion would end.
+        xf = windowMotion(an->current(),
+                          world.presentation.reducedMotion ? kWindowSeconds : an->stateTime(), r,
+                          obj.rect.pivot, world.screenWidth)
                  .then(parentXf);
     if (std::abs(xf.sx) < 1e-4f || std::abs(xf.sy) < 1e-4f) return;  // scaled to nothing
 
@@ -256,10 +260,21 @@ Renderer::TextFit Renderer::measureLabel(engine::World&, const engine::Label& la
     key.align = int(label.alignment) % 3;
     key.bold = label.bold;
     key.rich = label.richText;
-    if (SDL_Surface* s = rasterize(key)) {
+    // As drawLabel draws it at the player's text size: grown, then shrunk back to fit.
+    const float base = key.scale;
+    float grow = std::max(1.0f, world.presentation.textScale);
+    for (int tries = 0;; ++tries) {
+        key.scale = base * grow;
+        SDL_Surface* s = rasterize(key);
+        if (!s) break;
         fit.textW = float(s->w);
         fit.textH = float(s->h);
         SDL_FreeSurface(s);
+        const bool fits = fit.textW <= r.w + 1 && fit.textH <= r.h + 1;
+        if (fits || grow <= 1 || tries >= 8) break;
+        const float ratio =
+            std::min(r.w / std::max(1.0f, fit.textW), r.h / std::max(1.0f, fit.textH));
+        grow = std::max(1.0f, std::min(grow - 0.05f, grow * ratio));
     }
     return fit;
 }
@@ -289,7 +304,7 @@ void Renderer::drawText(const void* owner, const std::string& text, Color color,
     key.align = a % 3;
     key.bold = bold;
     key.rich = rich;
-    const LabelEntry& e = labelTexture(owner, key);
+    const LabelEntry& e = m_textScale > 1 ? grownText(owner, key, r) : labelTexture(owner, key);
     if (!e.texture) return;
     float col = float(a % 3) * 0.5f, row = float(a / 3) * 0.5f;
     Vec2 tl = xf.apply({r.x + (r.w - float(e.w)) * col, r.y + (r.h - float(e.h)) * row});
@@ -297,6 +312,36 @@ void Renderer::drawText(const void* owner, const std::string& text, Color color,
     m_frame.rect({tl.x, tl.y, float(e.w) * xf.sx, float(e.h) * xf.sy},
                  {255, 255, 255, draw::byte(color.a)});
     m_frame.end();
+}
+
+const Renderer::LabelEntry& Renderer::grownText(const void* owner, LabelKey key,
+                                                const engine::ScreenRect& room) {
+    LabelKey asked = key;
+    asked.scale *= m_textScale;
+    const int roomW = int(room.w), roomH = int(room.h);
+    if (auto it = m_labels.find(owner); it != m_labels.end() && it->second.asked == asked &&
+                                        it->second.roomW == roomW && it->second.roomH == roomH) {
+        it->second.lastDrawn = m_drawCount;
+        return it->second;
+    }
+    // Wrapped in its width first; what still does not fit is drawn smaller, down to the size the
+    // label has at 100% (which its box was made for).
+    const float base = key.scale;
+    float grow = m_textScale;
+    for (int tries = 0;; ++tries) {
+        key.scale = base * grow;
+        const LabelEntry& e = labelTexture(owner, key);
+        const bool fits = float(e.w) <= room.w + 1 && float(e.h) <= room.h + 1;
+        if (fits || grow <= 1 || tries >= 8) break;
+        const float ratio =
+            std::min(room.w / float(std::max(1, e.w)), room.h / float(std::max(1, e.h)));
+        grow = std::max(1.0f, std::min(grow - 0.05f, grow * ratio));
+    }
+    LabelEntry& e = m_labels[owner];
+    e.asked = asked;
+    e.roomW = roomW;
+    e.roomH = roomH;
+    return e;
 }
 
 }  // namespace front

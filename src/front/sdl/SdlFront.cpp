@@ -212,7 +212,8 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
             } else {
                 mustPresent = true;
             }
-            const int fps = paceFps(world.time.targetFrameRate, opt.frameCap, refresh);
+            const int fps =
+                paceFps(world.time.targetFrameRate, world.presentation.frameCap, refresh);
             pacer.wait(fps, presented && vsyncPaces(st.vsync, fps, refresh));
         }
         if (textInput) SDL_StopTextInput();

@@ -15,7 +15,6 @@ namespace front {
 struct SdlOptions {
     std::string contentDir;
     int windowW = 540, windowH = 960;  // also the logical screen size the game lays out for
-    int frameCap = 0;                  // the player's cap (30 or 60); 0: none
     engine::FrameObserver* observer = nullptr;  // sees every frame (the replay recorder)
     // When set, each frame's input and length come from here instead of the player and the
     // clock (a replay); returning false ends the run. Closing the window still ends it.

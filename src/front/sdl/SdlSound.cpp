@@ -40,8 +40,29 @@ Mix_Chunk* SdlSound::clip(engine::World& world, const std::string& name) {
     return c;
 }
 
+int SdlSound::channelVolume(int channel) const {
+    if (!m_open || !Mix_Playing(channel)) return -1;
+    return Mix_Volume(channel, -1);
+}
+
 void SdlSound::play(engine::World& world, const std::vector<engine::SoundEvent>& events) {
     if (!m_open) return;
+    const engine::Presentation& mix = world.presentation;
+    auto level = [&](float volume, bool music) {
+        return int(std::clamp(volume * mix.gain(music), 0.0f, 1.0f) * MIX_MAX_VOLUME);
+    };
+    if (mix.musicVolume != m_mix.musicVolume || mix.soundVolume != m_mix.soundVolume ||
+        mix.mute != m_mix.mute) {
+        m_mix = mix;
+        for (auto it = m_playing.begin(); it != m_playing.end();) {
+            if (!Mix_Playing(it->first)) {
+                it = m_playing.erase(it);
+                continue;
+            }
+            Mix_Volume(it->first, level(it->second.volume, it->second.music));
+            ++it;
+        }
+    }
     for (const engine::SoundEvent& e : events) {
         auto held = m_sourceChannel.find(e.source);
         if (e.stop) {
@@ -63,9 +84,12 @@ void SdlSound::play(engine::World& world, const std::vector<engine::SoundEvent>&
             Mix_HaltChannel(held->second);
             m_sourceChannel.erase(held);
         }
+        // Silent now: a loop still starts, to be heard when the volume is raised.
+        if (!loop && level(e.volume, e.music) == 0) continue;
         int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
         if (ch < 0) continue;
-        Mix_Volume(ch, int(std::clamp(e.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        Mix_Volume(ch, level(e.volume, e.music));
+        m_playing[ch] = {e.volume, e.music};
         if (ownChannel) m_sourceChannel[e.source] = ch;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Plays the world's sound events through SDL2_mixer. Clips load lazily from
-// <contentDir>/sounds/<clip>.wav; a missing clip is logged once and stays silent.
+// <contentDir>/sounds/<clip>.wav; a missing clip is logged once and stays silent. Each channel
+// plays at its source's volume times the player's (World::presentation): a change reaches the
+// channels playing at once, and a one-shot the player's volume makes silent is not played.
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ public:
 
     bool open() const { return m_open; }
     void play(engine::World& world, const std::vector<engine::SoundEvent>& events);
+    // The mixer's volume of a channel now, 0 .. 128 (MIX_MAX_VOLUME); -1 when it is not playing.
+    int channelVolume(int channel) const;
 
 private:
     Mix_Chunk* clip(engine::World& world, const std::string& name);
@@ -28,6 +32,12 @@ private:
     bool m_open = false;
     std::map<std::string, Mix_Chunk*> m_clips;
     std::map<std::string, int> m_sourceChannel;  // the channel of each source's play()
+    struct Playing {
+        float volume;  // the source's
+        bool music;
+    };
+    std::map<int, Playing> m_playing;  // by channel, to follow the player's volumes
+    engine::Presentation m_mix;        // the volumes the channels were set for
 };
 
 }  // namespace front

@@ -41,6 +41,9 @@ class BattleAids : public engine::Component {
 public:
     RUK_Battle* battle = nullptr;
     RUK_AI* ai = nullptr;
+    // The run's settings, shared with the settings window; `settings` is this battle's copy of
+    // them, taken again whenever they change.
+    PlayerOptions* options = nullptr;
     PlayerSettings settings;
 
     // Pause window switches
@@ -68,15 +71,18 @@ public:
     int scroll = 0;  // lines up from the newest
 
     void start() override {
-        std::vector<std::string> warnings;
-        settings = loadPlayerSettings(world().platform.dataFolder, &warnings);
-        for (auto& w : warnings) world().log.write(w);
+        options = PlayerOptions::of(world());
+        if (options) {
+            settings = options->settings();
+            m_version = options->version();
+        }
         m_world = &world();
         m_helpSize = battle->uiBattle->textSpellInfo->fontSize;
         for (auto& c : battle->charBoardList) {
             m_pos.push_back(c ? c->myPos : Vec2(-1, -1));
             m_spell.push_back(false);
         }
+        m_language = int(battle->gameMaster->language);
         refreshSwitches();
         for (auto* l : shortManaText) l->text = word("Q4");
     }
@@ -87,6 +93,15 @@ public:
     }
 
     void frame() override {
+        // Changed in the settings window: its values, or the language.
+        const int language = int(battle->gameMaster->language);
+        if ((options && options->version() != m_version) || language != m_language) {
+            if (options) settings = options->settings();
+            if (options) m_version = options->version();
+            m_language = language;
+            refreshSwitches();
+            for (auto* l : shortManaText) l->text = word("Q4");
+        }
         pace();
         showDescription();
         showForecast();
@@ -103,7 +118,7 @@ public:
         changed();
     }
     void nextSpeed() {
-        settings.battleSpeed = settings.battleSpeed == 1 ? 2 : settings.battleSpeed == 2 ? 4 : 1;
+        settings.battleSpeed = nextBattleSpeed(settings.battleSpeed);
         changed();
     }
     void scrollLog(int by) {
@@ -113,6 +128,8 @@ public:
 
 private:
     engine::World* m_world = nullptr;
+    int m_version = -1;
+    int m_language = -1;
     std::vector<Vec2> m_pos;
     std::vector<bool> m_spell;
     int m_turn = -1;
@@ -144,9 +161,15 @@ private:
     }
 
     void changed() {
-        std::string error;
-        if (!savePlayerSettings(world().platform.dataFolder, settings, &error))
-            world().log.write("settings: " + error);
+        if (options) {
+            options->settings() = settings;
+            options->changed();
+            m_version = options->version();
+        } else {
+            std::string error;
+            if (!savePlayerSettings(world().platform.dataFolder, settings, &error))
+                world().log.write("settings: " + error);
+        }
         refreshSwitches();
     }
 

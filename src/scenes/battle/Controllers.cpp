@@ -21,6 +21,7 @@ RUK_Level& buildLevel(engine::World& w, const Settings& s, RUK_Battle& battle) {
     music.clip = ls.music;
     music.loop = true;
     music.playOnStart = true;
+    music.music = true;
     auto& level = o.add<RUK_Level>();
     level.battle = &battle;
     level.sourceMusic = &music;

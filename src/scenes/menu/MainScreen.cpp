@@ -8,6 +8,7 @@
 #include "engine/Render.h"
 #include "engine/Sound.h"
 #include "menu/LastParty.h"
+#include "menu/SettingsWindow.h"
 #include "scenes/menu/MenuBuild.h"
 #include "state/Names.h"
 
@@ -37,6 +38,7 @@ void buildStage(MenuBuild& b) {
     music.clip = b.s.music;
     music.loop = true;
     music.playOnStart = true;
+    music.music = true;
 
     // The party stands on a meadow.
     Object& backdrop = w.create("backdrop");
@@ -77,20 +79,24 @@ void buildMainScreen(MenuBuild& b) {
     // Top bar: coins, gems; account, info and free coins.
     Rect top{{0.5f, 1}, {0.5f, 1}, {0, -70}, {1080, 140}};
     Object& bar = image(w, "topBar", &hud, top, "panel", {0.16f, 0.14f, 0.22f, 0.95f}).object();
-    image(w, "coinIcon", &bar, centred({-470, 0}, {84, 84}), b.s.coin).preserveAspect = true;
-    ui.menuTextGold = &b.text("menuTextGold", &bar, centred({-320, 0}, {200, 90}), 52,
+    image(w, "coinIcon", &bar, centred({-490, 0}, {84, 84}), b.s.coin).preserveAspect = true;
+    ui.menuTextGold = &b.text("menuTextGold", &bar, centred({-355, 0}, {170, 90}), 52,
                               {1, 0.9f, 0.4f, 1}, engine::TextAnchor::MiddleLeft);
-    image(w, "gemIcon", &bar, centred({-150, 0}, {80, 80}), b.s.gem).preserveAspect = true;
-    ui.menuTextGem = &b.text("menuTextGem", &bar, centred({-30, 0}, {150, 90}), 52,
+    image(w, "gemIcon", &bar, centred({-232, 0}, {80, 80}), b.s.gem).preserveAspect = true;
+    ui.menuTextGem = &b.text("menuTextGem", &bar, centred({-120, 0}, {130, 90}), 52,
                              {0.6f, 0.9f, 1, 1}, engine::TextAnchor::MiddleLeft);
+    auto& settings = b.action("openSettings", &bar, centred({15, 0}, {120, 120}), [&w] {
+        if (auto* s = w.findComponent<SettingsWindow>()) s->open();
+    });
+    image(w, "openSettings_icon", &settings.object(), fill(22), "gear").raycastTarget = false;
     auto& acc =
-        b.action("openAccount", &bar, centred({160, 0}, {110, 110}), [&m] { m.openAccount(); });
+        b.action("openAccount", &bar, centred({150, 0}, {110, 110}), [&m] { m.openAccount(); });
     ui.imageAccount = &image(w, "imageAccount", &acc.object(), fill(10), b.layout.avatarEmpty);
     ui.imageAccount->raycastTarget = false;
-    auto& info = b.action("openInfo", &bar, centred({285, 0}, {110, 110}), [&m] { m.openInfo(); });
+    auto& info = b.action("openInfo", &bar, centred({280, 0}, {110, 110}), [&m] { m.openInfo(); });
     b.text("openInfo_i", &info.object(), fill(), 64).text = "i";
     auto& ads = b.action(
-        "openADS", &bar, centred({435, 0}, {160, 110}), [&m] { m.openADS(); }, "button_green");
+        "openADS", &bar, centred({445, 0}, {160, 110}), [&m] { m.openADS(); }, "button_green");
     image(w, "openADS_coin", &ads.object(), centred({-42, 0}, {54, 54}), b.s.coin).raycastTarget =
         false;
     b.text("openADS_plus", &ads.object(), centred({24, 0}, {90, 90}), 40).text = "+10";
