@@ -85,7 +85,7 @@ void buildMainScreen(MenuBuild& b) {
     image(w, "gemIcon", &bar, centred({-232, 0}, {80, 80}), b.s.gem).preserveAspect = true;
     ui.menuTextGem = &b.text("menuTextGem", &bar, centred({-120, 0}, {130, 90}), 52,
                              {0.6f, 0.9f, 1, 1}, engine::TextAnchor::MiddleLeft);
-    auto& settings = b.action("openSettings", &bar, centred({15, 0}, {120, 120}), [&w] {
+    auto& settings = b.action("openSettings", &bar, centred({15, 0}, {124, 124}), [&w] {
         if (auto* s = w.findComponent<SettingsWindow>()) s->open();
     });
     image(w, "openSettings_icon", &settings.object(), fill(22), "gear").raycastTarget = false;
