@@ -6,6 +6,7 @@
 // - the battle's aids and speed are the pause window's own values, both ways
 // - a bigger text size grows a label inside its box, and a label that would spill shrinks back
 // - the back button closes it, from the menu and from the pause window
+// - with less motion a window stands at its full size at once, and a fade ends at once
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fixtures/battle/BattleWorld.h"
-#include "fixtures/menu/MenuWorld.h"
+#include "fixtures/menu/MenuShots.h"
 #include "front/render/Renderer.h"
 #include "state/PlayerSettings.h"
 #include "support/Script.h"
@@ -186,4 +187,26 @@ TEST(MenuSettings, BiggerTextGrowsInsideItsBoxAndShrinksRatherThanSpill) {
     for (float scale : {1.25f, 1.5f}) {
         EXPECT_LE(big[scale].textW, r.w + 1) << scale << ": a line too long shrinks to its box";
     }
+}
+
+TEST(MenuSettings, LessMotionShowsAWindowWhereItsMotionEndsAndFadesAtOnce) {
+    for (bool reduced : {false, true}) {
+        menu_tests::Shots t(540, 960, 0, reduced ? "still" : "moving");
+        t.enter();
+        t.world.presentation.reducedMotion = reduced;
+        t.click("openInfo");
+        const engine::ScreenRect r = t.rect("infoFrame_panel");
+        const menu_tests::Picture opening(t.shot("opening"));
+        t.seconds(0.5f);
+        const menu_tests::Picture open(t.shot("open"));
+        // Just inside the panel's corner: covered by the panel only once it has its full size.
+        const float x = r.x + 20, y = r.y + 20;
+        EXPECT_EQ(opening.at(x, y) == open.at(x, y), reduced)
+            << (reduced ? "the window stands at once" : "the window grows");
+    }
+    engine::World w;
+    w.presentation.reducedMotion = true;
+    auto& plate = w.create("plate").add<engine::Image>();
+    plate.crossFadeColor({0, 0, 0, 0}, 1, true);
+    EXPECT_EQ(plate.color.a, 0) << "the fade's end at once";
 }
