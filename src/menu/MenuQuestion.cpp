@@ -159,7 +159,3 @@ engine::Sequence MenuQuestion::closeWindow() {
     co_await engine::wait(0.22f);
     if (!m_onYes) root->setActive(false);
 }
-
-void MenuQuestion::frame() {
-    if (asking() && world().input().keyPressed("escape") && !world().find("advertPanel")) no();
-}

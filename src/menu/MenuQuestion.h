@@ -8,10 +8,8 @@
 // - Throwing away (the inventory's discard button): asked for an equipped artifact (it comes
 //   off) and for the last copy of an epic item; any other item goes at once.
 // Yes is never where the button that asked was, so a second tap on the same spot cannot
-// confirm. Escape closes the question first, and does nothing while an advert is over it.
-//
-// Lifecycle:
-//   frame()  Escape answers no; the greeting's pop and fade
+// confirm. The back button (Escape) answers no: the window joins it where it is built, so it
+// closes first, and an advert over it takes the press instead.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -82,7 +80,6 @@ public:
     void yes();  // "questionYes"
     void no();   // "questionNo"
     bool asking() const { return root->activeSelf() && m_onYes != nullptr; }
-    void frame() override;
 
 private:
     void ask(const std::string& question, const std::string& sprite, const std::string& yesKey,

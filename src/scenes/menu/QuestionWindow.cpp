@@ -51,6 +51,7 @@ void buildQuestionWindow(MenuBuild& b) {
 
     Window win = b.window("questionWindow", &root, {940, 640}, {0, 330}, &q.anim);
     q.root = win.root;
+    w.back.join(*win.root, [&q] { q.no(); });
     q.picture = &image(w, "questionPicture", win.panel, centred({-320, 90}, {200, 200}));
     q.picture->preserveAspect = true;
     q.picture->raycastTarget = false;
