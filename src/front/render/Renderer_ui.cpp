@@ -229,7 +229,7 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img,
     m_frame.end();
 }
 
-Renderer::TextFit Renderer::measureLabel(engine::World&, const engine::Label& label) {
+Renderer::TextFit Renderer::measureLabel(engine::World& world, const engine::Label& label) {
     // The scale drawUiObject reaches the label with: the outermost canvas's factor times the
     // vertical scale of every object below it on the way down, the label's own included.
     const engine::Object& obj = label.object();
