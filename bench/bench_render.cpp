@@ -25,6 +25,11 @@
 //   them (the heroes pass, the enemies act), drawn on the software renderer: the tabs, panels,
 //   banners, move marks and cursor that change with the turn. Manual time: only those frames.
 //   Counters: slowestUs, dirtyPercent.
+// - BattleVictoryFrame/<W>x<H>: the frames from the last enemy falling to the victory window
+//   settled (7 s of play: its shade darkening over the board, the window opening, the gauge
+//   filling), software renderer. Manual time: the mean of the frames that draw most of the
+//   screen again (the shade's); counters: shadeFrames, shadeUs (their mean), slowestUs (any
+//   frame of the sequence).
 // - SaveAndLeaveBattleFrame: the main thread's part of the frame in which a won battle is
 //   left: the progress saved (turned into bytes and handed to the save worker, which writes
 //   and flushes it off the frame) and the menu built in its place (goal at most 2 ms). The
@@ -44,6 +49,7 @@
 #include <unistd.h>
 
 #include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
@@ -419,6 +425,52 @@ void BattleTurnFrame(benchmark::State& state) {
     state.counters["slowestUs"] = slowest * 1e6;
     state.counters["dirtyPercent"] = 100.0 * double(dirty) / double(n) / double(w * h);
 }
+void BattleVictoryFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const engine::Input input;
+    double slowest = 0, shade = 0;
+    int64_t shadeFrames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BattleWorld b(w, h);
+        front::Offscreen off(w, h);
+        front::Renderer renderer(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+        renderer.draw(b.world);
+        for (auto* body : b.world.findComponents<RUK_HeroBoard>())
+            if (body->type == HeroType::Enemy) body->health = 0;
+        double worst = 0, sum = 0;
+        int64_t n = 0;
+        for (int k = 0; k < 7 * 60; ++k) {
+            b.world.step(input, kFrame);
+            const double t0 = now();
+            renderer.draw(b.world);
+            const double t = now() - t0;
+            worst = std::max(worst, t);
+            if (renderer.lastFrame().dirtyPixels * 2 > int64_t(w) * h) {
+                sum += t;
+                ++n;
+            }
+        }
+        state.ResumeTiming();
+        state.SetIterationTime(n ? sum / double(n) : 0);
+        slowest = std::max(slowest, worst);
+        shade += sum;
+        shadeFrames += n;
+    }
+    state.SetLabel(fmt::format("software {}x{}", w, h));
+    state.counters["slowestUs"] = slowest * 1e6;
+    state.counters["shadeUs"] = shadeFrames ? shade / double(shadeFrames) * 1e6 : 0;
+    state.counters["shadeFrames"] =
+        double(shadeFrames) / double(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BattleVictoryFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
 BENCHMARK(BattleTurnFrame)
     ->ArgNames({"w", "h"})
     ->Args({540, 960})

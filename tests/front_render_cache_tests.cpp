@@ -7,6 +7,8 @@
 //   rectangle; a board tile that changes colour redraws the board layer there only, and one
 //   that moves, or the camera, looks as drawn from nothing; two
 //   overlapping pictures that change places in the drawing order redraw only themselves
+// - the turn changing hands (heroes passing, enemies acting) redraws part of the screen, not
+//   all of it
 // - pictures of one texture go out as one geometry call
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "battle/RUK_Battle.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
@@ -136,6 +139,34 @@ TEST(FrontRenderCache, battle_looks_the_same_drawn_through_the_caches) {
     EXPECT_GT(b.checks, 40);
     EXPECT_TRUE(b.kept.lastFrame().cached);
     EXPECT_TRUE(b.presented.lastFrame().cached);
+}
+
+TEST(FrontRenderCache, a_turn_changing_hands_redraws_part_of_the_screen) {
+    CachedBattle b;
+    b.run(70);
+    RUK_Battle* battle = b.t.world.findAny("Main Camera")->get<RUK_Battle>();
+    engine::Object* pass = b.t.world.findAny("PASS");
+    ASSERT_TRUE(battle && pass);
+    constexpr int64_t kScreen = int64_t(CachedBattle::W) * CachedBattle::H;
+    int changes = 0;
+    for (int k = 0; k < 3000 && changes < 5; ++k) {
+        const int turn = battle->indexTurn;
+        if (battle->isPlayable && pass->activeInHierarchy() &&
+            pass->get<engine::Button>()->interactable)
+            ASSERT_EQ(b.t.world.click("PASS"), "");
+        b.frame();
+        if (battle->indexTurn == turn) continue;
+        ++changes;
+        for (auto* r : {&b.kept, &b.presented}) {
+            const auto& f = r->lastFrame();
+            ASSERT_TRUE(f.cached);
+            EXPECT_GT(f.dirtyPixels, 0) << "turn " << battle->indexTurn;
+            EXPECT_LT(f.dirtyPixels, kScreen / 2)
+                << "turn " << battle->indexTurn << " redrew " << 100 * f.dirtyPixels / kScreen
+                << "% of the screen";
+        }
+    }
+    EXPECT_EQ(changes, 5);
 }
 
 TEST(FrontRenderCache, only_what_changed_is_drawn) {

@@ -9,13 +9,17 @@
 // - a scroll view cuts what its children draw to its viewport, plain quads and fans alike
 // - a screenshot's PNG, written in bands at once, holds exactly the frame's pixels; a folder
 //   that is not there is an error naming the file
+// - plain rectangles drawn as fills on the software renderer give the quads' pixels
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -307,4 +311,59 @@ TEST(FrontRender, small_text_is_drawn_at_the_least_size_where_it_fits) {
     EXPECT_LE(own, 11);
     r.minTextPixels = 1;
     EXPECT_EQ(r.measureLabel(w, roomy).textH, own);
+}
+
+TEST(FrontRender, plain_rectangles_drawn_as_fills_look_as_the_quads_did) {
+    // Over stripes of every shade, each rectangle drawn as a fill and as the quad SDL fills
+    // itself; fractional edges, partly off the target, under a clip, opaque and see-through.
+    struct Case {
+        SDL_FRect r;
+        SDL_Color c;
+        bool clipped;
+    } cases[] = {{{0, 0, 300, 200}, {0, 0, 0, 160}, false},
+                 {{10.6f, 20.4f, 150.5f, 90.7f}, {240, 30, 60, 255}, false},
+                 {{-40.2f, 120.8f, 120.3f, 200}, {20, 200, 90, 1}, false},
+                 {{200.5f, -10, 300, 130.2f}, {255, 255, 255, 254}, false},
+                 {{30.3f, 30.7f, 250, 150}, {90, 60, 250, 100}, true}};
+    auto striped = [](front::Offscreen& o) {
+        for (int y = 0; y < o.height(); ++y) {
+            SDL_Rect row{0, y, o.width(), 1};
+            SDL_FillRect(o.surface(), &row,
+                         SDL_MapRGB(o.surface()->format, Uint8(y * 7), Uint8(255 - y), Uint8(y)));
+        }
+    };
+    front::Offscreen fillOff(300, 200), quadOff(300, 200);
+    striped(fillOff);
+    striped(quadOff);
+    front::FlatFills fills(fillOff.renderer());
+    int filled = 0;
+    for (const Case& k : cases) {
+        front::DrawList l;
+        l.clear(300, 200);
+        l.begin(&k, 0, nullptr, 0);
+        l.rect(k.r, k.c);
+        l.end();
+        const SDL_Rect clip{40, 50, 170, 90};
+        for (SDL_Renderer* r : {fillOff.renderer(), quadOff.renderer()}) {
+            SDL_RenderSetClipRect(r, k.clipped ? &clip : nullptr);
+            front::Batcher b(r, r == fillOff.renderer() ? &fills : nullptr);
+            b.add(l, l.cmds()[0]);
+            b.flush();
+            filled += b.fills();
+            SDL_RenderFlush(r);
+        }
+    }
+    EXPECT_EQ(filled, int(std::size(cases)));
+    int worst = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            auto px = [&](front::Offscreen& o) {
+                return static_cast<const uint32_t*>(
+                    o.surface()->pixels)[y * o.surface()->pitch / 4 + x];
+            };
+            const uint32_t a = px(fillOff), b = px(quadOff);
+            for (int s = 0; s < 24; s += 8)
+                worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+        }
+    EXPECT_LE(worst, 1);
 }

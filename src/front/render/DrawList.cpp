@@ -213,7 +213,95 @@ void DrawList::repeat(const DrawCmd& made, const SDL_Vertex* v, const int* idx) 
     m_cmds.push_back(c);
 }
 
+FlatFills::~FlatFills() {
+    for (const Tile& t : m_tiles) SDL_DestroyTexture(t.texture);
+}
+
+namespace {
+constexpr int kTile = 256;
+}
+
+SDL_Texture* FlatFills::tile(SDL_Color c) {
+    const uint32_t rgb = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+    for (const Tile& t : m_tiles)
+        if (t.rgb == rgb) return t.texture;
+    if (m_tiles.size() >= 8) {  // a colour fading through many: start again
+        for (const Tile& t : m_tiles) SDL_DestroyTexture(t.texture);
+        m_tiles.clear();
+    }
+    // No alpha channel: a copy with an alpha of its own takes SDL's fast blend.
+    SDL_Texture* tex =
+        SDL_CreateTexture(m_r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kTile, kTile);
+    if (!tex) return nullptr;
+    std::vector<uint32_t> px(size_t(kTile) * kTile, rgb);
+    if (SDL_UpdateTexture(tex, nullptr, px.data(), kTile * 4) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    m_tiles.push_back({rgb, tex});
+    return tex;
+}
+
+bool FlatFills::draw(const DrawList& list, const DrawCmd& c) {
+    // Only where SDL would have filled the quad itself: other renderers draw it as triangles.
+    if (c.texture || c.blend != SDL_BLENDMODE_BLEND || c.vertexCount != 4 || c.indexCount != 6)
+        return false;
+    const SDL_Vertex* v = list.vertices().data() + c.firstVertex;
+    const int* idx = list.indices().data() + c.firstIndex;
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (!std::equal(idx, idx + 6, kQuad)) return false;
+    // Corners in order from the top left, edges upright, one colour.
+    const SDL_FPoint &p0 = v[0].position, &p2 = v[2].position;
+    if (v[1].position.y != p0.y || v[1].position.x != p2.x || v[3].position.x != p0.x ||
+        v[3].position.y != p2.y || p2.x <= p0.x || p2.y <= p0.y)
+        return false;
+    const SDL_Color col = v[0].color;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &col, sizeof col) != 0) return false;
+    const SDL_FRect f{p0.x, p0.y, p2.x - p0.x, p2.y - p0.y};
+    if (col.a == 0) return true;
+    if (col.a == 255) {
+        SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_r, col.r, col.g, col.b, 255);
+        SDL_RenderFillRectF(m_r, &f);
+        SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    SDL_Texture* tex = tile(col);
+    if (!tex) return false;
+    // The pixels SDL fills for that rectangle (it cuts each figure to a whole pixel), cut to the
+    // clip and the target so only tiles that show are copied.
+    SDL_Rect r{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+    SDL_Rect bound{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(m_r, &bound.w, &bound.h);
+    if (SDL_Texture* target = SDL_GetRenderTarget(m_r))
+        SDL_QueryTexture(target, nullptr, nullptr, &bound.w, &bound.h);
+    if (SDL_RenderIsClipEnabled(m_r)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(m_r, &clip);
+        SDL_IntersectRect(&bound, &clip, &bound);
+    }
+    if (!SDL_IntersectRect(&r, &bound, &r)) return true;
+    SDL_SetTextureAlphaMod(tex, col.a);
+    for (int y = r.y; y < r.y + r.h; y += kTile)
+        for (int x = r.x; x < r.x + r.w; x += kTile) {
+            const SDL_Rect d{x, y, std::min(kTile, r.x + r.w - x), std::min(kTile, r.y + r.h - y)};
+            const SDL_Rect src{0, 0, d.w, d.h};
+            SDL_RenderCopy(m_r, tex, &src, &d);
+        }
+    return true;
+}
+
 void Batcher::add(const DrawList& list, const DrawCmd& c) {
+    // Small ones stay in the batch: one call for many costs less than a fill each.
+    if (m_fills && !c.texture && c.vertexCount == 4 && int64_t(c.box.w) * c.box.h >= 64 * 64) {
+        flush();
+        if (m_fills->draw(list, c)) {
+            ++m_filled;
+            return;
+        }
+    }
     if (!m_i.empty() && (c.texture != m_tex || c.blend != m_blend)) flush();
     m_tex = c.texture;
     m_blend = c.blend;

@@ -66,17 +66,44 @@ private:
     std::vector<int> m_indices;
 };
 
+// Plain-colour upright rectangles (shades, flat panels) drawn as fills on SDL's software
+// renderer. It turns such a quad into a fill of its own, but a translucent fill blends pixel by
+// pixel on a slow path (a full-screen shade at 1080x1920 took 10 ms); here an opaque one is a
+// plain fill, and a translucent one copies of a small picture of its colour with the alpha as
+// the copy's, which take SDL's fast blend. Same pixels as the quad, within a rounding step.
+class FlatFills {
+public:
+    explicit FlatFills(SDL_Renderer* r) : m_r(r) {}
+    ~FlatFills();
+    FlatFills(const FlatFills&) = delete;
+    FlatFills& operator=(const FlatFills&) = delete;
+    // Draws the command and says true if it is a plain rectangle; false leaves it undrawn.
+    bool draw(const DrawList& list, const DrawCmd& c);
+
+private:
+    SDL_Texture* tile(SDL_Color c);
+    struct Tile {
+        uint32_t rgb;
+        SDL_Texture* texture;
+    };
+    SDL_Renderer* m_r;
+    std::vector<Tile> m_tiles;
+};
+
 // Sends commands to a renderer, joining neighbours that share a texture and blend mode into
-// one SDL_RenderGeometry call.
+// one SDL_RenderGeometry call; with `fills`, plain rectangles go out as fills.
 class Batcher {
 public:
-    explicit Batcher(SDL_Renderer* r) : m_r(r) {}
+    explicit Batcher(SDL_Renderer* r, FlatFills* fills = nullptr) : m_r(r), m_fills(fills) {}
     void add(const DrawList& list, const DrawCmd& c);
     void flush();
     int calls() const { return m_calls; }
+    int fills() const { return m_filled; }
 
 private:
     SDL_Renderer* m_r;
+    FlatFills* m_fills;
+    int m_filled = 0;
     SDL_Texture* m_tex = nullptr;
     SDL_BlendMode m_blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> m_v;

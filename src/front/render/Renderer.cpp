@@ -33,6 +33,7 @@ Renderer::Renderer(SDL_Renderer* target, std::string contentDir, Output output)
     SDL_RendererInfo info{};
     m_softwareTarget = SDL_GetRendererInfo(m_target, &info) == 0 && info.name &&
                        std::string(info.name) == "software";
+    if (m_softwareTarget) m_fills = std::make_unique<FlatFills>(m_target);
     // Both are reference counted, so front ends and tests may each hold a renderer.
     if (TTF_Init() != 0) std::fprintf(stderr, "render: TTF_Init failed: %s\n", TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -327,20 +328,22 @@ void Renderer::redraw(SDL_Texture* layer, const DrawList& list, const std::vecto
             SDL_SetRenderDrawColor(m_target, fill.r, fill.g, fill.b, fill.a);
             SDL_RenderFillRect(m_target, &r);
         }
-        Batcher b(m_target);
+        Batcher b(m_target, m_fills.get());
         for (const DrawCmd& c : list.cmds())
             if (SDL_HasIntersection(&c.box, &r)) b.add(list, c);
         b.flush();
         m_stats.geometryCalls += b.calls();
+        m_stats.fills += b.fills();
     }
     SDL_RenderSetClipRect(m_target, nullptr);
 }
 
 void Renderer::submit(const DrawList& list) {
-    Batcher b(m_target);
+    Batcher b(m_target, m_fills.get());
     for (const DrawCmd& c : list.cmds()) b.add(list, c);
     b.flush();
     m_stats.geometryCalls += b.calls();
+    m_stats.fills += b.fills();
 }
 
 const Renderer::SliceEntry* Renderer::slices(const Sprite& spr, int w, int h, int border) {

@@ -71,6 +71,7 @@ public:
     struct FrameStats {
         int commands = 0;       // things drawn, each a picture, a label or a set of particles
         int geometryCalls = 0;  // SDL_RenderGeometry calls, commands of one texture joined
+        int fills = 0;          // plain rectangles drawn as fills (software renderer)
         int dirtyRects = 0;     // rectangles drawn again (caching on)
         int64_t dirtyPixels = 0;
         int64_t boardPixels = 0;  // of which the board's flat layer
@@ -228,9 +229,10 @@ private:
     bool m_layersFailed = false;
     bool m_direct = false;  // the frame is drawn on the target itself, which keeps it
     bool m_softwareTarget = false;
-    bool m_sendWhole = true;          // the next compose copies the whole frame
-    std::vector<SDL_Rect> m_unsent;   // changed in the frame texture since the last compose
-    std::vector<SDL_Rect> m_changed;  // what the last frame changed on the target
+    std::unique_ptr<FlatFills> m_fills;  // on the software renderer only
+    bool m_sendWhole = true;             // the next compose copies the whole frame
+    std::vector<SDL_Rect> m_unsent;      // changed in the frame texture since the last compose
+    std::vector<SDL_Rect> m_changed;     // what the last frame changed on the target
     SDL_Color m_boardFill{0, 0, 0, 0};
     SDL_Color m_fill{0, 0, 0, 255};
     std::vector<SDL_Rect> m_dirty, m_boardDirty;
