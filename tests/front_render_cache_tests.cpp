@@ -152,8 +152,9 @@ TEST(FrontRenderCache, a_turn_changing_hands_redraws_part_of_the_screen) {
     for (int k = 0; k < 3000 && changes < 5; ++k) {
         const int turn = battle->indexTurn;
         if (battle->isPlayable && pass->activeInHierarchy() &&
-            pass->get<engine::Button>()->interactable)
+            pass->get<engine::Button>()->interactable) {
             ASSERT_EQ(b.t.world.click("PASS"), "");
+        }
         b.frame();
         if (battle->indexTurn == turn) continue;
         ++changes;

@@ -332,12 +332,26 @@ TEST(FrontRender, plain_rectangles_drawn_as_fills_look_as_the_quads_did) {
                          SDL_MapRGB(o.surface()->format, Uint8(y * 7), Uint8(255 - y), Uint8(y)));
         }
     };
+    auto worstDifference = [](front::Offscreen& x, front::Offscreen& y) {
+        int worst = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                auto px = [&](front::Offscreen& o) {
+                    return static_cast<const uint32_t*>(
+                        o.surface()->pixels)[row * o.surface()->pitch / 4 + col];
+                };
+                const uint32_t a = px(x), b = px(y);
+                for (int s = 0; s < 24; s += 8)
+                    worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+            }
+        return worst;
+    };
     front::Offscreen fillOff(300, 200), quadOff(300, 200);
-    striped(fillOff);
-    striped(quadOff);
     front::FlatFills fills(fillOff.renderer());
     int filled = 0;
     for (const Case& k : cases) {
+        striped(fillOff);
+        striped(quadOff);
         front::DrawList l;
         l.clear(300, 200);
         l.begin(&k, 0, nullptr, 0);
@@ -352,18 +366,7 @@ TEST(FrontRender, plain_rectangles_drawn_as_fills_look_as_the_quads_did) {
             filled += b.fills();
             SDL_RenderFlush(r);
         }
+        EXPECT_LE(worstDifference(fillOff, quadOff), 1) << "case " << (&k - cases);
     }
     EXPECT_EQ(filled, int(std::size(cases)));
-    int worst = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 300; ++x) {
-            auto px = [&](front::Offscreen& o) {
-                return static_cast<const uint32_t*>(
-                    o.surface()->pixels)[y * o.surface()->pitch / 4 + x];
-            };
-            const uint32_t a = px(fillOff), b = px(quadOff);
-            for (int s = 0; s < 24; s += 8)
-                worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
-        }
-    EXPECT_LE(worst, 1);
 }
