@@ -43,16 +43,27 @@ bool shown(BattleWorld& t, const std::string& name) {
 
 }  // namespace
 
-TEST(BattleAids, OffByDefault) {
-    BattleWorld t;
-    t.enter(0);
-    t.click("setCast");
-    t.touchTile(4, 1);
-    EXPECT_EQ(uiText(t, "spellTextForecast_0"), "");
-    EXPECT_FALSE(shown(t, "turnOrderStrip"));
-    EXPECT_FALSE(shown(t, "battleLog"));
-    EXPECT_EQ(t.world.findAny("dangerMark_21")->get<engine::SpriteRenderer>()->color.a, 0);
-    EXPECT_EQ(t.world.time.timeScale, 1);
+// A new player reads the threats: the forecast and the danger zone are on, the strip, the log
+// and the speed as the game has them; a settings file that switched them off keeps them off.
+TEST(BattleAids, ANewPlayerStartsWithTheForecastAndTheDangerZone) {
+    for (const char* file : {"", R"({"damageForecast": false, "dangerZone": false})"}) {
+        const bool fresh = *file == 0;
+        BattleWorld t;
+        if (!fresh) writeSettings(t.data.path(), file);
+        t.enter(0);
+        t.place(4, {5, 3});
+        t.click("setCast");
+        t.touchTile(5, 2);  // the magical enemy, which the first spell (a throw) reaches
+        t.frames(1);
+        EXPECT_EQ(uiText(t, "spellTextForecast_0").empty(), !fresh) << file;
+        // The physical enemy strikes the tiles beside it.
+        EXPECT_EQ(t.world.findAny("dangerMark_43")->get<engine::SpriteRenderer>()->color.a > 0,
+                  fresh)
+            << file;
+        EXPECT_FALSE(shown(t, "turnOrderStrip"));
+        EXPECT_FALSE(shown(t, "battleLog"));
+        EXPECT_EQ(t.world.time.timeScale, 1);
+    }
 }
 
 TEST(BattleAids, ForecastAgreesWithTheBlowDealt) {
@@ -98,13 +109,14 @@ TEST(BattleAids, SwitchesAreRememberedBesideTheSave) {
         t.enter(0);
         t.click("openPause");
         t.frames(20);
-        EXPECT_EQ(uiText(t, "aidDanger_text"), "en B15: en B20");
+        EXPECT_EQ(uiText(t, "aidDanger_text"), "en B15: en B19");
         for (const char* b : {"aidDanger", "aidLog", "aidSpeed", "aidSpeed"}) t.click(b);
+        EXPECT_EQ(uiText(t, "aidDanger_text"), "en B15: en B20");
         EXPECT_EQ(uiText(t, "aidSpeed_text"), "en B18: ×4");
         std::vector<std::string> warnings;
         PlayerSettings s = loadPlayerSettings(t.data.path(), &warnings);
-        EXPECT_TRUE(s.dangerZone && s.battleLog);
-        EXPECT_FALSE(s.damageForecast || s.turnOrder);
+        EXPECT_TRUE(s.damageForecast && s.battleLog);
+        EXPECT_FALSE(s.dangerZone || s.turnOrder);
         EXPECT_EQ(s.battleSpeed, 4);
         EXPECT_TRUE(warnings.empty());
     }
@@ -161,25 +173,78 @@ TEST(BattleAids, TheLogListsATextThatComesAfterAGoneOne) {
     }
 }
 
-TEST(BattleAids, TheLogNamesTheSpellCastInEitherLanguage) {
-    for (Language language : {Language::en, Language::es}) {
-        BattleWorld t;
+// Each action is one line naming who did what to whom, with the spell, in the player's
+// language: a throw at an enemy, a heal and a shield on an ally, a move, an enemy's blow.
+TEST(BattleAids, TheLogSaysWhoDidWhatToWhom) {
+    struct Case {
+        Language language;
+        int slot;          // the first hero's spell button; -1 a move to (2, 2); -2 an enemy's blow
+        int spell;         // the spell on that button
+        int col, row;      // the tile touched
+        std::string line;  // {hero} the first hero, {ally} the second; the rest as shown
+    } cases[] = {
+        {Language::en, 0, 1, 5, 2, "{hero} hits Slime for {damage} with Bolt"},
+        {Language::es, 0, 1, 5, 2, "{hero} golpea a Limo con Rayo: {damage}"},
+        {Language::en, 2, 4, 2, 2, "{hero} heals {ally} for 40 with Mend"},
+        {Language::es, 2, 4, 2, 2, "{hero} cura a {ally} con Cura: 40"},
+        {Language::en, 2, 3, 2, 2, "{hero} shields {ally} for 30 with Ward"},
+        {Language::en, -1, 0, 2, 2, "{hero} en B23 (2, 2)"},
+        {Language::es, -2, 0, 2, 1, "Limo golpea a {hero} con Rayo: {damage}"},
+    };
+    for (const Case& k : cases) {
+        battle_tests::BattleWorld t([&] {
+            Catalogue c = battle_tests::battleCatalogue();
+            c.charList[0].spellID[2] = k.spell > 2 ? k.spell : 4;
+            return c;
+        }());
         writeSettings(t.data.path(), R"({"battleLog": true})");
-        t.gm().language = language;
+        t.gm().language = k.language;
         t.enter(0);
-        // The first hero throws its first spell, "Bolt", at the enemy on (5, 2).
-        t.click("setCast");
-        t.touchTile(5, 2);
-        t.step({});
-        t.click("SPELL_0");
-        t.frames(2);
-        const std::string hero = t.gm().charList[0].heroName;
-        const std::string line =
-            hero + (language == Language::en ? " en B24 Bolt" : " es B24 Rayo");
+        RUK_HeroBoard &hero = t.at(0), &ally = t.at(1);
+        hero.level = ally.level = 1;
+        hero.mana = hero.maxMana = 100;
+        t.place(0, {2, 1});
+        t.place(1, {3, 3});
+        t.place(4, {3, 1});
+        float before = 0;
+        if (k.slot == -2) {
+            // The physical enemy beside the hero, and beside no other, strikes it on its turn.
+            t.battle().indexTurn = 3;
+            t.battle().isTurn = false;
+            before = hero.health;
+        } else if (k.slot == -1) {
+            t.click("setMove");
+            t.touchTile(k.col, k.row);
+            t.step({});
+            t.click("MOVE");
+        } else {
+            t.place(1, {2, 2});
+            ally.health = 1;
+            before = t.at(3).health;
+            t.click("setCast");
+            t.touchTile(k.col, k.row);
+            t.step({});
+            t.click(fmt::format("SPELL_{}", k.slot));
+        }
+        t.seconds(2.5f);
+        const float damage = k.slot == -2 ? before - hero.health : before - t.at(3).health;
+        std::string want = k.line;
+        auto put = [&](const std::string& mark, const std::string& value) {
+            if (size_t at = want.find(mark); at != std::string::npos)
+                want.replace(at, mark.size(), value);
+        };
+        put("{hero}", t.gm().charList[0].heroName);
+        put("{ally}", t.gm().charList[1].heroName);
+        put("{damage}", fmt::format("{}", int(damage)));
+        std::string lines;
         bool logged = false;
-        for (int r = 0; r < 4; ++r)
-            logged = logged || uiText(t, fmt::format("battleLogLine_{}", r)) == line;
-        EXPECT_TRUE(logged) << line << " in " << uiText(t, "battleLogLine_3");
+        for (int up = 0; up < 6 && !logged; ++up, t.click("logUp"))
+            for (int r = 0; r < 4; ++r) {
+                const std::string l = uiText(t, fmt::format("battleLogLine_{}", r));
+                logged = logged || l == want;
+                lines += l + " | ";
+            }
+        EXPECT_TRUE(logged) << want << " in " << lines;
     }
 }
 

@@ -8,6 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/FloatUp.h"
+// - a health bar over every living combatant, following it, the enemies' marked
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <fmt/format.h>
+
 #include "fixtures/battle/BattleWorld.h"
 
 using battle_tests::BattleWorld;
@@ -129,6 +136,7 @@ TEST(BattleHud, PanelsLabelsAndExit) {
 
     t.click("openPause");
     EXPECT_EQ(ui.pauseAnimFrame->current(), "OPEN");
+    t.click("askExit");
     t.click("exit");
     t.frames(1);
     EXPECT_EQ(t.world.activeScene(), "MENU");
@@ -189,4 +197,39 @@ TEST(BattleHud, AFloatingTextRisesAndFadesOnItsPlate) {
     t.seconds(0.6f);  // 0.4 s into its 0.8 s fade
     EXPECT_NEAR(up.label->color.a, 0.5f, 0.05f);
     EXPECT_NEAR(up.plate->color.a, 0.92f * up.label->color.a, 1e-5f);
+// A bar over every living combatant, filled by its health, following it as it walks, gone when
+// it falls; the enemies' bars carry the danger mark, the heroes' do not.
+TEST(BattleHud, EveryCombatantCarriesAHealthBar) {
+    BattleWorld t;
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+    t.at(3).health = t.at(3).maxHealth / 4;
+    t.frames(1);
+    auto bar = [&](size_t i) { return t.world.findAny(fmt::format("boardHealth_{}", i)); };
+    auto near = [&](size_t i) {
+        const engine::Vec2 over = t.screenOf(t.at(i).object().position());
+        const engine::Vec2 at = bar(i)->screenPosition();
+        return std::abs(at.x - over.x) < 2 && at.y < over.y;
+    };
+    for (size_t i = 0; i < b.charBoardList.size(); ++i) {
+        ASSERT_TRUE(bar(i) && bar(i)->activeInHierarchy()) << i;
+        EXPECT_TRUE(near(i)) << i;
+        const float fill =
+            t.world.findAny(fmt::format("boardHealthFill_{}", i))->get<engine::Image>()->fillAmount;
+        EXPECT_FLOAT_EQ(fill, i == 3 ? 0.25f : 1) << i;
+        EXPECT_EQ(t.world.findAny(fmt::format("boardHealthMark_{}", i))->activeSelf(),
+                  t.at(i).type == HeroType::Enemy)
+            << i;
+    }
+    EXPECT_FALSE(bar(b.charBoardList.size())->activeInHierarchy());
+
+    t.click("setMove");
+    t.touchTile(2, 1);
+    t.step({});
+    t.click("MOVE");
+    t.seconds(1);
+    EXPECT_TRUE(near(0));
+    t.at(4).health = 0;
+    t.frames(2);
+    EXPECT_FALSE(bar(4)->activeInHierarchy());
 }

@@ -2,7 +2,7 @@
 // - victory with three and with one survivor: the window 3 s after, its texts and loot, the
 //   gauge's steps, the continue button, no doubling offer without an advertising controller
 // - leaving a won battle pays coins, experience with level-ups, the unlock, the loot, the
-//   counters, and saves it; an accepted offer pays twice
+//   counters, and saves it; an accepted offer pays twice; the window's hero rows said so first
 // - both sides falling in one frame is a defeat: the window, levelsFailed, and leaving pays and
 //   saves nothing although no enemy is left
 // - the running clock label, stopped by the outcome
@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <iterator>
+
+#include <fmt/format.h>
 
 #include "battle/RUK_Level.h"
 #include "fixtures/battle/BattleWorld.h"
@@ -94,6 +96,13 @@ TEST(BattleOutcome, LeavingAWonBattlePaysAndSaves) {
         fall(t, {3, 4});
         t.seconds(6.1f);
         if (multiplier == 2) level(t).yesAddReward();
+        t.frames(1);
+        // The window's rows say what leaving pays each hero, the offer's doubling included.
+        std::vector<std::string> shown;
+        for (int i = 0; i < 3; ++i)
+            for (const char* row : {"wonHeroExp_{}", "wonHeroLevel_{}"})
+                shown.push_back(
+                    t.world.findAny(fmt::format(fmt::runtime(row), i))->get<engine::Label>()->text);
         t.click("exit");
         EXPECT_EQ(gm.coins, coins + 10 * multiplier);
         EXPECT_EQ(int(gm.appTrys), 1);
@@ -110,6 +119,11 @@ TEST(BattleOutcome, LeavingAWonBattlePaysAndSaves) {
                 exp -= gm.levelsEXP[size_t(level++ - 1)], skills += 2;
             EXPECT_EQ(rec.level, level) << id;
             EXPECT_EQ(rec.exp, exp) << id;
+            const size_t row = size_t(id - 1) * 2;
+            EXPECT_EQ(shown[row],
+                      fmt::format("{} +{} XP", gm.charList[size_t(id - 1)].heroName, gained));
+            EXPECT_EQ(shown[row + 1],
+                      skills ? fmt::format("Level {}! +{} skill points", level, skills) : "");
         }
         EXPECT_EQ(gm.heroSelected, (std::vector<int32_t>{0, 0, 0}));
 

@@ -145,3 +145,43 @@ TEST(BattleWindows, MessagesStackOnPlatesWithoutCoveringEachOther) {
     EXPECT_LT(plate->color.r + plate->color.g + plate->color.b, 0.3f);
     EXPECT_GT(plate->object().rect.sizeDelta.x, 300);
 }
+
+// Exit in the pause window asks first; its yes is not under Exit, so a second tap there does
+// nothing; Escape and Stay close the question and keep the pause window; Leave leaves paying
+// nothing; a battle already won leaves at once and is paid.
+TEST(BattleWindows, LeavingAnUnfinishedBattleAsksFirst) {
+    int coins = 0;
+    {
+        WindowRun r;
+        ASSERT_EQ(r.run("frames 2\nclick openPause\nwait 0.3\n"), 0);
+        RUK_GameMaster& gm = *r.battle().gameMaster;
+        coins = gm.coins;
+        const std::string tapExit = r.tapOn("askExit");
+        ASSERT_EQ(r.run(tapExit + "wait 0.3\n"), 0);
+        engine::Object* question = r.t.world.findAny("leaveFrame");
+        ASSERT_TRUE(question->activeInHierarchy());
+        EXPECT_EQ(r.t.world.findAny("leaveTitle")->get<engine::Label>()->text, "Leave the battle?");
+        // The same spot tapped again answers nothing.
+        ASSERT_EQ(r.run(tapExit + "wait 0.3\n"), 0);
+        EXPECT_EQ(r.t.world.activeScene(), "MAIN");
+        EXPECT_TRUE(question->activeInHierarchy());
+
+        ASSERT_EQ(r.run("key escape\nwait 0.3\n"), 0);
+        EXPECT_FALSE(question->activeInHierarchy());
+        EXPECT_TRUE(r.ui().pauseFrame->activeInHierarchy());
+        ASSERT_EQ(r.run("click askExit\nwait 0.3\nclick stayInBattle\nwait 0.3\n"), 0);
+        EXPECT_FALSE(question->activeInHierarchy());
+        ASSERT_EQ(r.run("click askExit\nwait 0.3\nclick exit\nframes 2\n"), 0);
+        EXPECT_EQ(r.t.world.activeScene(), "MENU");
+        EXPECT_EQ(gm.coins, coins);
+        EXPECT_EQ(gm.heroSelected, (std::vector<int32_t>{0, 0, 0}));
+    }
+    // One game master at a time: a second one goes at once.
+    WindowRun won;
+    ASSERT_EQ(won.run("frames 2\n"), 0);
+    for (auto& c : won.battle().charBoardList)
+        if (c->type == HeroType::Enemy) c->health = 0;
+    ASSERT_EQ(won.run("frames 3\nclick openPause\nwait 0.3\nclick askExit\nframes 2\n"), 0);
+    EXPECT_EQ(won.t.world.activeScene(), "MENU");
+    EXPECT_GT(won.t.world.findAny("Game_Master")->get<RUK_GameMaster>()->coins, coins);
+}

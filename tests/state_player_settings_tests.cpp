@@ -20,11 +20,15 @@ TEST(PlayerSettings, missing_file_gives_defaults_and_a_written_file_reads_back) 
     std::ofstream(dir.file("settings.json")) << R"({"frameCap": 60, "futureOption": 0.5})";
     s = loadPlayerSettings(dir.path(), &warnings);
     EXPECT_EQ(s.frameCap, 60);
-    EXPECT_FALSE(s.damageForecast || s.dangerZone || s.turnOrder || s.battleLog);
+    // A new player reads the threats; the strip, the log and the guide's marks start off.
+    EXPECT_TRUE(s.damageForecast && s.dangerZone);
+    EXPECT_FALSE(s.turnOrder || s.battleLog || s.guideSeen || s.guideReplay);
     EXPECT_EQ(s.battleSpeed, 1);
     s.frameCap = 30;
     s.dangerZone = true;
+    s.damageForecast = false;
     s.battleLog = true;
+    s.guideSeen = true;
     s.battleSpeed = 4;
     s.lastParty = {3, 0, 7};
     std::string error;
@@ -32,8 +36,8 @@ TEST(PlayerSettings, missing_file_gives_defaults_and_a_written_file_reads_back) 
     EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp")));
     PlayerSettings back = loadPlayerSettings(dir.path(), &warnings);
     EXPECT_EQ(back.frameCap, 30);
-    EXPECT_TRUE(back.dangerZone && back.battleLog);
-    EXPECT_FALSE(back.damageForecast || back.turnOrder);
+    EXPECT_TRUE(back.dangerZone && back.battleLog && back.guideSeen);
+    EXPECT_FALSE(back.damageForecast || back.turnOrder || back.guideReplay);
     EXPECT_EQ(back.battleSpeed, 4);
     EXPECT_EQ(back.lastParty, (std::vector<int32_t>{3, 0, 7}));
     EXPECT_EQ(back.unknown["futureOption"], 0.5);  // an option this build does not know
@@ -55,10 +59,10 @@ TEST(PlayerSettings, bad_files_and_values_are_named_and_lose_nothing) {
         {R"({"frameCap": 45, "x": 1})", false, "frameCap must be 0, 30 or 60, not 45; using 0", 0},
         {R"({"frameCap": "60"})", false, "frameCap must be 0, 30 or 60, not \"60\"", 0},
         {R"({"battleSpeed": 3})", false, "battleSpeed must be 1, 2 or 4, not 3; using 1", 0},
-        {R"({"dangerZone": 1})", false, "dangerZone must be true or false, not 1; using false", 0},
         {R"({"lastParty": [1, 2]})", false,
          "lastParty must be three hero ids (0 for an empty slot), not [1,2]; no last party", 0},
         {R"({"lastParty": [1, -2, 3]})", false, "lastParty must be three hero ids", 0},
+        {R"({"dangerZone": 1})", false, "dangerZone must be true or false, not 1; using true", 0},
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;

@@ -166,6 +166,7 @@ engine::Sequence RUK_AI::delayMove(int indexTurn) {
     if (int32_t* to = b.cell(b.actualPosTarget)) *to = me.id;
     if (int32_t* from = b.cell(me.myPos)) *from = 0;
     me.myPos = {float(int(b.actualPosTarget.x)), float(int(b.actualPosTarget.y))};
+    b.journal.add({.kind = BattleEvent::Kind::Move, .actor = me.id, .to = me.myPos});
     // The turn ends 1.3 s after it began, whether or not the walk is over.
     co_await engine::wait(1);
     b.isTurn = false;
@@ -203,6 +204,7 @@ engine::Sequence RUK_AI::castSpellPhysical(int indexTurn) {
         lingerNoLonger(fx);
     }
     target.startSequence(target.hitAnim());
+    b.journalHit(me.id, target, me.spellCast, damage);
     b.showDamageData(target, damage, int(rules::CombatColor::BlowOnHero));
     if (target.shieldDamage <= 0) target.isShield = false;
     target.health -= damage;
@@ -234,6 +236,8 @@ engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
     const float damage =
         b.getDamageToApply(target, me.critical, me.hit, target.armor, float(me.level), value);
     if (board) {
+        board->casterId = me.id;
+        board->spellId = me.spellCast;
         board->damage = damage;
         board->targetHero = &target;
         board->target = &target.object();
@@ -246,6 +250,7 @@ engine::Sequence RUK_AI::castSpellMagical(int indexTurn) {
         // A spell with nothing that flies (a blow, a shield or a heal in a caster's book) still
         // hits: at once, as the flight would have on arrival.
         target.startSequence(target.hitAnim());
+        b.journalHit(me.id, target, me.spellCast, damage);
         b.showDamageData(target, damage, int(rules::CombatColor::SpellOnHero));
         if (target.shieldDamage <= 0) target.isShield = false;
         target.health -= damage;

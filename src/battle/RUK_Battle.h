@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/rules/BattleView.h"
+#include "battle/BattleJournal.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -81,6 +82,8 @@ public:
     RUK_AI* aiHelper = nullptr;
     std::string textFlotatingObject;
     engine::Vec3 textFlotatingPos{0, 0, 0};
+    // Who did what to whom, for the battle log.
+    BattleJournal journal;
 
     void created() override;
     void start() override;
@@ -144,6 +147,8 @@ public:
     float getDamageToApply(RUK_HeroBoard& target, float critical, float hit, float armor,
                            float level, float baseDamage);
     void showDamageData(const RUK_HeroBoard& over, float damage, int color);
+    // Notes a hit about to be shown over `target`, with the damage fields showDamageData reads.
+    void journalHit(int32_t actor, const RUK_HeroBoard& target, int32_t spell, float damage);
     // The acting hero's spell on button `index`, or nullptr.
     const RUK_Spell* casterSpell(int index) const;
 

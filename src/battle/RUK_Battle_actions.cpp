@@ -69,6 +69,10 @@ void RUK_Battle::useItem() {
     if ((use.effect == rules::ItemUse::Effect::Health ||
          use.effect == rules::ItemUse::Effect::Mana)) {
         showPotionText(use.shown, int(use.color));
+        journal.add({.kind = BattleEvent::Kind::Potion,
+                     .actor = C->id,
+                     .item = item ? item->id : 0,
+                     .amount = float(use.shown)});
         C->isMotion = false;
         isPlayable = false;  // the potion was this turn's action
     }

@@ -137,6 +137,7 @@ void RUK_Battle::setLanguage() {
 void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color) {
     // Every message the battle shows is a refusal, so each one sounds like one.
     if (sourceMain && !refuseClip.empty()) sourceMain->playOneShot(refuseClip);
+    journal.add({.kind = BattleEvent::Kind::Message, .text = engine::stripRichText(text)});
     engine::Object& o =
         world().instantiate(textFlotatingObject, textFlotatingPos, engine::Quat(1, 0, 0, 0));
     o.setParent(uiBattle->canvasHUD, engine::Object::Keep::Local);

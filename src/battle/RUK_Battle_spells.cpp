@@ -103,6 +103,8 @@ engine::Sequence RUK_Battle::spellDelayThrow(int index) {
     assert(flight && "a Throw spell's template carries a RUK_SpellBoard");
     removeManaBySpell(index);
     if (flight) {
+        flight->casterId = C.id;
+        flight->spellId = spell.id;
         flight->damage =
             getDamageToApply(T, C.critical, C.hit, T.armor, float(C.level), spell.value);
         flight->targetHero = &T;
@@ -137,6 +139,7 @@ engine::Sequence RUK_Battle::spellDelayPhysical(int index) {
     removeManaBySpell(index);
     startSequence(C.timerNextTurnCast());
     T.startSequence(T.hitAnim());
+    journalHit(C.id, T, spell.id, damage);
     showDamageData(T, damage, 0);
     T.health -= damage;
     isAction = false;
@@ -171,6 +174,11 @@ engine::Sequence RUK_Battle::spellDelayShield(int index) {
     T.isShield = true;
     startSequence(C.timerNextTurnCast());
     T.shieldDamage = rules::shieldCapacity(spell.value, C.level);
+    journal.add({.kind = BattleEvent::Kind::Shield,
+                 .actor = C.id,
+                 .target = T.id,
+                 .spell = spell.id,
+                 .amount = T.shieldDamage});
     isAction = false;
 }
 
@@ -196,6 +204,11 @@ engine::Sequence RUK_Battle::spellDelayHeal(int index) {
     combatText(rules::healText(amount), {t.x, 2, t.z}, int(rules::CombatColor::Heal));
     // Not capped here: the combatant brings it back to maxHealth on its next frame.
     T.health += amount;
+    journal.add({.kind = BattleEvent::Kind::Heal,
+                 .actor = C.id,
+                 .target = T.id,
+                 .spell = spell.id,
+                 .amount = amount});
     isAction = false;
 }
 
@@ -218,6 +231,17 @@ float RUK_Battle::getDamageToApply(RUK_HeroBoard& target, float critical, float 
     target.shieldDamage = r.shieldDamage;
     if (!r.logLine.empty()) world().log.write(r.logLine);
     return r.damage;
+}
+
+void RUK_Battle::journalHit(int32_t actor, const RUK_HeroBoard& target, int32_t spell,
+                            float damage) {
+    journal.add({.kind = BattleEvent::Kind::Hit,
+                 .actor = actor,
+                 .target = target.id,
+                 .spell = spell,
+                 .amount = damage,
+                 .absorbed = damageAbsorbed,
+                 .critical = isCritical});
 }
 
 void RUK_Battle::showDamageData(float damage, int color) {

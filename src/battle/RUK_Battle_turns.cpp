@@ -43,6 +43,7 @@ void RUK_Battle::turnHelper() {
         // with every one taken out there is nobody to give it to.
         if (!acting()) return;
         RUK_HeroBoard& C = *acting();
+        journal.add({.kind = BattleEvent::Kind::Turn, .actor = C.id});
         if (C.type == HeroType::Hero) {
             isPlayable = true;
             clearBoard();
@@ -173,6 +174,7 @@ void RUK_Battle::MOVE() {
     C->myPos = actualPosTarget;
     C->isMotion = true;
     uiBattle->buttonWalk->interactable = false;
+    journal.add({.kind = BattleEvent::Kind::Move, .actor = C->id, .to = C->myPos});
 }
 
 float RUK_Battle::getDistanceToTimer(engine::Vec2 myPos, engine::Vec2 targetPos) const {

@@ -40,6 +40,7 @@ void RUK_HeroBoard::frame() {
         measureWalking();
     } else {
         health = 0;
+        if (isAlive && battle) battle->journal.add({.kind = BattleEvent::Kind::Fall, .actor = id});
         isAlive = false;
         if (myNav) myNav->enabled = false;
         if (battle)

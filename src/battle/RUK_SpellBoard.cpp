@@ -43,8 +43,10 @@ void RUK_SpellBoard::arrive() {
     world().destroy(object());
     // The hit text reads the battle's damage fields as the latest computation left them, over
     // the spell's own target (the battle's target list may have moved on during the flight).
-    if (hero.battle)
+    if (hero.battle) {
+        hero.battle->journalHit(casterId, hero, spellId, damage);
         hero.battle->showDamageData(hero, damage, int(rules::flyingSpellColor(hero.type)));
+    }
     if (hero.shieldDamage <= 0) hero.isShield = false;
     hero.health -= damage;
     // Arrived: no second hit while the object waits for the end of the frame.

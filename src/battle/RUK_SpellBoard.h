@@ -33,6 +33,9 @@ public:
     engine::Object* myTransform = nullptr;
     engine::SoundSource* myAudio = nullptr;
     int iterator = 0;
+    // Who threw it and what, for the battle log (0: not known).
+    int32_t casterId = 0;
+    int32_t spellId = 0;
 
     void created() override;
     void frame() override;

@@ -24,6 +24,7 @@ void buildBattle(engine::World& w, const Catalogue& c) {
 
     RUK_UIBattle& ui = buildHudCanvas(w, s, b);
     Hud h{w, s, ui, b, *ui.canvasHUD};
+    buildHealthBars(h);
     buildTopBar(h);
     buildEnemyStats(h);
     buildActionBar(h);

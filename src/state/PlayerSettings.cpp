@@ -37,7 +37,9 @@ constexpr Switch kSwitches[] = {{"damageForecast", &PlayerSettings::damageForeca
                                 {"turnOrder", &PlayerSettings::turnOrder},
                                 {"battleLog", &PlayerSettings::battleLog},
                                 {"mute", &PlayerSettings::mute},
-                                {"reducedMotion", &PlayerSettings::reducedMotion}};
+                                {"reducedMotion", &PlayerSettings::reducedMotion},
+                                {"guideSeen", &PlayerSettings::guideSeen},
+                                {"guideReplay", &PlayerSettings::guideReplay}};
 
 const Switch* switchNamed(const std::string& key) {
     for (const Switch& k : kSwitches)
@@ -215,4 +217,11 @@ void PlayerOptions::changed() {
 PlayerOptions* PlayerOptions::of(engine::World& world) {
     engine::Object* o = world.find("Game_Master");
     return o ? o->get<PlayerOptions>() : nullptr;
+}
+
+bool updatePlayerSettings(const std::string& dataFolder,
+                          const std::function<void(PlayerSettings&)>& change, std::string* error) {
+    PlayerSettings s = loadPlayerSettings(dataFolder, nullptr);
+    change(s);
+    return savePlayerSettings(dataFolder, s, error);
 }

@@ -10,6 +10,7 @@
 // with a wrong value takes its default and is named in the warning; options this build does not
 // know are kept and written back as they were.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,24 @@ struct PlayerSettings {
     // The name the games service signs the player in with; empty takes the system user's.
     std::string playerName;
 
-    // The battle's aids, shown only when switched on in the pause window; off by default, so the
-    // battle looks as the game defines it.
-    bool damageForecast = false;  // the damage or heal a picked spell would give
-    bool dangerZone = false;      // the tiles the living enemies could strike next turn
-    bool turnOrder = false;       // the strip of combatants in turn order
-    bool battleLog = false;       // the panel listing the battle's texts
+    // The battle's aids, switched in the pause window. A new player starts with the two that
+    // read the threats (the forecast and the danger zone); a file that names an aid keeps it.
+    bool damageForecast = true;  // the damage or heal a picked spell would give
+    bool dangerZone = true;      // the tiles the living enemies could strike next turn
+    bool turnOrder = false;      // the strip of combatants in turn order
+    bool battleLog = false;      // the panel listing who did what to whom
     // Enemy turns and flights at 1, 2 or 4 times the game's own pace (1).
     int battleSpeed = 1;
 
     // The party of the last level started, slot by slot (0 for an empty slot), which the menu's
     // "last party" button puts back; empty before any. The party itself is never saved.
     std::vector<int32_t> lastParty;
+    // The guide through a new game's first battle (level 0). guideSeen: it has been shown
+    // (finished, skipped, or its battle ended), so a new game's level 0 no longer shows it.
+    // guideReplay: the player asked to see it again; the next level-0 battle shows it whatever
+    // the progress, and clears the request.
+    bool guideSeen = false;
+    bool guideReplay = false;
 
     // How the game sounds and looks; the defaults are the game's own.
     int musicVolume = 100;       // percent, 0 to 100: 0 plays no music
@@ -55,6 +62,17 @@ std::string playerSettingsPath(const std::string& dataFolder);
 // *warnings, naming the file and what was wrong.
 PlayerSettings loadPlayerSettings(const std::string& dataFolder,
                                   std::vector<std::string>* warnings);
+
+// Reads the file, makes one change and writes it back, so two parts of the game that keep
+// options of their own never write each other's old values.
+bool updatePlayerSettings(const std::string& dataFolder,
+                          const std::function<void(PlayerSettings&)>& change, std::string* error);
+
+// Asks for the first-battle guide again at the next level-0 battle (the settings window's
+// switch); the caller saves.
+inline void replayFirstBattleGuide(PlayerSettings& s) {
+    s.guideReplay = true;
+}
 
 // Writes them as the save is written (a temporary file, flushed, renamed over the old one).
 bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& settings,

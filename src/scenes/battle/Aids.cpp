@@ -1,6 +1,7 @@
-// The battle's aids, each shown only when the player switches it on in the pause window and
-// remembered in the player's settings file: the damage forecast on the spell cards, the danger
-// zone on the board, the turn order strip, the battle log, and the battle speed. None changes a
+// The battle's aids, each switched in the pause window and remembered in the player's settings
+// file (a new player starts with the forecast and the danger zone on): the damage forecast on
+// the spell cards, the danger zone on the board, the turn order strip, the battle log (who did
+// what to whom, from the battle's journal), and the battle speed. None changes a
 // rule: the forecast and the danger zone ask the rules, and the speed only lets game time run
 // faster per frame while the battle plays by itself. Also the spell cards' "not enough mana"
 // mark, which is always shown.
@@ -22,7 +23,6 @@
 #include "scenes/battle/BattleBuild.h"
 #include "state/PlayerSettings.h"
 #include "state/RUK_GameMaster.h"
-#include "state/RUK_Text.h"
 #include "state/rules/Hero.h"
 
 namespace scenes::battle {
@@ -78,10 +78,6 @@ public:
         }
         m_world = &world();
         m_helpSize = battle->uiBattle->textSpellInfo->fontSize;
-        for (auto& c : battle->charBoardList) {
-            m_pos.push_back(c ? c->myPos : Vec2(-1, -1));
-            m_spell.push_back(false);
-        }
         m_language = int(battle->gameMaster->language);
         refreshSwitches();
         for (auto* l : shortManaText) l->text = word("Q4");
@@ -107,8 +103,7 @@ public:
         showForecast();
         showDanger();
         showStrip();
-        // The log gathers while it is shown: watching every text costs a frame otherwise idle.
-        if (settings.battleLog) collectLog();
+        collectLog();
         showLog();
     }
 
@@ -130,12 +125,7 @@ private:
     engine::World* m_world = nullptr;
     int m_version = -1;
     int m_language = -1;
-    std::vector<Vec2> m_pos;
-    std::vector<bool> m_spell;
-    int m_turn = -1;
-    // The texts listed, by their objects' creation numbers: an address is given out again
-    // once its text is gone, a creation number never.
-    std::set<uint64_t> m_seen;
+    uint64_t m_read = 0;  // journal entries already told
     std::string m_description;
     int m_helpSize = 28;
     std::vector<float> m_zoneKey;  // what the danger zone shown was found from
@@ -162,12 +152,22 @@ private:
 
     void changed() {
         if (options) {
+            // The run's shared settings write over what the file holds, so the guide's own
+            // options there stay as they are.
             options->settings() = settings;
             options->changed();
             m_version = options->version();
         } else {
             std::string error;
-            if (!savePlayerSettings(world().platform.dataFolder, settings, &error))
+            // Only the aids' own options: the file may hold newer values of others (the guide's).
+            auto mine = [this](PlayerSettings& s) {
+                s.damageForecast = settings.damageForecast;
+                s.dangerZone = settings.dangerZone;
+                s.turnOrder = settings.turnOrder;
+                s.battleLog = settings.battleLog;
+                s.battleSpeed = settings.battleSpeed;
+            };
+            if (!updatePlayerSettings(world().platform.dataFolder, mine, &error))
                 world().log.write("settings: " + error);
         }
         refreshSwitches();
@@ -316,38 +316,25 @@ private:
         if (scroll > 0) scrollLog(1);  // a reader scrolled back keeps their place
     }
 
+    // The battle's journal, told as lines: who did what to whom.
     void collectLog() {
-        const auto& list = battle->charBoardList;
-        if (const RUK_HeroBoard* acting = battle->acting();
-            acting && battle->indexTurn != m_turn && battle->isTurn) {
-            m_turn = battle->indexTurn;
-            add(fmt::format("{} {}", word("B22"), nameOf(*acting)));
-        }
-        for (size_t i = 0; i < list.size() && i < m_pos.size(); ++i) {
-            const RUK_HeroBoard* k = list[i].get();
-            if (!k) continue;  // taken out of the battle
-            const RUK_HeroBoard& c = *k;
-            if (c.myPos != m_pos[i]) {
-                m_pos[i] = c.myPos;
-                add(fmt::format("{} {} ({}, {})", nameOf(c), word("B23"), int(c.myPos.x),
-                                int(c.myPos.y)));
-            }
-            // A cast is told once its spell is chosen.
-            if (!c.isSpell) {
-                m_spell[i] = false;
-            } else if (!m_spell[i] && c.spellCast != 0) {
-                add(fmt::format("{} {} {}", nameOf(c), word("B24"), spellName(c.spellCast)));
-                m_spell[i] = true;
-            }
-        }
-        // The floating texts: refusals, damage, heals and potions, as they appear.
-        std::set<uint64_t> now;
-        for (const RUK_Text* t : world().findComponents<RUK_Text>()) {
-            const uint64_t n = t->object().order();
-            now.insert(n);
-            if (!m_seen.count(n) && !t->text.empty()) add(engine::stripRichText(t->text));
-        }
-        m_seen = std::move(now);
+        const BattleJournal& j = battle->journal;
+        if (m_read == j.total()) return;
+        const RUK_GameMaster& gm = *battle->gameMaster;
+        JournalNames names{[this](const std::string& k) { return word(k); },
+                           [this](int32_t id) {
+                               for (const RUK_HeroBoard* c : battle->charBoardList)
+                                   if (c->id == id) return nameOf(*c);
+                               return std::to_string(id);
+                           },
+                           [this](int32_t id) { return spellName(id); },
+                           [this, &gm](int32_t id) {
+                               int i = gm.getPositionInventoryListByID(id);
+                               return i >= 0 ? word(gm.itemList[size_t(i)].itemName)
+                                             : std::to_string(id);
+                           }};
+        j.since(m_read, [&](const BattleEvent& e) { add(describe(e, names)); });
+        m_read = j.total();
     }
 
     void showLog() {

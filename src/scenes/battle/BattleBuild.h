@@ -53,6 +53,7 @@ void setUpBattle(RUK_Battle& battle, const Settings& s, RUK_UIBattle& ui, RUK_Le
 
 // The HUD, top to bottom and then the windows over it.
 RUK_UIBattle& buildHudCanvas(engine::World& w, const Settings& s, RUK_Battle& battle);
+void buildHealthBars(Hud& h);    // BoardBars.cpp: a bar over each combatant, under the rest
 void buildTopBar(Hud& h);        // TopBar.cpp: pause, textNameLevel, charTimerText, artifacts
 void buildEnemyStats(Hud& h);    // EnemyStats.cpp: farmeStats
 void buildActionBar(Hud& h);     // ActionBar.cpp: the four tabs and the selector under them
@@ -67,6 +68,8 @@ void buildTurnCues(Hud& h, engine::Image& shade);
 // Aids.cpp: the aids the pause window switches on (forecast, danger zone, turn order, log,
 // speed) and the spell cards' mana mark; after the cues and the windows.
 void buildAids(Hud& h, RUK_AI& ai, engine::Object& board);
+// GuideBuild.cpp: the first-battle guide, over the aids and under the windows.
+void buildFirstBattleGuide(Hud& h);
 void buildPausePanel(Hud& h);     // PausePanel.cpp: pauseFrame
 void buildVictoryWindow(Hud& h);  // VictoryWindow.cpp: wonFrame
 void buildDefeatWindow(Hud& h);   // DefeatWindow.cpp: failedFrame

@@ -4,6 +4,7 @@
 // closes; the windows that must be answered take the press and do nothing.
 #include <fmt/format.h>
 
+#include "battle/LeaveQuestion.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
 #include "scenes/UiBuild.h"
@@ -84,6 +85,10 @@ void buildTurnCues(Hud& h, engine::Image& shade) {
     cues.shade = &shade;
     RUK_Battle* battle = &h.battle;
     w.back.join(*ui.pauseFrame, [battle] { battle->closePause(); });
+    // The question before leaving, over the pause window: back answers it "stay".
+    if (Object* q = w.findAny("leaveQuestion"))
+        if (auto* leave = q->get<LeaveQuestion>())
+            w.back.join(*leave->frame, [leave] { leave->answerNo(); });
     for (Object* answered : {ui.wonFrame, ui.failedFrame, ui.frameReward})
         w.back.join(*answered, {});
     w.back.whenBare(cues, [battle] { battle->openPause(); });
