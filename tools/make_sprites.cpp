@@ -760,6 +760,19 @@ Img cursorArrow(uint32_t c, const Map& glyph) {
     return t;
 }
 
+// The first-battle guide's pointer: a broad arrow pointing down at what to touch, light with a
+// dark outline so it reads over the board and over the HUD's buttons alike.
+Img guidePointer() {
+    Img o(14, 16);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 10; ++x) o.put(x, y, hex(y < 2 ? 0xfff6c8 : 0xffd84a));
+    for (int y = 0; y < 7; ++y)
+        for (int x = y; x < 14 - y; ++x) o.put(x, y + 8, hex(y < 1 ? 0xfff6c8 : 0xffc020));
+    Img t = grow(o, 1);
+    outline(t);
+    return t;
+}
+
 Img roleIcon(const Map& glyph, uint32_t bg) {
     Img o(14, 14);
     for (int y = 0; y < 14; ++y)
@@ -1063,6 +1076,7 @@ int main(int argc, char** argv) {
     save("cursor_cast", cursorArrow(0xb060ff, kGStar), 4);
     save("cursor_pass", cursorArrow(0xe8c050, kGOrb), 4);
     save("cursor_item", cursorArrow(0xe8364a, kGCross), 4);
+    save("guide_pointer", guidePointer(), 4);
     save("slot_empty", panel(18, 18, hex(0x2a2238), hex(0x4a3e5a), 3), 4);
     {
         Img nobody = panel(18, 18, hex(0x2a2238), hex(0x4a3e5a), 3);

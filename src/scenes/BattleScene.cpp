@@ -41,6 +41,7 @@ void buildBattle(engine::World& w, const Catalogue& c) {
     buildRewardWindow(hw);
     buildTurnCues(h, shade);
     buildAids(h, ai, board);
+    buildFirstBattleGuide(h);
 
     buildTurnGuide(w, c, b, board);
     setUpBattle(b, s, ui, level, ai, board);

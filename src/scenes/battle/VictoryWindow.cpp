@@ -32,10 +32,10 @@ void buildVictoryWindow(Hud& h) {
                             centred({0, y}, {780, 84}), "panel", {0.16f, 0.14f, 0.24f, 0.9f});
         plate.raycastTarget = false;
         rows.gains.push_back(&caption(w, fmt::format("wonHeroExp_{}", i), &plate.object(),
-                                      centred({-200, 0}, {360, 76}), 32, kText,
+                                      centred({-185, 0}, {350, 76}), 32, kText,
                                       engine::TextAnchor::MiddleLeft));
         rows.levelUps.push_back(&caption(w, fmt::format("wonHeroLevel_{}", i), &plate.object(),
-                                         centred({185, 0}, {390, 76}), 30, {1, 0.86f, 0.4f, 1},
+                                         centred({180, 0}, {380, 76}), 30, {1, 0.86f, 0.4f, 1},
                                          engine::TextAnchor::MiddleRight));
     }
 
