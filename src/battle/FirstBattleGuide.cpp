@@ -235,10 +235,13 @@ void FirstBattleGuide::frame() {
                 pointNowhere();
             break;
         }
-        case Step::Danger:
-            key = "guide_danger";
-            pointAtTile(dangerTile());
+        case Step::Danger: {
+            // With the zone switched off there is nothing striped to show: say where it is.
+            const engine::Vec2 marked = dangerTile();
+            key = marked == engine::Vec2{-1, -1} ? "guide_danger_off" : "guide_danger";
+            pointAtTile(marked);
             break;
+        }
         case Step::Pass:
             key = "guide_pass";
             pointAt(world().find("PASS"));

@@ -324,7 +324,7 @@ private:
         JournalNames names{[this](const std::string& k) { return word(k); },
                            [this](int32_t id) {
                                for (const RUK_HeroBoard* c : battle->charBoardList)
-                                   if (c->id == id) return nameOf(*c);
+                                   if (c && c->id == id) return nameOf(*c);
                                return std::to_string(id);
                            },
                            [this](int32_t id) { return spellName(id); },
