@@ -11,6 +11,7 @@
 #include "battle/RUK_Level.h"
 #include "battle/RUK_UIBattle.h"
 #include "battle/rules/Area.h"
+#include "battle/rules/BattleView.h"
 #include "engine/Render.h"
 #include "engine/World.h"
 #include "state/PlayerSettings.h"
@@ -279,29 +280,24 @@ void FirstBattleGuide::pointAt(const engine::Object* element) {
 void FirstBattleGuide::pointAtTile(engine::Vec2 tile) {
     const int k = battle->getTransformByVector2(tile);
     if (k < 0 || !battle->myCam) return pointNowhere();
-    engine::Vec3 p = battle->boardPositions[size_t(k)]->position();
-    // A tile with a combatant on it is pointed at above the model's head.
-    for (const RUK_HeroBoard* c : battle->charBoardList)
-        if (c && c->isAlive && c->myPos == tile)
-            if (const auto* model = c->object().get<engine::Billboard>()) {
-                const engine::Vec3 feet = battle->myCam->worldToScreenPoint(c->object().position());
+    engine::Vec3 at = battle->boardPositions[size_t(k)]->position();
+    float rise = 0;
+    // A tile with a living combatant on it is pointed at over the model's head: models stand
+    // upright on the screen over their feet.
+    const rules::BattleView view = battle->view();
+    if (const rules::Combatant* c = view.standingOn(tile); c && c->isAlive)
+        if (const RUK_HeroBoard* h = battle->combatant(c->index))
+            if (const auto* model = h->object().get<engine::Billboard>()) {
+                at = c->world;
+                const engine::Vec3 feet = battle->myCam->worldToScreenPoint(at);
                 const engine::Vec3 head = battle->myCam->worldToScreenPoint(
-                    c->object().position() + engine::Vec3{0, model->height + 0.45f, 0});
-                const float rise =
-                    engine::distance(engine::Vec2{head.x, head.y}, engine::Vec2{feet.x, feet.y});
-                p = c->object().position();
-                const engine::Vec3 s = battle->myCam->worldToScreenPoint(p);
-                pointer->setActive(true);
-                const float bob = 6 * float(std::sin(world().time.unscaledTime * 5));
-                pointer->setScreenPosition({s.x, s.y - rise + bob});
-                m_pointedTile = tile;
-                m_pointedName = tileName(tile.x, tile.y);
-                return;
+                    at + engine::Vec3{0, model->height + 0.45f, 0});
+                rise = engine::distance(engine::Vec2{head.x, head.y}, engine::Vec2{feet.x, feet.y});
             }
-    const engine::Vec3 s = battle->myCam->worldToScreenPoint(p);
+    const engine::Vec3 s = battle->myCam->worldToScreenPoint(at);
     pointer->setActive(true);
     const float bob = 6 * float(std::sin(world().time.unscaledTime * 5));
-    pointer->setScreenPosition({s.x, s.y + bob});
+    pointer->setScreenPosition({s.x, s.y - rise + bob});
     m_pointedTile = tile;
     m_pointedName = tileName(tile.x, tile.y);
 }
@@ -309,16 +305,16 @@ void FirstBattleGuide::pointAtTile(engine::Vec2 tile) {
 // A tile of the hero's move area, the one nearest the nearest living enemy: the walk the first
 // step suggests.
 engine::Vec2 FirstBattleGuide::walkTile(const RUK_HeroBoard& hero) const {
+    const rules::BattleView view = battle->view();
     engine::Vec2 best{-1, -1};
     float bestDistance = 1e9f;
-    const auto& offsets = battle->positionsMove;
+    const auto& offsets = view.positionsMove();
     for (size_t i = 0; i + 1 < offsets.size(); ++i) {
         const engine::Vec2 t = hero.myPos - offsets[i];
-        if (!battle->isAreaWalkeable(t)) continue;
+        if (!view.walkable(hero.myPos, t)) continue;
         float nearest = 1e9f;
-        for (const RUK_HeroBoard* c : battle->charBoardList)
-            if (c && c->isAlive && c->type == HeroType::Enemy)
-                nearest = std::min(nearest, engine::distance(t, c->myPos));
+        for (const rules::Combatant& e : view.enemies())
+            if (e.isAlive) nearest = std::min(nearest, engine::distance(t, e.myPos));
         if (nearest < bestDistance) bestDistance = nearest, best = t;
     }
     return best;
@@ -328,12 +324,12 @@ engine::Vec2 FirstBattleGuide::walkTile(const RUK_HeroBoard& hero) const {
 engine::Vec2 FirstBattleGuide::enemyTile(const RUK_HeroBoard& hero) const {
     const RUK_GameMaster& gm = *battle->gameMaster;
     const int hi = gm.getPositionCharListByID(hero.id);
+    const rules::BattleView view = battle->view();
     engine::Vec2 best{-1, -1};
     float bestDistance = 1e9f;
-    for (const RUK_HeroBoard* c : battle->charBoardList) {
-        if (!c || !c->isAlive || c->type != HeroType::Enemy) continue;
-        const rules::SpellTarget target{
-            true, true, true, rules::isSpellArea(battle->positionsMove, hero.myPos, c->myPos)};
+    for (const rules::Combatant& e : view.enemies()) {
+        if (!e.isAlive) continue;
+        const rules::SpellTarget target = view.spellTarget(hero.myPos, e.myPos);
         bool reachable = false;
         if (hi >= 0)
             for (int32_t id : gm.charList[size_t(hi)].spellID) {
@@ -341,8 +337,8 @@ engine::Vec2 FirstBattleGuide::enemyTile(const RUK_HeroBoard& hero) const {
                 if (si >= 0 && rules::isSpellCastable(gm.spellList[size_t(si)].spellType, target))
                     reachable = true;
             }
-        const float d = engine::distance(hero.myPos, c->myPos);
-        if (reachable && d < bestDistance) bestDistance = d, best = c->myPos;
+        const float d = engine::distance(hero.myPos, e.myPos);
+        if (reachable && d < bestDistance) bestDistance = d, best = e.myPos;
     }
     return best;
 }

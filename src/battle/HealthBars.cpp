@@ -8,9 +8,9 @@
 #include "engine/World.h"
 
 void HealthBars::frame() {
-    const auto& list = battle->charBoardList;
     for (size_t i = 0; i < bars.size(); ++i) {
-        const RUK_HeroBoard* c = i < list.size() ? list[i].get() : nullptr;
+        // Nobody at this place of the turn order, or taken out of the battle: no bar.
+        const RUK_HeroBoard* c = battle->combatant(int(i));
         const bool shown = c && c->isAlive && battle->myCam;
         bars[i]->setActive(shown);
         if (!shown) continue;

@@ -16,6 +16,7 @@
 #include "battle/RUK_AI.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
+#include "battle/rules/Area.h"
 #include "battle/rules/Damage.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -139,15 +140,16 @@ private:
         return i >= 0 ? word(gm.spellList[size_t(i)].spellName) : std::to_string(id);
     }
 
-    std::string nameOf(const RUK_HeroBoard& c) const {
+    // A combatant's shown name by its id, which tells the side (heroes 1 to 99).
+    std::string nameOf(int32_t id) const {
         const RUK_GameMaster& gm = *battle->gameMaster;
-        if (c.type == HeroType::Hero) {
-            int i = gm.getPositionCharListByID(c.id);
+        if (rules::isHeroId(id)) {
+            int i = gm.getPositionCharListByID(id);
             // Heroes carry their own names; enemies' names are word keys.
-            return i >= 0 ? gm.charList[size_t(i)].heroName : std::to_string(c.id);
+            return i >= 0 ? gm.charList[size_t(i)].heroName : std::to_string(id);
         }
-        int i = gm.getPositionEnemyCharListByID(c.id);
-        return i >= 0 ? word(gm.charEnemyList[size_t(i)].heroName) : std::to_string(c.id);
+        int i = gm.getPositionEnemyCharListByID(id);
+        return i >= 0 ? word(gm.charEnemyList[size_t(i)].heroName) : std::to_string(id);
     }
 
     void changed() {
@@ -321,18 +323,13 @@ private:
         const BattleJournal& j = battle->journal;
         if (m_read == j.total()) return;
         const RUK_GameMaster& gm = *battle->gameMaster;
-        JournalNames names{[this](const std::string& k) { return word(k); },
-                           [this](int32_t id) {
-                               for (const RUK_HeroBoard* c : battle->charBoardList)
-                                   if (c && c->id == id) return nameOf(*c);
-                               return std::to_string(id);
-                           },
-                           [this](int32_t id) { return spellName(id); },
-                           [this, &gm](int32_t id) {
-                               int i = gm.getPositionInventoryListByID(id);
-                               return i >= 0 ? word(gm.itemList[size_t(i)].itemName)
-                                             : std::to_string(id);
-                           }};
+        JournalNames names{
+            [this](const std::string& k) { return word(k); },
+            [this](int32_t id) { return nameOf(id); }, [this](int32_t id) { return spellName(id); },
+            [this, &gm](int32_t id) {
+                int i = gm.getPositionInventoryListByID(id);
+                return i >= 0 ? word(gm.itemList[size_t(i)].itemName) : std::to_string(id);
+            }};
         j.since(m_read, [&](const BattleEvent& e) { add(describe(e, names)); });
         m_read = j.total();
     }
