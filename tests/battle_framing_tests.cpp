@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "battle/BoardFraming.h"
@@ -44,6 +45,8 @@ TEST(BattleFraming, TheBoardFillsTheBandAndEveryTileTakesATouchOnItsPicture) {
         BattleWorld t;
         t.world.screenWidth = w;
         t.world.screenHeight = h;
+        // The band without the first-battle guide's plate, which a new game's level 0 shows.
+        std::ofstream(t.data.path() + "/settings.json") << R"({"guideSeen": true})";
         t.enter();
         const ScreenRect band = framing(t).band();
         const ScreenRect area = t.world.layoutArea();

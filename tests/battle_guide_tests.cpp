@@ -149,7 +149,9 @@ TEST(BattleGuide, LeavingTheBattleWithTheGuideUpHasShownIt) {
     t.frames(1);
     ASSERT_EQ(guide(t).step, Step::PickTile);
     t.click("openPause");
-    EXPECT_FALSE(shown(t, "guidePanel"));  // no line over a window
+    // The plate stays (the board is framed above it); no line nor pointer under a window.
+    EXPECT_FALSE(shown(t, "guidePointer"));
+    EXPECT_EQ(t.world.findAny("guideLine")->get<engine::Label>()->text, "");
     t.click("askExit");
     t.click("exit");
     t.frames(1);

@@ -194,17 +194,21 @@ void FirstBattleGuide::frame() {
             break;
     }
 
-    // The step's line and pointer; none while the enemies act or a window is open.
+    // The plate stays up for the whole guide (the board is framed above it, so it must not
+    // come and go); its line and pointer only while the step can be done: not while the
+    // enemies act, nor under a window.
     const bool window = shown(ui.pauseFrame) || shown(ui.wonFrame) || shown(ui.failedFrame) ||
                         shown(ui.frameReward);
     const bool explains = step == Step::Danger || step == Step::Done;
-    const bool visible = !window && (hero || explains) && step != Step::Off;
-    panel->setActive(visible);
-    if (!visible) return pointNowhere();
+    panel->setActive(true);
     const bool logShown = shown(world().find("battleLog"));
     panel->setLocalPosition(
         {logShown ? highPosition.x : lowPosition.x, logShown ? highPosition.y : lowPosition.y, 0});
     okButton->setActive(explains);
+    if (window || !(hero || explains)) {
+        line->text.clear();
+        return pointNowhere();
+    }
 
     std::string key;
     switch (step) {

@@ -183,10 +183,12 @@ void buildBoardFraming(engine::World& w, RUK_Battle& battle) {
     framing.battle = &battle;
     framing.camera = battle.uiBattle->myCam;
     // Over the board: the top bar, the enemy's statistics (shown while one is the target) and
-    // the turn order strip (an aid); under it the action tabs and the battle log (an aid).
+    // the turn order strip (an aid); under it the action tabs, the battle log (an aid) and the
+    // first-battle guide's plate (up for the whole guided part of a battle).
     framing.above = {
         {w.findAny("topBar")}, {w.findAny("farmeStats")}, {w.findAny("turnOrderStrip"), true}};
-    framing.below = {{w.findAny("actionBar")}, {w.findAny("battleLog"), true}};
+    framing.below = {
+        {w.findAny("actionBar")}, {w.findAny("battleLog"), true}, {w.findAny("guidePanel"), true}};
 }
 
 // Move-area markers, one per tile, drawn just above the board.

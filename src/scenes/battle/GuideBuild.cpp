@@ -11,10 +11,11 @@ void buildFirstBattleGuide(Hud& h) {
     engine::Object& holder = w.create("firstBattleGuide");
     auto& g = holder.add<FirstBattleGuide>();
     g.battle = &h.battle;
-    // Between the board and the tabs; over the board while the battle log stands there.
-    g.lowPosition = {0, -1128};
-    g.highPosition = {0, -400};
-    Rect plate{{0.5f, 1}, {0.5f, 1}, g.lowPosition, {1060, 180}};
+    // Just over the tabs, where the battle log stands when shown; over the log then. The board
+    // is framed above it while the guide is up (Board.cpp).
+    g.lowPosition = {0, 900};
+    g.highPosition = {0, 1150};
+    Rect plate{{0.5f, 0}, {0.5f, 0}, g.lowPosition, {1060, 180}};
     auto& back = image(w, "guidePanel", &h.canvas, plate, "panel", {0.1f, 0.08f, 0.18f, 0.96f});
     back.raycastTarget = false;
     g.panel = &back.object();
