@@ -197,6 +197,8 @@ TEST(BattleHud, AFloatingTextRisesAndFadesOnItsPlate) {
     t.seconds(0.6f);  // 0.4 s into its 0.8 s fade
     EXPECT_NEAR(up.label->color.a, 0.5f, 0.05f);
     EXPECT_NEAR(up.plate->color.a, 0.92f * up.label->color.a, 1e-5f);
+}
+
 // A bar over every living combatant, filled by its health, following it as it walks, gone when
 // it falls; the enemies' bars carry the danger mark, the heroes' do not.
 TEST(BattleHud, EveryCombatantCarriesAHealthBar) {

@@ -71,7 +71,10 @@ TEST(MenuSettings, LanguageRewordsEveryCaptionAtOnceAndTheNextStartBeginsInIt) {
         if (e.contains("text") && spanishOf.count(e["text"].get<std::string>())) ++english;
     EXPECT_GT(english, 30u) << "the menu before, in English";
     for (const auto& [name, e] : d[1]["ui"].items()) {
-        if (!e.contains("text") || name == "Text_Flotating_Menu" || name == "face") continue;
+        // The language buttons name each language in its own words, whichever is chosen.
+        if (!e.contains("text") || name == "Text_Flotating_Menu" || name == "face" ||
+            name.rfind("settingsLanguage_", 0) == 0)
+            continue;
         const std::string t = e["text"];
         EXPECT_FALSE(spanishOf.count(t)) << name << " still says \"" << t << "\"";
         turned += d[0]["ui"].contains(name) && d[0]["ui"][name].value("text", "") != t;
@@ -143,11 +146,11 @@ TEST(MenuSettings, AidsAreThePauseWindowsOwnValues) {
     t.click("openPause");
     t.click("openSettings");
     t.frames(20);
-    t.click("settingsDanger");
+    t.click("settingsDanger");  // a new player has the danger zone on: the press turns it off
     t.click("settingsSpeed");
     t.frames(1);
-    EXPECT_EQ(text(t.world, "aidDanger_text"), "en B15: en B19");
-    EXPECT_EQ(text(t.world, "aidSpeed_text"), "en B18: x2");
+    EXPECT_EQ(text(t.world, "aidDanger_text"), "en B15: en B20");
+    EXPECT_EQ(text(t.world, "aidSpeed_text"), "en B18: ×2");
     back(t);
     t.seconds(0.3f);
     EXPECT_FALSE(t.world.findAny("settingsFrame")->activeInHierarchy());
@@ -156,7 +159,7 @@ TEST(MenuSettings, AidsAreThePauseWindowsOwnValues) {
     t.click("openSettings");
     t.frames(1);
     EXPECT_EQ(text(t.world, "settingsLog_text"), "en B17: en B19");
-    EXPECT_EQ(text(t.world, "settingsDanger_text"), "en B15: en B19");
+    EXPECT_EQ(text(t.world, "settingsDanger_text"), "en B15: en B20");
 }
 
 TEST(MenuSettings, BiggerTextGrowsInsideItsBoxAndShrinksRatherThanSpill) {

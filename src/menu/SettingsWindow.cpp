@@ -135,9 +135,13 @@ void SettingsWindow::refresh() {
     const bool on[] = {s.damageForecast, s.dangerZone, s.turnOrder, s.battleLog};
     for (size_t i = 0; i < aidTexts.size() && i < 4; ++i)
         aidTexts[i]->text = fmt::format("{}: {}", word(keys[i]), onOff(on[i]));
-    speedText->text = fmt::format("{}: x{}", word("B18"), s.battleSpeed);
+    speedText->text = fmt::format("{}: ×{}", word("B18"), s.battleSpeed);
     for (size_t i = 0; i < languageMarks.size(); ++i)
         languageMarks[i]->setActive(int(i) == m_language);
+    // Each language is offered in its own words, whichever is chosen.
+    for (size_t i = 0; i < languageTexts.size() && m_gm; ++i)
+        for (const RUK_Words& w : m_gm->wordsList)
+            if (w.name == "TXT_LANGUAGE_NAME") languageTexts[i]->text = i == 0 ? w.en : w.es;
 }
 
 void SettingsCaption::frame() {

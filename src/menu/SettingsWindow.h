@@ -45,6 +45,7 @@ public:
     engine::Label* title = nullptr;
     engine::Label* closeText = nullptr;
     std::vector<engine::Object*> languageMarks;  // the frame around the chosen language
+    std::vector<engine::Label*> languageTexts;   // each language named in its own words
 
     void start() override;
     void frame() override;

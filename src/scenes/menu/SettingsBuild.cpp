@@ -52,18 +52,16 @@ SettingsWindow& buildSettingsWindow(engine::World& w, Object& parent, SettingsHo
     s.muteText = &half("settingsMute", -240, 275, [sw] { sw->toggleMute(); });
     s.motionText = &half("settingsMotion", 240, 275, [sw] { sw->toggleMotion(); });
 
-    // Each language in its own words; a frame shows the chosen one.
-    const char* names[2] = {"English", "Español"};
+    // Each language in its own words (set by the window); a frame shows the chosen one.
     for (int i = 0; i < 2; ++i) {
         const float x0 = i == 0 ? -240.0f : 240.0f;
         auto& mark = image(w, fmt::format("settingsLanguageMark_{}", i), &panel,
                            centred({x0, 135}, {484, 148}), "tile_selected");
         mark.raycastTarget = false;
         s.languageMarks.push_back(&mark.object());
-        half(
+        s.languageTexts.push_back(&half(
             fmt::format("settingsLanguage_{}", i), x0, 135, [sw, i] { sw->setLanguage(i); },
-            "button_green")
-            .text = names[i];
+            "button_green"));
     }
     s.textSizeText = &half("settingsTextSize", -240, -5, [sw] { sw->nextTextSize(); });
     s.frameCapText = &half("settingsFrameCap", 240, -5, [sw] { sw->nextFrameCap(); });
