@@ -56,11 +56,11 @@ TEST(MenuScript, NewGameThroughTheMenusWinsTwoLevelsAndSpendsAPoint) {
     EXPECT_EQ(gm["charData"][0]["level"], 2);
     EXPECT_EQ(gm["charData"][0]["skills"], 2);
 
-    // A point on Bram's stamina: 15 x (2 + 5) health, one point left, the marker still on.
+    // A point on Bram's stamina: 15 x (2 + 10) health, one point left, the marker still on.
     EXPECT_EQ(ui(3, "menuImageSkill_4")["enabled"], false);  // Wren: not bought
-    EXPECT_EQ(d[4]["gameMaster"]["charData"][0]["stamina"], 5);
+    EXPECT_EQ(d[4]["gameMaster"]["charData"][0]["stamina"], 10);
     EXPECT_EQ(d[4]["gameMaster"]["charData"][0]["skills"], 1);
-    EXPECT_EQ(ui(4, "statsTextHealthChar")["text"], "105");
+    EXPECT_EQ(ui(4, "statsTextHealthChar")["text"], "180");
     EXPECT_FALSE(ui(4, "menuImageSkill_0").contains("enabled"));
 
     // The level window: level 3 has lost its lock, level 4 keeps it.
@@ -73,7 +73,7 @@ TEST(MenuScript, NewGameThroughTheMenusWinsTwoLevelsAndSpendsAPoint) {
     ASSERT_EQ(loadSaveFile(dir.file("data.dat"), saved, reason), LoadResult::Loaded) << reason;
     EXPECT_EQ(saved.gold, 115);
     EXPECT_TRUE(saved.isDisponible[3]);
-    EXPECT_EQ(saved.charData[0].stamina, 5);
+    EXPECT_EQ(saved.charData[0].stamina, 10);
     EXPECT_EQ(saved.charData[0].skills, 1);
     EXPECT_TRUE(saved.languageSaved);
     EXPECT_EQ(saved.languageSelection, 0);

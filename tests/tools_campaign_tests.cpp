@@ -4,9 +4,17 @@
 // - the menu player spends points by each policy, stocks potions and equips the best
 //   artifact;
 // - two shards merged equal one run, its --plot is a picture, and a campaign in two shards'
-//   results is refused.
+//   results is refused;
+// - the shipped curve keeps its bands (a band fails only when the campaigns show it broken
+//   beyond their spread): the first boss within 20 minutes, no level more than about 6
+//   battles beyond the one before it, 2 to 4 hours in all, every hero affordable and bought
+//   heroes starting near the party's level, all points on hit (the weakest policy) within
+//   twice the battles of the default player to each section's boss; the stored recommended
+//   levels match the campaigns'.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +24,7 @@
 #include "support/Script.h"
 #include "support/TestWorld.h"
 #include "tools/Campaign.h"
+#include "tools/ContentCheck.h"
 #include "tools/Simulate.h"
 
 namespace {
@@ -98,6 +107,80 @@ TEST(Campaign, MenuPlayerSpendsByPolicyStocksPotionsAndEquips) {
     EXPECT_LT(gm.coins, 1000);
     EXPECT_EQ(tools::chooseParty(gm), (std::vector<int>{1, 2, 3})) << "the heroes it owns";
 }
+
+#ifdef TRIAD_BIN
+// The default player in this process and, at the same time, the weakest skill policy (all
+// points on hit) in the game binary through the first two map sections: a campaign takes long
+// in a sanitized build. A band is broken when the campaigns' spread lies wholly outside it.
+TEST(Campaign, ShippedCurveKeepsItsBands) {
+    const Catalogue& c = shipped();
+    const std::string hitCommand =
+        std::string("SDL_VIDEODRIVER=dummy '") + TRIAD_BIN +
+        "' simulate --campaign --skills hit --seeds 2 --jobs 2 --max-battles 40 --json";
+    FILE* hitRun = popen(hitCommand.c_str(), "r");
+    ASSERT_NE(hitRun, nullptr);
+
+    tools::CampaignOptions o;
+    o.seeds = 3;
+    o.jobs = 3;
+    const tools::CampaignReport report = tools::runCampaigns(c, o);
+    const nlohmann::json j = tools::campaignJson(report);
+
+    std::string hitOut;
+    std::array<char, 4096> buf{};
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), hitRun)) > 0;)
+        hitOut.append(buf.data(), n);
+    ASSERT_EQ(pclose(hitRun), 0) << hitOut;
+
+    ASSERT_EQ(j["finished"], 1.0) << j.dump();
+    EXPECT_EQ(j["stalled"], 0);
+    const auto& levels = j["levels"];
+    EXPECT_LE(levels[5]["minutesToFirstWin"]["median"].get<double>(), 20)
+        << "the first boss within the first 20 minutes";
+    for (size_t l = 1; l < levels.size(); ++l) {
+        std::vector<double> gaps;
+        for (const auto& run : report.runs)
+            gaps.push_back(run.levels[l].battles - run.levels[l - 1].battles);
+        // About 6: a boss may ask for one or two more.
+        const bool boss = c.levelsData[l].type == LevelType::boss;
+        EXPECT_LE(tools::spreadOf(gaps).low, boss ? 8 : 6)
+            << "battles beyond level " << l - 1 << " to win level " << l;
+    }
+    const auto& minutes = j["minutes"];
+    EXPECT_GE(minutes["high"].get<double>(), 120) << "2 to 4 hours: " << minutes.dump();
+    EXPECT_LE(minutes["low"].get<double>(), 240) << "2 to 4 hours: " << minutes.dump();
+
+    // The sections' ends: all points on hit within twice the battles of armour and intellect.
+    const nlohmann::json hit = nlohmann::json::parse(hitOut);
+    for (int l : {5, 11}) {
+        const auto& slow = hit["levels"][size_t(l)]["battlesToFirstWin"]["low"];
+        ASSERT_TRUE(slow.is_number()) << "all points on hit never won level " << l;
+        EXPECT_LE(slow.get<double>(),
+                  2 * levels[size_t(l)]["battlesToFirstWin"]["high"].get<double>())
+            << "all points on hit to win level " << l;
+    }
+
+    std::vector<double> earned;
+    for (const auto& run : report.runs) earned.push_back(run.coinsEarned);
+    const double paid = tools::spreadOf(earned).median;
+    for (const RUK_Hero& hero : c.charList) {
+        if (hero.buyed) continue;
+        EXPECT_LE(hero.price, paid) << hero.heroName << " affordable by the campaign's end";
+        // The first level at whose first win the median player holds the price: the hero
+        // starts within a level of the party it joins there.
+        for (const auto& l : levels)
+            if (l["coins"]["median"].is_number() && l["coins"]["median"] >= hero.price) {
+                const double party = l["partyLevel"]["median"];
+                EXPECT_NEAR(hero.level, party, 1.0)
+                    << hero.heroName << " affordable at level " << l["level"];
+                break;
+            }
+    }
+    const std::vector<int> recommended = tools::recommendedLevels(report);
+    for (size_t l = 0; l < c.levelsData.size(); ++l)
+        EXPECT_NEAR(c.levelsData[l].recommendedLevel, recommended[l], 1) << "level " << l;
+}
+#endif
 
 #ifdef TRIAD_BIN
 TEST(Campaign, TwoShardsMergedEqualOneRun) {

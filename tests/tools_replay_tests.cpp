@@ -110,7 +110,7 @@ TEST(Replay, ScriptedBattleReplaysToTheSameFinalDump) {
     EXPECT_FALSE(rec["end"]["dump"]["gameMaster"].contains("pathReference"));
     ASSERT_FALSE(rec["inputs"].empty());
     EXPECT_EQ(rec["inputs"][0]["clicks"], json::array({"setMove"}));
-    EXPECT_EQ(rec["steps"], json::parse("[[2309, 0.01666666753590107]]"));
+    EXPECT_EQ(rec["steps"], json::parse("[[4133, 0.01666666753590107]]"));
 
     json replay = rec;
     replay.erase("originalSave");
@@ -214,7 +214,7 @@ TEST(Replay, BrokenFilesAreNamed) {
         {[](json& r) { r["replay"] = 2; }, "replay format 2 is not the one this game reads (1)"},
         {[](json& r) { r.erase("start"); }, "replay: \"start\" is missing"},
         {[](json& r) { r["steps"][0][0] = 5; },
-         "steps: 5 frames, but the battle runs from frame 13 to 2322"},
+         "steps: 5 frames, but the battle runs from frame 13 to 4146"},
         {[](json& r) { r["steps"][0] = "fast"; }, "steps: entry 1 is not [frames, seconds]"},
         {[](json& r) { r["inputs"][1]["frame"] = 3; },
          "inputs: entry 2: frame 3 is out of order or outside the battle"},
@@ -285,7 +285,7 @@ TEST(Replay, CommandsRecordReplayAndCheck) {
 
     Ran check = triad("replay '" + file + "' --headless --check", dir.path());
     EXPECT_EQ(check.status, 0) << check.err;
-    EXPECT_EQ(check.out, "replay: " + file + ": the same final state at frame 2322\n");
+    EXPECT_EQ(check.out, "replay: " + file + ": the same final state at frame 4146\n");
 
     Ran headless = triad("replay '" + file + "' --headless", dir.path());
     ASSERT_EQ(headless.status, 0) << headless.err;
@@ -300,7 +300,7 @@ TEST(Replay, CommandsRecordReplayAndCheck) {
         triad("replay '" + dir.file("changed.replay") + "' --headless --check", dir.path());
     EXPECT_EQ(differs.status, 1);
     EXPECT_NE(
-        differs.err.find("the final state differs at frame 2322:\n  /gameMaster/coins: 1 -> "),
+        differs.err.find("the final state differs at frame 4146:\n  /gameMaster/coins: 1 -> "),
         std::string::npos)
         << differs.err;
 

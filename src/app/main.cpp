@@ -176,6 +176,14 @@ int run(int argc, char** argv) {
     auto* contentCheckCmd =
         content->add_subcommand("check", "List a catalogue's errors and warnings; fails on errors");
     contentCheckCmd->add_option("DIR", checkDir, "Catalogue folder (default: the shipped one)");
+    int checkSeeds = 0, checkJobs = 1;
+    contentCheckCmd
+        ->add_option("--campaigns", checkSeeds,
+                     "Also play this many campaigns and warn where a level's stored "
+                     "recommendedLevel is off the simulated one")
+        ->check(CLI::Range(1, 100000));
+    contentCheckCmd->add_option("--jobs", checkJobs, "Worker processes for --campaigns")
+        ->check(CLI::Range(1, 256));
     content->require_subcommand(1);
     for (auto* sub : {content, contentCheckCmd}) sub->fallthrough();
 
@@ -194,7 +202,7 @@ int run(int argc, char** argv) {
     if (*check) return saveCheck(saveFile, std::cout, std::cerr);
     if (*contentCheckCmd) {
         if (checkDir.empty()) checkDir = contentDir.empty() ? findContentDir(argv[0]) : contentDir;
-        return tools::contentCheck(checkDir, std::cout);
+        return tools::contentCheck(checkDir, std::cout, checkSeeds, checkJobs);
     }
 
     int screenW = 0, screenH = 0, windowW = 0, windowH = 0;

@@ -5,6 +5,7 @@
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_UIBattle.h"
+#include "battle/rules/Advice.h"
 #include "battle/rules/Outcome.h"
 #include "engine/World.h"
 #include "state/RUK_GameMaster.h"
@@ -79,6 +80,18 @@ void RUK_Level::openFailed() {
     battle->sourceMain->playOneShot(loseClip);
     sourceMusic->stop();
     ++battle->gameMaster->levelsFailed;
+    if (ui.textFailedAdvice) {
+        const RUK_GameMaster& gm = *battle->gameMaster;
+        std::vector<const CharaterSave*> party;
+        for (int32_t id : gm.heroSelected)
+            if (int k = gm.getPositionCharSavedListByID(id); k >= 0)
+                party.push_back(&gm.charData[size_t(k)]);
+        const rules::DefeatAdvice advice = rules::defeatAdvice(
+            party, gm.indexLevel, gm.levelsData.at(size_t(gm.indexLevel)).recommendedLevel,
+            gm.inventory, gm.artifacts, gm.itemList);
+        ui.textFailedAdvice->text = rules::defeatAdviceText(
+            advice, [&gm](const std::string& key) { return gm.getWord(key); });
+    }
 }
 
 engine::Sequence RUK_Level::loadLevelWin() {

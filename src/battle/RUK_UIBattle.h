@@ -89,6 +89,7 @@ public:
     engine::Label* textWinLoot = nullptr;
     engine::Label* textWinButton = nullptr;
     engine::Label* textFailedInfo = nullptr;
+    engine::Label* textFailedAdvice = nullptr;  // the recommended level and the advice
     engine::Label* textFailedButton = nullptr;
     engine::Label* textFailedRetry = nullptr;
     engine::Object* frameReward = nullptr;
@@ -173,6 +174,7 @@ public:
         c("textWinLoot", textWinLoot);
         c("textWinButton", textWinButton);
         c("textFailedInfo", textFailedInfo);
+        c("textFailedAdvice", textFailedAdvice);
         c("textFailedButton", textFailedButton);
         c("textFailedRetry", textFailedRetry);
         c("frameReward", frameReward);

@@ -27,6 +27,11 @@ void RUK_Menu::loadLevelsToMenu() {
             ui.levelsImageFrame[i]->color = ui.levelsEpicityColor[type];
         if (i < gameMaster->isDisponible.size() && gameMaster->isDisponible[i])
             ui.levelsImageLocked[i]->enabled = false;
+        if (i < ui.levelsTextRecommended.size()) {
+            const int32_t r = gameMaster->levelsData[i].recommendedLevel;
+            ui.levelsTextRecommended[i]->text =
+                r > 0 ? word("LEVEL_RECOMMENDED_SHORT") + " " + std::to_string(r) : "";
+        }
     }
 }
 

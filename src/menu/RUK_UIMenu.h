@@ -163,6 +163,7 @@ public:
     engine::Object* imageSplashSelector = nullptr;
     std::vector<engine::Image*> levelsImageFrame;
     std::vector<engine::Image*> levelsImageLocked;
+    std::vector<engine::Label*> levelsTextRecommended;  // "Lv 3" under each level's number
     std::vector<engine::Color> levelsEpicityColor;
     engine::Animator* levelAnimator = nullptr;
     engine::Object* levelFrame = nullptr;

@@ -85,6 +85,9 @@ struct Levels {
     std::vector<int32_t> lootItems;
     int32_t coins = 0;
     int32_t expReward = 0;
+    // The party level the level window recommends: what the campaign simulator's median player
+    // has when it first wins the level. 0 when none is stored.
+    int32_t recommendedLevel = 0;
     Levels() = default;
 };
 

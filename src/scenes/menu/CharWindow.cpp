@@ -75,8 +75,21 @@ void buildCharWindow(MenuBuild& b) {
         image(w, fmt::format("statsRow_{}", i), &sheet, centred({0, y}, {940, h - 6}), "panel",
               {1, 1, 1, i % 2 ? 0.04f : 0.09f})
             .raycastTarget = false;
-        *rows[i].caption = &b.text(rows[i].captionName, &sheet, centred({-180, y}, {520, 70}), 38,
-                                   MenuBuild::kDim, left);
+        // A statistic's row says in a line under its name what a point there does.
+        const bool hinted = rows[i].skill >= 0;
+        *rows[i].caption =
+            &b.text(rows[i].captionName, &sheet,
+                    hinted ? centred({-180, y + 15}, {520, 42}) : centred({-180, y}, {520, 70}),
+                    hinted ? 34 : 38, MenuBuild::kDim, left);
+        if (hinted) {
+            static const char* const kHints[] = {"STAT_HINT_CRITICAL", "STAT_HINT_HIT",
+                                                 "STAT_HINT_ARMOR", "STAT_HINT_STAMINA",
+                                                 "STAT_HINT_INTELLECT"};
+            b.caption(fmt::format("statsHint_{}", rows[i].skill), &sheet,
+                      centred({-180, y - 19}, {520, 30}), kHints[rows[i].skill], 24,
+                      MenuBuild::kDim)
+                .alignment = left;
+        }
         *rows[i].value = &b.text(rows[i].valueName, &sheet, centred({190, y}, {200, 70}), 42);
         if (rows[i].skill >= 0) {
             int k = rows[i].skill;

@@ -60,7 +60,13 @@ void buildLevelWindow(MenuBuild& b) {
                            centred({42, -42}, {64, 64}), "lock");
         lock.raycastTarget = false;
         ui.levelsImageLocked.push_back(&lock);
+        // The party level the level asks for, filled in when the window opens.
+        auto& recommended = b.text(fmt::format("levelsTextRecommended_{}", i), &btn.object(),
+                                   centred({-26, -52}, {92, 36}), 26, MenuBuild::kDim);
+        ui.levelsTextRecommended.push_back(&recommended);
     }
+    b.caption("levelsTextRecommendedLegend", &panel, centred({0, 205}, {900, 44}),
+              "LEVEL_RECOMMENDED_LEGEND", 30, MenuBuild::kDim);
 
     // The map sections: a button each, and the selector under the one shown.
     ui.imageSplashSelector =

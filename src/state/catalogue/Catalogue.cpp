@@ -528,6 +528,12 @@ void loadLevels(Catalogue& cat) {
         }
         l.coins = e.count("coins");
         l.expReward = e.count("expReward");
+        l.recommendedLevel = e.integer("recommendedLevel", 0);
+        if (l.recommendedLevel < 0 || l.recommendedLevel > cat.settings.gameMaster.maxLevel)
+            e.fail(
+                fmt::format("recommendedLevel = {} is not a hero level from 1 to {} (or 0 for "
+                            "none)",
+                            l.recommendedLevel, cat.settings.gameMaster.maxLevel));
         e.noOthers();
         cat.levelsData.push_back(std::move(l));
     }
