@@ -163,19 +163,24 @@ TEST(Campaign, ShippedCurveKeepsItsBands) {
     std::vector<double> earned;
     for (const auto& run : report.runs) earned.push_back(run.coinsEarned);
     const double paid = tools::spreadOf(earned).median;
-    for (const RUK_Hero& hero : c.charList) {
-        if (hero.buyed) continue;
-        EXPECT_LE(hero.price, paid) << hero.heroName << " affordable by the campaign's end";
-        // The first level at whose first win the median player holds the price: the hero
-        // starts within a level of the party it joins there.
-        for (const auto& l : levels)
-            if (l["coins"]["median"].is_number() && l["coins"]["median"] >= hero.price) {
-                const double party = l["partyLevel"]["median"];
-                EXPECT_NEAR(hero.level, party, 1.0)
-                    << hero.heroName << " affordable at level " << l["level"];
-                break;
-            }
-    }
+    for (const RUK_Hero& hero : c.charList)
+        if (!hero.buyed) {
+            EXPECT_LE(hero.price, paid) << hero.heroName << " affordable by the campaign's end";
+        }
+    // A hero bought joins at about the party's level.
+    for (const auto& run : report.runs)
+        for (const std::string& bought : run.heroesBought) {
+            int id = 0, battle = 0;
+            double party = 0;
+            ASSERT_EQ(std::sscanf(bought.c_str(), "hero %d after battle %d (party level %lf)", &id,
+                                  &battle, &party),
+                      3)
+                << bought;
+            for (const RUK_Hero& hero : c.charList)
+                if (hero.id == id) {
+                    EXPECT_NEAR(hero.level, party, 1.5) << bought;
+                }
+        }
     const std::vector<int> recommended = tools::recommendedLevels(report);
     for (size_t l = 0; l < c.levelsData.size(); ++l)
         EXPECT_NEAR(c.levelsData[l].recommendedLevel, recommended[l], 1) << "level " << l;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 // The shipped catalogue with the fixture's levels and enemies over it: level 0 one feeble
 // enemy, level 1 three that cannot be beaten, levels 2 and 3 the same three enemies but for
-// their hit (1 and 7), levels 4 and 5 (a boss) the same two the other way round.
+// their hit (16 and 160: the heroes' armour takes much), levels 4 and 5 (a boss) the same two the other way round.
 class BalanceFixture {
 public:
     BalanceFixture() {
