@@ -1,5 +1,6 @@
 #include "battle/FirstBattleGuide.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -61,11 +62,16 @@ void FirstBattleGuide::start() {
     const RUK_GameMaster* gm = battle->gameMaster;
     std::vector<std::string> warnings;
     const PlayerSettings s = loadPlayerSettings(m_dataFolder, &warnings);
-    // A new game: no victory has been paid yet, so no hero has any experience.
+    // A new game: no victory has been paid yet, so no hero has any experience or a level above
+    // the one it came with (heroes bought later come at their section's level).
     bool newGame = gm != nullptr;
     if (gm)
-        for (const CharaterSave& c : gm->charData)
-            if (c.exp > 0 || c.level > 1) newGame = false;
+        for (const CharaterSave& c : gm->charData) {
+            int32_t start = 1;
+            for (const RUK_Hero& h : gm->charList)
+                if (h.id == c.id) start = std::max<int32_t>(1, h.level);
+            if (c.exp > 0 || c.level > start) newGame = false;
+        }
     if (!gm || !shows(gm->indexLevel, newGame, s.guideSeen, s.guideReplay)) {
         panel->setActive(false);
         pointer->setActive(false);
