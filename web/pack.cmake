@@ -1,5 +1,6 @@
 # Makes the page's data smaller (cmake -P, run by web/web.cmake at build time):
-# - a copy of content/ with its PNG pictures packed again by optipng (lossless: the same pixels)
+# - a copy of content/ with its PNG pictures packed again by optipng (lossless: the same pixels,
+#   the same 8-bit RGBA)
 # - the two fonts cut down to the letters a European game can show (Latin, Greek, Cyrillic,
 #   punctuation and common signs) and every character the catalogue's texts use
 # Arguments: -DCONTENT= -DOUT= -DFONT_DIR= -DOPTIPNG= -DPYFTSUBSET=
@@ -13,7 +14,9 @@ file(REMOVE_RECURSE "${OUT}/content" "${OUT}/fonts")
 file(MAKE_DIRECTORY "${OUT}/fonts")
 file(COPY "${CONTENT}" DESTINATION "${OUT}")
 file(GLOB pictures "${OUT}/content/sprites/*.png")
-execute_process(COMMAND "${OPTIPNG}" -quiet -o2 ${pictures} RESULT_VARIABLE status)
+# Kept as 8-bit RGBA (-nc -nb -np): the web's image loader (stb_image) turns a reduced
+# palette or bit depth into pictures that draw as nothing.
+execute_process(COMMAND "${OPTIPNG}" -quiet -o2 -nc -nb -np ${pictures} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "pack.cmake: optipng failed (${status})")
 endif()
