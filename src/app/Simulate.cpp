@@ -59,6 +59,43 @@ bool parseShard(const std::string& text, int& k, int& n) {
            n >= 1 && k >= 1 && k <= n;
 }
 
+// What both kinds of run take alike: the player's policies, the seed and the workers. False,
+// with the message printed, when a policy names none.
+template <class Options>
+bool chooseCommon(Options& o, const std::string& skills, const std::string& shop, uint64_t seed,
+                  int jobs) {
+    if (!tools::parseSkillPolicy(skills, o.skills)) {
+        std::cerr << "simulate: --skills wants armour-intellect, even, critical, hit, random or "
+                     "none, not \""
+                  << skills << "\"\n";
+        return false;
+    }
+    if (!tools::parseShopPolicy(shop, o.shop)) {
+        std::cerr << "simulate: --shop wants nothing, potions, artifacts or heroes, not \"" << shop
+                  << "\"\n";
+        return false;
+    }
+    o.seed = seed;
+    o.jobs = jobs;
+    return true;
+}
+
+// Runs `simulate`, handing it the bar to feed when standard error is a terminal (else null).
+// False, with the refusal printed, when it throws.
+template <class Simulate>
+bool withProgress(Simulate simulate) {
+    ProgressBar bar;
+    try {
+        simulate(::isatty(STDERR_FILENO) ? &bar : nullptr);
+    } catch (const std::runtime_error& e) {
+        bar.clear();
+        std::string what = e.what();
+        std::cerr << (what.rfind("simulate:", 0) == 0 ? "" : "simulate: ") << what << "\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SimulateCommand::SimulateCommand(CLI::App& app) {
@@ -125,17 +162,7 @@ int SimulateCommand::run(const ToolContext& ctx) {
         return 2;
     }
     tools::SimOptions o;
-    if (!tools::parseSkillPolicy(m_skills, o.skills)) {
-        std::cerr << "simulate: --skills wants armour-intellect, even, critical, hit, random or "
-                     "none, not \""
-                  << m_skills << "\"\n";
-        return 2;
-    }
-    if (!tools::parseShopPolicy(m_shop, o.shop)) {
-        std::cerr << "simulate: --shop wants nothing, potions, artifacts or heroes, not \""
-                  << m_shop << "\"\n";
-        return 2;
-    }
+    if (!chooseCommon(o, m_skills, m_shop, m_seed, m_jobs)) return 2;
     if (m_level == "all") {
         for (size_t i = 0; i < catalogue.levelsData.size(); ++i) o.levels.push_back(int(i));
     } else {
@@ -156,22 +183,13 @@ int SimulateCommand::run(const ToolContext& ctx) {
         return 2;
     }
     o.runs = m_runs;
-    o.seed = m_seed;
-    o.jobs = m_jobs;
     o.heroLevel = m_heroLevel;
-
-    ProgressBar bar;
-    if (::isatty(STDERR_FILENO))
-        o.progress = [&bar](int done, int total) { bar(done, total, "battles"); };
     tools::SimReport report;
-    try {
-        report = tools::simulate(catalogue, o);
-    } catch (const std::runtime_error& e) {
-        std::string what = e.what();
-        std::cerr << (what.rfind("simulate:", 0) == 0 ? "" : "simulate: ") << what << "\n";
+    if (!withProgress([&](ProgressBar* bar) {
+            if (bar) o.progress = [bar](int done, int total) { (*bar)(done, total, "battles"); };
+            report = tools::simulate(catalogue, o);
+        }))
         return 2;
-    }
-    bar.clear();
     if (m_json)
         std::cout << tools::reportJson(report).dump() << "\n";
     else
@@ -204,17 +222,7 @@ int SimulateCommand::runCampaign(const Catalogue& catalogue) {
         }
     } else {
         tools::CampaignOptions o;
-        if (!tools::parseSkillPolicy(m_skills, o.skills)) {
-            std::cerr << "simulate: --skills wants armour-intellect, even, critical, hit, random "
-                         "or none, not \""
-                      << m_skills << "\"\n";
-            return 2;
-        }
-        if (!tools::parseShopPolicy(m_shop, o.shop)) {
-            std::cerr << "simulate: --shop wants nothing, potions, artifacts or heroes, not \""
-                      << m_shop << "\"\n";
-            return 2;
-        }
+        if (!chooseCommon(o, m_skills, m_shop, m_seed, m_jobs)) return 2;
         if (!tools::parseReplayPolicy(m_replay, o.replay)) {
             std::cerr << "simulate: --replay wants retry or earlier, not \"" << m_replay << "\"\n";
             return 2;
@@ -225,24 +233,17 @@ int SimulateCommand::runCampaign(const Catalogue& catalogue) {
             return 2;
         }
         o.seeds = m_seeds;
-        o.seed = m_seed;
-        o.jobs = m_jobs;
         o.videos = m_videos;
         o.menuSeconds = m_menuSeconds;
         o.maxBattles = m_maxBattles;
-        ProgressBar bar;
-        if (::isatty(STDERR_FILENO))
-            o.progress = [&bar](int done, int total, int battles) {
-                bar(done, total, fmt::format("campaigns, {} battles", battles));
-            };
-        try {
-            report = tools::runCampaigns(catalogue, o);
-        } catch (const std::runtime_error& e) {
-            std::string what = e.what();
-            std::cerr << (what.rfind("simulate:", 0) == 0 ? "" : "simulate: ") << what << "\n";
+        if (!withProgress([&](ProgressBar* bar) {
+                if (bar)
+                    o.progress = [bar](int done, int total, int battles) {
+                        (*bar)(done, total, fmt::format("campaigns, {} battles", battles));
+                    };
+                report = tools::runCampaigns(catalogue, o);
+            }))
             return 2;
-        }
-        bar.clear();
     }
     if (!m_plot.empty()) {
         try {

@@ -1,9 +1,5 @@
 #include "tools/Campaign.h"
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -17,6 +13,7 @@
 
 #include "state/RUK_GameMaster.h"
 #include "tools/Simulate.h"
+#include "tools/Workers.h"
 
 namespace tools {
 
@@ -168,113 +165,6 @@ CampaignRun runFromJson(const nlohmann::json& j) {
     return r;
 }
 
-bool writeAll(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// A worker's messages: 'b' for a battle played, 'r' + length + JSON for a campaign done.
-void runInWorkers(const Catalogue& catalogue, const CampaignOptions& o,
-                  const std::vector<int>& runs, std::vector<CampaignRun>& results) {
-    struct Worker {
-        pid_t pid;
-        int fd;
-        std::string buffer;
-    };
-    std::vector<Worker> workers;
-    const int jobs = std::min(o.jobs, int(runs.size()));
-    for (int w = 0; w < jobs; ++w) {
-        int fds[2];
-        if (::pipe(fds) != 0) throw std::runtime_error("simulate: cannot make a pipe for a worker");
-        pid_t pid = ::fork();
-        if (pid < 0) throw std::runtime_error("simulate: cannot start a worker process");
-        if (pid == 0) {
-            ::close(fds[0]);
-            for (auto& other : workers) ::close(other.fd);
-            int status = 0;
-            try {
-                for (size_t i = size_t(w); i < runs.size(); i += size_t(jobs)) {
-                    const std::string text = runJson(playCampaign(catalogue, o, runs[i])).dump();
-                    const uint32_t size = uint32_t(text.size());
-                    if (!writeAll(fds[1], "r", 1) || !writeAll(fds[1], &size, sizeof size) ||
-                        !writeAll(fds[1], text.data(), text.size())) {
-                        status = 3;
-                        break;
-                    }
-                }
-            } catch (...) {
-                status = 4;
-            }
-            ::close(fds[1]);
-            ::_exit(status);
-        }
-        ::close(fds[1]);
-        workers.push_back({pid, fds[0], {}});
-    }
-
-    int done = 0, battles = 0;
-    std::vector<pollfd> polls;
-    for (auto& w : workers) polls.push_back({w.fd, POLLIN, 0});
-    size_t open = workers.size();
-    std::string error;
-    while (open > 0) {
-        int n = ::poll(polls.data(), nfds_t(polls.size()), -1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        for (size_t k = 0; k < polls.size(); ++k) {
-            if (polls[k].fd < 0 || !(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buf[65536];
-            ssize_t r = ::read(polls[k].fd, buf, sizeof buf);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) {
-                ::close(polls[k].fd);
-                polls[k].fd = -1;
-                --open;
-                continue;
-            }
-            std::string& b = workers[k].buffer;
-            b.append(buf, size_t(r));
-            while (b.size() >= 1 + sizeof(uint32_t)) {
-                uint32_t size = 0;
-                std::memcpy(&size, b.data() + 1, sizeof size);
-                if (b.size() < 1 + sizeof size + size) break;
-                try {
-                    CampaignRun run =
-                        runFromJson(nlohmann::json::parse(b.substr(1 + sizeof size, size)));
-                    auto at = std::find(runs.begin(), runs.end(), run.index);
-                    if (at != runs.end()) {
-                        battles += run.battles;
-                        results[size_t(at - runs.begin())] = std::move(run);
-                        ++done;
-                        if (o.progress) o.progress(done, int(runs.size()), battles);
-                    }
-                } catch (const std::exception& e) {
-                    error = e.what();
-                }
-                b.erase(0, 1 + sizeof size + size);
-            }
-        }
-    }
-    bool failed = false;
-    for (auto& w : workers) {
-        int status = 0;
-        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
-    }
-    if (failed || done != int(runs.size()) || !error.empty())
-        throw std::runtime_error(
-            fmt::format("simulate: a worker process stopped after {} of {} campaigns{}", done,
-                        runs.size(), error.empty() ? "" : ": " + error));
-}
-
 }  // namespace
 
 CampaignReport runCampaigns(const Catalogue& catalogue, const CampaignOptions& o) {
@@ -298,7 +188,18 @@ CampaignReport runCampaigns(const Catalogue& catalogue, const CampaignOptions& o
             if (o.progress) o.progress(int(i) + 1, int(runs.size()), battles);
         }
     } else {
-        runInWorkers(catalogue, o, runs, report.runs);
+        runInWorkers(
+            o.jobs, runs.size(),
+            [&](size_t i) { return runJson(playCampaign(catalogue, o, runs[i])).dump(); },
+            [&, done = 0, battles = 0](size_t i, const std::string& text) mutable {
+                CampaignRun run = runFromJson(nlohmann::json::parse(text));
+                if (run.index != runs[i])
+                    throw std::runtime_error("a campaign came back as another");
+                battles += run.battles;
+                report.runs[i] = std::move(run);
+                if (o.progress) o.progress(++done, int(runs.size()), battles);
+            },
+            "campaigns");
     }
     return report;
 }

@@ -1,9 +1,5 @@
 #include "tools/Simulate.h"
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -25,6 +21,7 @@
 #include "tools/AutoPlayer.h"
 #include "tools/BattleWorld.h"
 #include "tools/MenuPlayer.h"
+#include "tools/Workers.h"
 
 namespace tools {
 
@@ -223,12 +220,6 @@ struct Task {
     int run;
 };
 
-// What a worker sends back for one battle: its task number and the outcome, as plain bytes.
-struct Record {
-    int32_t task;
-    BattleOutcome outcome;
-};
-
 BattleSetup setupOf(const SimOptions& o, int level, int run) {
     BattleSetup s;
     s.level = level;
@@ -240,106 +231,6 @@ BattleSetup setupOf(const SimOptions& o, int level, int run) {
     // Heroes of a later level have bought their potions by then.
     if (o.heroLevel > 0) s.inventory = o.stock;
     return s;
-}
-
-bool writeAll(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// Runs the tasks in worker processes, task i in worker i % jobs. Each worker has its own
-// world, so nothing in one battle can reach another.
-void runInWorkers(const Catalogue& catalogue, const SimOptions& o, const std::vector<Task>& tasks,
-                  std::vector<BattleOutcome>& results) {
-    struct Worker {
-        pid_t pid;
-        int fd;
-        std::string buffer;
-    };
-    std::vector<Worker> workers;
-    for (int w = 0; w < o.jobs; ++w) {
-        int fds[2];
-        if (::pipe(fds) != 0) throw std::runtime_error("simulate: cannot make a pipe for a worker");
-        pid_t pid = ::fork();
-        if (pid < 0) throw std::runtime_error("simulate: cannot start a worker process");
-        if (pid == 0) {
-            ::close(fds[0]);
-            for (auto& other : workers) ::close(other.fd);
-            int status = 0;
-            try {
-                for (size_t i = size_t(w); i < tasks.size(); i += size_t(o.jobs)) {
-                    const Task& t = tasks[i];
-                    Record r{int32_t(i),
-                             simulateBattle(catalogue,
-                                            setupOf(o, o.levels[size_t(t.levelSlot)], t.run))};
-                    if (!writeAll(fds[1], &r, sizeof r)) {
-                        status = 3;
-                        break;
-                    }
-                }
-            } catch (...) {
-                status = 4;
-            }
-            ::close(fds[1]);
-            ::_exit(status);
-        }
-        ::close(fds[1]);
-        workers.push_back({pid, fds[0], {}});
-    }
-
-    std::vector<bool> got(tasks.size(), false);
-    int done = 0;
-    std::vector<pollfd> polls;
-    for (auto& w : workers) polls.push_back({w.fd, POLLIN, 0});
-    size_t open = workers.size();
-    while (open > 0) {
-        int n = ::poll(polls.data(), nfds_t(polls.size()), -1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        for (size_t k = 0; k < polls.size(); ++k) {
-            if (polls[k].fd < 0 || !(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buf[4096];
-            ssize_t r = ::read(polls[k].fd, buf, sizeof buf);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) {
-                ::close(polls[k].fd);
-                polls[k].fd = -1;
-                --open;
-                continue;
-            }
-            std::string& b = workers[k].buffer;
-            b.append(buf, size_t(r));
-            while (b.size() >= sizeof(Record)) {
-                Record rec;
-                std::memcpy(&rec, b.data(), sizeof rec);
-                b.erase(0, sizeof rec);
-                if (rec.task < 0 || size_t(rec.task) >= tasks.size()) continue;
-                results[size_t(rec.task)] = rec.outcome;
-                if (!got[size_t(rec.task)]) {
-                    got[size_t(rec.task)] = true;
-                    ++done;
-                    if (o.progress) o.progress(done, int(tasks.size()));
-                }
-            }
-        }
-    }
-    bool failed = false;
-    for (auto& w : workers) {
-        int status = 0;
-        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
-    }
-    if (failed || done != int(tasks.size()))
-        throw std::runtime_error(fmt::format(
-            "simulate: a worker process stopped after {} of {} battles", done, tasks.size()));
 }
 
 }  // namespace
@@ -386,7 +277,21 @@ SimReport simulateWith(const Catalogue& catalogue, const SimOptions& o) {
             if (o.progress) o.progress(int(i) + 1, int(tasks.size()));
         }
     } else {
-        runInWorkers(catalogue, o, tasks, results);
+        // The outcome is plain data: its bytes go over the pipe as they are.
+        runInWorkers(
+            o.jobs, tasks.size(),
+            [&](size_t i) {
+                const BattleOutcome r = simulateBattle(
+                    catalogue, setupOf(o, o.levels[size_t(tasks[i].levelSlot)], tasks[i].run));
+                return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+            },
+            [&, done = 0](size_t i, const std::string& bytes) mutable {
+                if (bytes.size() != sizeof(BattleOutcome))
+                    throw std::runtime_error("a battle's outcome came back cut short");
+                std::memcpy(&results[i], bytes.data(), sizeof(BattleOutcome));
+                if (o.progress) o.progress(++done, int(tasks.size()));
+            },
+            "battles");
     }
 
     SimReport report;
