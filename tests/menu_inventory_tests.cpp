@@ -1,9 +1,9 @@
 // The inventory and the artifacts [menu]: the free-slot test; the slots' pictures (empty,
 // negative, an item, an id the catalogue lacks); selecting an artifact, a potion and an empty
-// slot (name, colour, description, selector, the equip button's state); throwing away, with
-// the `empty` picture until the window is drawn again, an equipped artifact taken off, and
-// what is saved; two copies of one artifact; [7, 0, 9] + 8; full artifact slots; taking an
-// artifact off; equipped items tagged in words; ids the catalogue does not have; and the
+// slot (name, colour, description, selector, the equip button's state and its lock); throwing
+// away, with the `empty` picture until the window is drawn again, an equipped artifact taken
+// off, and what is saved; two copies of one artifact; [7, 0, 9] + 8; full artifact slots; taking
+// an artifact off; equipped items tagged in words; ids the catalogue does not have; and the
 // battle seeing an artifact equipped here.
 #include <gtest/gtest.h>
 
@@ -88,11 +88,19 @@ TEST(MenuInventory, SelectionShowsTheItemAndSetsTheEquipButton) {
     MenuWorld t(itemsCatalogue());
     t.enter({}, [](RUK_GameMaster& gm) { gm.inventory = slots({1, 3}); });
     RUK_UIMenu& ui = t.ui();
+    // A button that cannot be pressed carries a lock, so that is not told by its grey alone.
+    auto locked = [&] {
+        return t.world.findAny(ui.iventoryButtonEquip->object().name + "_lock")
+            ->get<engine::Image>()
+            ->enabled;
+    };
     t.click("openInventory");
     EXPECT_FALSE(ui.iventoryButtonEquip->interactable) << "nothing selected yet";
+    EXPECT_TRUE(locked());
     t.click("selectItemInventory_1");
     EXPECT_EQ(t.menu().indexInventory, 1);
     EXPECT_TRUE(ui.iventoryButtonEquip->interactable);
+    EXPECT_FALSE(locked());
     EXPECT_EQ(ui.inventoryTextName->text, "en I3");
     EXPECT_EQ(ui.inventoryTextName->color, ui.epicityColorInventory[size_t(ItemEpicity::Rare)]);
     EXPECT_EQ(ui.inventoryTextDescription->text, "en D3");
@@ -104,6 +112,7 @@ TEST(MenuInventory, SelectionShowsTheItemAndSetsTheEquipButton) {
 
     t.click("selectItemInventory_0");
     EXPECT_FALSE(ui.iventoryButtonEquip->interactable) << "a potion is not equipped";
+    EXPECT_TRUE(locked());
     t.click("selectItemInventory_1");
     // An empty slot clears the texts, hides the selector and keeps the button as it was.
     t.click("selectItemInventory_5");

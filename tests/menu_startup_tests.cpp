@@ -2,10 +2,12 @@
 // window waiting for its button, sign-in after it), a return after a battle (results,
 // achievements in their order, the item-won window), the rate prompt at 3, the screen
 // adjustment, the close wait that a quick reopen does not cancel, floating-text parents and
-// their life, and the language choice saved for the next start.
+// their life, their rise and fade (a dark text on a light plate), and the language choice saved
+// for the next start.
 #include <gtest/gtest.h>
 
 #include "fixtures/menu/MenuWorld.h"
+#include "menu/FloatRise.h"
 
 using menu_tests::MenuWorld;
 using menu_tests::StartWindows;
@@ -185,6 +187,38 @@ TEST(MenuStartup, FloatingTextsGoUnderTheirCanvasAndLiveFourSeconds) {
     EXPECT_EQ(t.floating().size(), 6u);
     t.seconds(0.15f);
     EXPECT_TRUE(t.floating().empty());
+}
+
+TEST(MenuStartup, AFloatingTextRisesFadesAndADarkOneGetsALightPlate) {
+    MenuWorld t;
+    t.enter({}, {}, StartWindows::Shown);
+    struct Case {
+        engine::Color color;
+        std::string plate;  // the plate's picture: a dark text's is a plain light one
+        float plateRed;
+        float shadeRed;
+    };
+    const Case cases[] = {{RUK_Menu::yellow, "panel", 0.05f, 0.03f},
+                          {RUK_Menu::blue, "", 0.93f, 1}};
+    for (const Case& c : cases) {
+        t.menu().showFlotatingText("float", c.color, 0);
+        engine::Object& o = t.floating().back()->object();
+        const FloatRise& rise = *o.get<FloatRise>();
+        t.frames(1);
+        const float y = o.localPosition().y;
+        EXPECT_EQ(rise.plate->sprite, c.plate);
+        EXPECT_NEAR(rise.plate->color.r, c.plateRed, 1e-5f);
+        EXPECT_NEAR(rise.shade->color.r, c.shadeRed, 1e-5f);
+        EXPECT_EQ(rise.shade->text, "float") << "the shade copies the face";
+        t.seconds(2.5f);
+        EXPECT_NEAR(o.localPosition().y - y, 100, 3);  // 40 a second
+        EXPECT_FLOAT_EQ(rise.face->color.a, 1);
+        t.seconds(1.0f);  // half its last second
+        EXPECT_NEAR(rise.face->color.a, 0.5f, 0.05f);
+        EXPECT_NEAR(rise.shade->color.a, 0.85f * rise.face->color.a, 1e-5f);
+        EXPECT_NEAR(rise.plate->color.a, 0.8f * rise.face->color.a, 1e-5f);
+        t.seconds(1.0f);
+    }
 }
 
 TEST(MenuStartup, SpanishIsSavedAndTheNextStartAsksNoMore) {

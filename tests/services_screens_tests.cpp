@@ -7,8 +7,8 @@
 #include <SDL_image.h>
 
 #include "fixtures/menu/MenuShots.h"
-#include "scenes/menu/ServiceScreens.h"
 #include "services/LocalGamesClient.h"
+#include "services/ServiceScreens.h"
 
 using menu_tests::MenuWorld;
 
@@ -32,9 +32,7 @@ struct LocalMenu : MenuWorld {
         enter(menu_tests::returning);
     }
     RUK_GoogleAccount& account() const { return *world.findComponent<RUK_GoogleAccount>(); }
-    scenes::menu::ServiceScreens& screens() const {
-        return *world.findComponent<scenes::menu::ServiceScreens>();
-    }
+    ServiceScreens& screens() const { return *world.findComponent<ServiceScreens>(); }
     engine::Label& label(const std::string& name) const {
         return *world.findAny(name)->get<engine::Label>();
     }
@@ -53,9 +51,9 @@ TEST(ServicesScreens, UnlocksAreAnnouncedOnceEachAtTheTop) {
     EXPECT_TRUE(notice.activeSelf());
     EXPECT_EQ(t.label("achievementNotice_title").text, "en ACH_UNLOCKED");
     EXPECT_EQ(t.label("achievementNotice_name").text, "en ACH_3");
-    t.seconds(scenes::menu::ServiceScreens::kNoticeSeconds + 0.1f);
+    t.seconds(ServiceScreens::kNoticeSeconds + 0.1f);
     EXPECT_EQ(t.label("achievementNotice_name").text, "en ACH_5");
-    t.seconds(scenes::menu::ServiceScreens::kNoticeSeconds + 0.1f);
+    t.seconds(ServiceScreens::kNoticeSeconds + 0.1f);
     EXPECT_FALSE(notice.activeSelf()) << "A3 again is no new unlock";
 }
 

@@ -12,8 +12,8 @@
 #include "battle/RUK_HeroBoard.h"
 #include "engine/Ui.h"
 #include "scenes/Scenes.h"
-#include "scenes/menu/ServiceScreens.h"
 #include "services/RUK_Admob.h"
+#include "services/ServiceScreens.h"
 #include "state/RUK_GameMaster.h"
 #include "state/catalogue/Catalogue.h"
 #include "support/TestWorld.h"
@@ -188,7 +188,7 @@ TEST(TouchTargets, EveryBattleScreenTakesAThumb) {
 TEST(TouchTargets, TheServicesScreensTakeAThumb) {
     Walk s("local");
     s.menu();
-    auto* screens = s.t.world.findComponent<scenes::menu::ServiceScreens>();
+    auto* screens = s.t.world.findComponent<ServiceScreens>();
     auto* admob = s.t.world.findComponent<RUK_Admob>();
     ASSERT_TRUE(screens && admob);
     screens->openAchievements();

@@ -1,12 +1,12 @@
 #pragma once
 // The advertising client of the run, picked by the platform's `services` ("scripted" for tests
-// and automation, else the house client), and the house client's full-screen panel, which
-// lives on "Game_Master" so an advert shows over whichever scene is there.
+// and automation, else the house client), and the building of the house client's full-screen
+// panel (services/AdvertPanel.h), which lives on "Game_Master" so an advert shows over
+// whichever scene is there.
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
-#include "engine/Ui.h"
 #include "engine/World.h"
 #include "services/HouseAdsClient.h"
 #include "state/catalogue/Catalogue.h"
@@ -19,24 +19,6 @@ namespace scenes {
 // What the house client can advertise now, in the player's language: each hero not yet bought
 // (in catalogue order), then the first level not yet open.
 std::vector<HouseAdvert> houseAdverts(const RUK_GameMaster& gm);
-
-// Shows what the house client shows and moves it on, every frame on real time. The panel
-// takes every touch while it is up, and the back button while it can close it.
-class AdvertPanel : public engine::Component {
-public:
-    HouseAdsClient* client = nullptr;
-    engine::Object* panel = nullptr;
-    engine::Label* tag = nullptr;
-    engine::Image* picture = nullptr;
-    engine::Label* title = nullptr;
-    engine::Label* text = nullptr;
-    engine::Label* countdown = nullptr;
-    engine::Image* countdownBar = nullptr;
-    engine::Label* closeText = nullptr;
-    engine::Label* closeNote = nullptr;
-    engine::Label* linkText = nullptr;
-    void frame() override;
-};
 
 // Gives `admob` the run's client and, for the house client, builds its panel under `master`.
 void buildAdverts(engine::World& w, const Catalogue& c, engine::Object& master, RUK_Admob& admob);

@@ -1,9 +1,9 @@
 #include "scenes/MenuScene.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "engine/Render.h"
+#include "menu/FloatRise.h"
 #include "scenes/Scenes.h"
 #include "scenes/menu/MenuBuild.h"
 #include "scenes/menu/SettingsBuild.h"
@@ -16,35 +16,6 @@ using engine::Object;
 namespace {
 
 const char* kFloatingPrefab = "Text_Flotating_Menu";
-
-// A floating text rises slowly and fades out in its last second; a dark copy under it and a
-// dark plate keep it readable over any window. A dark text (the score's blue) gets a light plate
-// and copy instead, or it would hardly show.
-class FloatRise : public engine::Component {
-public:
-    engine::Label* face = nullptr;
-    engine::Label* shade = nullptr;
-    engine::Image* plate = nullptr;
-    float age = 0;
-    void start() override {
-        const engine::Color c = face->color;
-        if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.3f) return;
-        plate->sprite = "";  // a plain light plate: the panel's picture is dark under any tint
-        plate->color = {0.93f, 0.92f, 0.96f, plate->color.a};
-        shade->color = {1, 1, 1, shade->color.a};
-    }
-    void frame() override {
-        float dt = world().time.deltaTime;
-        age += dt;
-        engine::Vec3 p = object().localPosition();
-        object().setLocalPosition({p.x, p.y + 40 * dt, p.z});
-        float a = age > 3 ? std::max(0.0f, 4 - age) : 1;
-        face->color.a = a;
-        shade->text = face->text;
-        shade->color.a = 0.85f * a;
-        plate->color.a = 0.8f * a;
-    }
-};
 
 void registerMenuPrefabs(engine::World& world, const Catalogue& c) {
     for (const auto& [name, look] : c.prefabs) {
@@ -100,7 +71,7 @@ void buildMenu(engine::World& w, const Catalogue& c) {
     Object& menuObj = w.create("Menu");
     auto& menu = menuObj.add<RUK_Menu>();
     auto& ui = menuObj.add<RUK_UIMenu>();
-    auto& words = menuObj.add<menu::MenuCaptions>();
+    auto& words = menuObj.add<MenuCaptions>();
     Object& accountObj = w.create("GoogleAccount");
     auto& account = accountObj.add<RUK_GoogleAccount>();
     menu::MenuBuild b{w, c, s, layout, menu, ui, account, words};

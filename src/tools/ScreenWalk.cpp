@@ -10,11 +10,11 @@
 #include "engine/Ui.h"
 #include "menu/RUK_Menu.h"
 #include "scenes/BattleScene.h"
-#include "scenes/menu/ServiceScreens.h"
 #include "services/GamesClient.h"
 #include "services/RUK_Admob.h"
 #include "services/RUK_GoogleAccount.h"
 #include "services/ScriptedAdsClient.h"
+#include "services/ServiceScreens.h"
 #include "state/RUK_GameMaster.h"
 #include "state/Services.h"
 #include "tools/BattleWorld.h"
@@ -300,7 +300,7 @@ std::string visitMenuArrivals(engine::World& world, const Catalogue& catalogue, 
 std::string visitServices(engine::World& world, const Catalogue&, const Look& look) {
     world.loadSceneNow("MENU");
     playFor(world, 2.5f);
-    auto* screens = world.findComponent<scenes::menu::ServiceScreens>();
+    auto* screens = world.findComponent<ServiceScreens>();
     auto* account = world.findComponent<RUK_GoogleAccount>();
     auto* admob = world.findComponent<RUK_Admob>();
     if (!screens || !account || !admob) return "no games service or advertising controller";
@@ -312,7 +312,7 @@ std::string visitServices(engine::World& world, const Catalogue&, const Look& lo
     look("the leaderboard");
     for (const std::string& id : account->achievementIds) account->reportAchievement(id);
     for (size_t n = 0; n < account->achievementIds.size(); ++n) {
-        playFor(world, scenes::menu::ServiceScreens::kNoticeSeconds + 0.1f);
+        playFor(world, ServiceScreens::kNoticeSeconds + 0.1f);
         look(fmt::format("unlock notice {}", n + 1));
     }
     admob->ShowRewardedVideo();

@@ -2,7 +2,7 @@
 // every window of the menu joined to it with the operation its own close button calls.
 #include "menu/QuitQuestion.h"
 #include "scenes/menu/MenuBuild.h"
-#include "scenes/menu/ServiceScreens.h"
+#include "services/ServiceScreens.h"
 
 namespace scenes::menu {
 

@@ -3,6 +3,7 @@
 // three equipped artifacts.
 #include <fmt/format.h>
 
+#include "menu/ItemWords.h"
 #include "scenes/menu/MenuBuild.h"
 
 namespace scenes::menu {

@@ -9,6 +9,7 @@
 
 #include "engine/Animator.h"
 #include "engine/World.h"
+#include "menu/MenuCaptions.h"
 #include "menu/RUK_Menu.h"
 #include "menu/RUK_UIMenu.h"
 #include "scenes/UiBuild.h"
@@ -16,17 +17,6 @@
 #include "state/catalogue/Catalogue.h"
 
 namespace scenes::menu {
-
-// Captions the menu's own operations do not set (button texts, titles): each shows the word
-// of its key, and follows the language when the player changes it.
-class MenuCaptions : public engine::Component {
-public:
-    std::vector<std::pair<engine::Label*, std::string>> captions;
-    void frame() override;
-
-private:
-    int m_shown = -1;
-};
 
 // Where the menu's scene places things that are not content settings: the floating texts'
 // position, the spell panel's place per spell slot, the camera's configured half-height, the
@@ -39,36 +29,6 @@ struct MenuLayout {
     std::string logButton = "button_green";
     std::string logOutButton = "button_red";
     std::string avatarEmpty = "avatar_empty";
-};
-
-// A button that cannot be pressed shows a lock over its corner, so the state is not told by its
-// greyed colour alone.
-class DisabledMark : public engine::Component {
-public:
-    engine::Button* button = nullptr;
-    engine::Image* mark = nullptr;
-    void frame() override { mark->enabled = !button->interactable; }
-};
-
-// The items' words as the player reads them: each shop row's and the selected inventory item's
-// rarity in words beside the coloured name, so that rarity is not told by colour alone; and the
-// names and descriptions of the shop's rows and of the selected item again in the language the
-// player chose after they were written (a first start builds the shop before the language is
-// chosen).
-class ItemWords : public engine::Component {
-public:
-    RUK_Menu* menu = nullptr;
-    engine::Label* selected = nullptr;
-    // One tag per inventory slot, shown while the slot's item is equipped; its child's label
-    // says so.
-    std::vector<engine::Object*> equipped;
-    void frame() override;
-    static const char* key(ItemEpicity e);
-
-private:
-    int m_language = -1;
-    size_t m_rows = 0;
-    int32_t m_selectedId = 0;
 };
 
 struct Window {

@@ -1,5 +1,6 @@
 // The shop (canvasShop): its title, the view its rows scroll in, the container they go into,
 // the row template "Frame_Shop_Item" and the purchase confirmation (frameShopAuxiliar).
+#include "menu/ItemWords.h"
 #include "scenes/menu/MenuBuild.h"
 
 namespace scenes::menu {

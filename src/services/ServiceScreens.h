@@ -5,25 +5,29 @@
 // local client; with another client they stay hidden.
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Object.h"
 #include "engine/Ui.h"
+#include "state/Services.h"
 
-class RUK_Menu;
 class RUK_GoogleAccount;
 class LocalGamesClient;
-
-namespace scenes::menu {
 
 class ServiceScreens : public engine::Component {
 public:
     static constexpr float kNoticeSeconds = 3;
 
-    RUK_Menu* menu = nullptr;
+    AccountMenu* menu = nullptr;  // the words
     RUK_GoogleAccount* account = nullptr;
+    std::function<void()> click;  // the menu's click, as a screen opens or closes
+    // An achievement's name as unlocked and as still locked (the lock and the word tell the
+    // state; the colour only dims).
+    engine::Color unlockedColor{1, 1, 1, 1};
+    engine::Color lockedColor{1, 1, 1, 1};
 
     struct Row {
         engine::Label* name = nullptr;
@@ -53,5 +57,3 @@ private:
     std::deque<std::string> m_notices;  // achievement ids still to announce
     float m_noticeLeft = 0;
 };
-
-}  // namespace scenes::menu
