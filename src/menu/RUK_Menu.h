@@ -21,6 +21,7 @@
 #include "engine/Particles.h"
 #include "engine/Sound.h"
 #include "engine/World.h"
+#include "menu/MenuShop.h"
 #include "state/Records.h"
 #include "state/Services.h"
 
@@ -96,16 +97,16 @@ public:
     void openSpell(int index);
     void closeSpell();
 
-    // Shop
-    void setupShop();
-    void openShop();
-    void closeShop();
-    engine::Sequence closeShopWindow();
-    void openShopAuxiliar(int index);
-    void closeShopAuxiliar();
-    engine::Sequence closeShopWindowAuxiliar();
-    void shopAuxiliarYesBuy();
-    void addItemToInventory(int id);
+    // Shop (MenuShop)
+    void setupShop() { m_shop.setupShop(); }
+    void openShop() { m_shop.openShop(); }
+    void closeShop() { m_shop.closeShop(); }
+    engine::Sequence closeShopWindow() { co_await m_shop.closeShopWindow(); }
+    void openShopAuxiliar(int index) { m_shop.openShopAuxiliar(index); }
+    void closeShopAuxiliar() { m_shop.closeShopAuxiliar(); }
+    engine::Sequence closeShopWindowAuxiliar() { co_await m_shop.closeShopWindowAuxiliar(); }
+    void shopAuxiliarYesBuy() { m_shop.shopAuxiliarYesBuy(); }
+    void addItemToInventory(int id) { m_shop.addItemToInventory(id); }
 
     // Inventory and artifacts
     bool inventoryDisponible() const;
@@ -170,6 +171,11 @@ public:
     void dumpFields(nlohmann::json& out) const override;
 
 private:
+    // Each window's behaviour, behind the operations above; they read the menu's state and
+    // helpers, and their sequences run on the menu.
+    friend class MenuShop;
+    MenuShop m_shop{*this};
+
     // Each party slot's changes, counted: a hero's arrival stands its model only if its slot
     // has not changed during the arrival's wait.
     std::array<uint32_t, 3> m_slotChanges{};
