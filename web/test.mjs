@@ -193,8 +193,7 @@ try {
   check(d.scene === "MENU" && d.gameMaster.coins === 15, `a new game's menu: 15 coins (${d.gameMaster.coins})`);
   const canvas = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height].join("x"));
   const screen = await page.evaluate(() => window.triad.screen);
-  // The game lays out at those pixels, in the tallest shape its screens take (9:16).
-  check(canvas === "1170x2532" && screen === "1170x2080",
+  check(canvas === "1170x2532" && screen === "1170x2532",
         `the canvas has the phone's device pixels, and the game lays out for them (${canvas}, ${screen})`);
   // The language window's "English": its letters' edges are single columns and rows of pixels.
   const caption = await page.evaluate(() => window.triad.locate("setLanguageButton_text_0"));
@@ -231,6 +230,28 @@ try {
   const hero = d.combatants.find((c) => c.id === 1);
   check(hero && hero.myPos[0] === 2 && hero.myPos[1] === 0, `the first hero walked to tile 2 0 (${hero && hero.myPos})`);
   await page.screenshot({ path: path.join(out, "03-battle-move.png") });
+  // The board's tiles show their picture, not the bare ground under them: a picture the page
+  // cannot decode is drawn as nothing.
+  const tiles = [];
+  for (const name of ["Tile_40", "Tile_50", "Tile_60", "Tile_46", "Tile_56"]) {
+    const t = await page.evaluate((n) => window.triad.locate(n), name);
+    const shot = await page.screenshot({ clip: { x: t.x - 1, y: t.y - 1, width: 2, height: 2 }, scale: "device" });
+    const rgb = await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+    }, shot.toString("base64"));
+    tiles.push(rgb);
+  }
+  // (the grass and its two speckles; the bare ground is 56,92,46)
+  const grass = (c) => [[106, 138, 74], [96, 123, 71], [121, 149, 89]].some((g) => g.every((v, i) => Math.abs(v - c[i]) <= 10));
+  check(tiles.every(grass), `the board's tiles are drawn with their picture (${tiles.map((c) => c.join(",")).join(" ")})`);
   // After a script the world holds, as a headless run does between commands, until play().
   await page.waitForTimeout(300);
   const held = last(await run(page, "dump"));
@@ -284,11 +305,17 @@ try {
   // the old build is still given the old build's files.
   const activeBuild = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
     r && r.active ? new Promise((resolve) => {
+      // A worker replaced while it is asked never answers.
+      setTimeout(() => resolve(""), 2000);
       const channel = new MessageChannel();
       channel.port1.onmessage = (e) => resolve(String(e.data));
       r.active.postMessage("build", [channel.port2]);
     }) : ""));
-  for (let i = 0; i < 240 && (await activeBuild()) === build1; i++) await page.waitForTimeout(250);
+  for (let i = 0; i < 120; i++) {
+    const b = await activeBuild();
+    if (b !== "" && b !== build1) break;
+    await page.waitForTimeout(250);
+  }
   const oldFiles = await page.evaluate(() => Promise.all(["page.js", "triad.js"].map((f) =>
     fetch(`${f}?build=${window.triad.build}`).then((r) => r.text()).then((t) => !t.includes("Mark = \"next\"")))));
   await page.reload();

@@ -53,6 +53,7 @@ struct Script {
 struct Screen {
     int pixelW = 0, pixelH = 0;  // the canvas's backing store
     int gameW = 0, gameH = 0;    // what the game lays out for, centred in it
+    int textPixels = 11;         // the least text size, in pixels
     bool operator==(const Screen&) const = default;
 };
 
@@ -85,18 +86,16 @@ void tellPage(const char* what, const std::string& text) {
 // A phone's canvas at three device pixels per CSS pixel is 1170x2532 pixels; a large monitor's
 // window could be four times that, and every layer the renderer keeps is as big again.
 constexpr double kMaxPixels = 2560.0 * 1600.0;
-// The shapes the game's screens lay out for, width over height, from a tall phone's 9:16 to a
-// tablet's 3:4; a page of another shape shows the game at the nearest of them, centred, at one
-// canvas pixel per game pixel.
-constexpr double kNarrowest = 9.0 / 16.0, kWidest = 3.0 / 4.0;
-
 // The canvas's pixels for its size on the page at the device's pixel ratio (capped by
-// kMaxPixels), and the game's screen in them.
+// kMaxPixels). The game lays out for any shape (a landscape page gets a portrait column in
+// its middle, the world drawn at its sides), so its screen is the whole canvas.
 Screen measureScreen() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    cssW = std::max(1.0, cssW);
+    cssH = std::max(1.0, cssH);
     double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
-    double w = std::max(1.0, cssW) * ratio, h = std::max(1.0, cssH) * ratio;
+    double w = cssW * ratio, h = cssH * ratio;
     if (w * h > kMaxPixels) {
         double k = std::sqrt(kMaxPixels / (w * h));
         w *= k;
@@ -105,17 +104,14 @@ Screen measureScreen() {
     Screen s;
     s.pixelW = s.gameW = std::max(1, int(std::lround(w)));
     s.pixelH = s.gameH = std::max(1, int(std::lround(h)));
-    if (s.gameW > s.gameH * kWidest)
-        s.gameW = std::max(1, int(std::lround(s.gameH * kWidest)));
-    else if (s.gameW < s.gameH * kNarrowest)
-        s.gameH = std::max(1, int(std::lround(s.gameW / kNarrowest)));
+    // Text no smaller than 11 CSS pixels.
+    s.textPixels = std::max(11, int(std::lround(11 * h / cssH)));
     return s;
 }
 
 // Sizes the canvas's backing store and the game's screen to `s`. SDL sizes the canvas to the
 // window (the page's style sizes it on the page), and the renderer's logical size, the game's
-// screen, as tall or as wide as the canvas, draws it at one pixel per pixel, centred, and
-// hands pointer positions in its pixels.
+// screen, draws it at one pixel per pixel and hands pointer positions in its pixels.
 void applyScreen(Web& w, const Screen& s) {
     if (s == w.screen) return;
     if (s.pixelW != w.screen.pixelW || s.pixelH != w.screen.pixelH)
@@ -125,7 +121,10 @@ void applyScreen(Web& w, const Screen& s) {
     w.world->screenHeight = s.gameH;
     w.screen = s;
     w.mustPresent = true;
-    if (w.renderer) w.renderer->forgetPixels();  // a canvas resized is cleared
+    if (w.renderer) {
+        w.renderer->forgetPixels();  // a canvas resized is cleared
+        w.renderer->minTextPixels = s.textPixels;
+    }
     tellPage("screen", fmt::format("{}x{} {}x{}", s.gameW, s.gameH, s.pixelW, s.pixelH));
 }
 
