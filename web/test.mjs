@@ -251,7 +251,8 @@ try {
   }
   // (the grass and its two speckles; the bare ground is 56,92,46)
   const grass = (c) => [[106, 138, 74], [96, 123, 71], [121, 149, 89]].some((g) => g.every((v, i) => Math.abs(v - c[i]) <= 10));
-  check(tiles.every(grass), `the board's tiles are drawn with their picture (${tiles.map((c) => c.join(",")).join(" ")})`);
+  // (a combatant or a mark may stand on one or two of them; undrawn pictures leave all five bare)
+  check(tiles.filter(grass).length >= 3, `the board's tiles are drawn with their picture (${tiles.map((c) => c.join(",")).join(" ")})`);
   // After a script the world holds, as a headless run does between commands, until play().
   await page.waitForTimeout(300);
   const held = last(await run(page, "dump"));
