@@ -306,12 +306,76 @@
   function ofBuild(path) {
     return triad.build ? path + "?build=" + encodeURIComponent(triad.build) : path;
   }
+  // The program and the data are asked for at once (index.html has the browser fetch them
+  // while it reads the page), the program compiled as it arrives, and both handed to the
+  // module when its script runs, instead of being asked for by that script once it has come.
+  var sizes = {};  // the files' sizes, written in by web/words.mjs
+  var received = {};
+  var program = null, dataFile = null, data = null;
+  function showProgress() {
+    var total = 0, got = 0;
+    for (var file in sizes) {
+      total += sizes[file];
+      got += Math.min(received[file] || 0, sizes[file]);
+    }
+    if (!total) return;
+    fill.style.width = Math.round(100 * got / total) + "%";
+    statusLine.textContent = say("WEB_LOADING") + " " + (total / 1048576).toFixed(1) + " MB";
+  }
+  // The file's response, its body counted for the loading bar as it comes.
+  function fetchCounted(file) {
+    return fetch(ofBuild(file), {credentials: "same-origin"}).then(function (response) {
+      if (!response.ok) throw new Error(file + ": " + response.status);
+      if (!response.body || typeof ReadableStream !== "function") return response;
+      var reader = response.body.getReader();
+      var body = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (part) {
+            if (part.done) {
+              controller.close();
+              return;
+            }
+            received[file] = (received[file] || 0) + part.value.byteLength;
+            showProgress();
+            controller.enqueue(part.value);
+          });
+        },
+        cancel: function (why) { return reader.cancel(why); },
+      });
+      return new Response(body, {headers: {"Content-Type": response.headers.get("Content-Type") || ""}});
+    });
+  }
+  function noFiles(why) {
+    console.warn("the game's files: " + (why && why.message || why));
+    fail(say("WEB_NO_FILES"));
+  }
   function start() {
     triad.timing.load = performance.now();
-    var script = document.createElement("script");
-    script.src = ofBuild("triad.js");
-    script.onerror = function () { fail(say("WEB_NO_FILES")); };
-    document.body.appendChild(script);
+    program = fetchCounted("triad.wasm").then(function (response) {
+      var type = response.headers.get("Content-Type") || "";
+      if (WebAssembly.compileStreaming && /^application\/wasm\b/.test(type))
+        return WebAssembly.compileStreaming(response);
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    });
+    dataFile = fetchCounted("triad.data").then(function (response) { return response.arrayBuffer(); });
+    // The module's script reads the data as it starts, so it runs once the data is here.
+    dataFile.then(function (bytes) {
+      triad.timing.files = performance.now();
+      data = bytes;
+      var script = document.createElement("script");
+      script.src = ofBuild("triad.js");
+      script.onerror = function () { fail(say("WEB_NO_FILES")); };
+      document.body.appendChild(script);
+    }, noFiles);
+    program.catch(function (why) {
+      // A browser whose WebAssembly lacks what the program uses (its exceptions) cannot run it.
+      if (why instanceof WebAssembly.CompileError) {
+        console.warn("the game's program: " + why.message);
+        fail(say("WEB_NO_WASM"));
+      } else {
+        noFiles(why);
+      }
+    });
   }
 
   // --- the module -------------------------------------------------------------------------------
@@ -352,6 +416,23 @@
     preRun: [function () { triad.timing.preRun = performance.now(); }],
     onRuntimeInitialized: function () { triad.timing.runtime = performance.now(); },
     locateFile: function (path) { return ofBuild(path); },
+    // The program compiled from the early fetch; the module waits for its instance.
+    instantiateWasm: function (imports, receive) {
+      program.then(function (compiled) {
+        WebAssembly.instantiate(compiled, imports).then(function (instance) {
+          receive(instance, compiled);
+        }, function (why) {
+          console.error("the game stopped: " + why);
+          fail(stoppedMessage(String(why)));
+        });
+      }, function () { /* told by start() */ });
+      return {};
+    },
+    getPreloadedPackage: function () {
+      var bytes = data;
+      data = null;  // the module copies it into its files
+      return bytes;
+    },
     postRun: [function () {
       if (!isStarted) fail(say("WEB_CANNOT_START") + " " + (stderr[stderr.length - 1] || say("WEB_NOT_STARTED")));
     }],

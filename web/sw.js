@@ -50,7 +50,7 @@ async function page() {
   if (!hit) return null;
   const text = (await hit.text())
     .replace("<head>", `<head>\n<meta name="triad-build" content="${BUILD}">`)
-    .replace('src="page.js"', `src="page.js?build=${BUILD}"`);
+    .replace(/(src|href)="(page\.js|triad\.js|triad\.wasm|triad\.data)"/g, `$1="$2?build=${BUILD}"`);
   return new Response(text, { headers: { "Content-Type": "text/html; charset=utf-8" } });
 }
 

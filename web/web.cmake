@@ -47,8 +47,8 @@ endforeach()
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 
 # The game throws and catches (content errors, script errors).
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 
 # Turns the game's executable into the page: triad.js, triad.wasm and triad.data (the
 # catalogue, pictures, sounds and the font) beside index.html.
@@ -92,11 +92,13 @@ function(triad_web_page target)
     list(APPEND pages "${site}/${file}")
   endforeach()
   find_program(TRIAD_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  # The page's own messages come from the catalogue's words, written into page.js.
+  # The page's own messages come from the catalogue's words, written into page.js, and so do
+  # the sizes of the program and the data, for the loading bar.
   set(words "${CMAKE_SOURCE_DIR}/content/words.json")
   add_custom_command(OUTPUT "${site}/page.js"
-                     DEPENDS "${web}/page.js" "${web}/words.mjs" "${words}"
-                     COMMAND ${TRIAD_NODE} "${web}/words.mjs" "${words}" "${web}/page.js" "${site}/page.js")
+                     DEPENDS "${web}/page.js" "${web}/words.mjs" "${words}" ${target}
+                     COMMAND ${TRIAD_NODE} "${web}/words.mjs" "${words}" "${web}/page.js"
+                             "${site}/page.js" "${site}")
   list(APPEND pages "${site}/page.js")
   # The service worker names the build and every file of it, so it is written last.
   add_custom_command(OUTPUT "${site}/sw.js"
