@@ -32,6 +32,21 @@
     document.documentElement.lang = language;
     try { localStorage.setItem("triad.language", language); } catch (e) { /* not kept */ }
   }
+  // The page's texts at the player's text size (the game's setting, told by the game, or the
+  // one it told on an earlier visit): index.html sizes them by --text-scale.
+  var textScale = 1;
+  function showTextScale(scale) {
+    if (!(scale >= 1 && scale <= 2)) return false;
+    textScale = scale;
+    document.documentElement.style.setProperty("--text-scale", String(scale));
+    return true;
+  }
+  function textScaleTold(scale) {
+    if (!showTextScale(scale)) return;
+    triad.textScale = scale;
+    try { localStorage.setItem("triad.textScale", String(scale)); } catch (e) { /* not kept */ }
+  }
+  try { showTextScale(Number(localStorage.getItem("triad.textScale"))); } catch (e) { /* none kept */ }
   var cover = document.getElementById("cover");
   var fill = document.getElementById("fill");
   var statusLine = document.getElementById("status");
@@ -107,6 +122,7 @@
     storage: storage,
     persisted: null,  // whether the browser promised to keep the storage (null: not asked)
     language: "en",   // the player's language, told by the game
+    textScale: textScale,  // the player's text size, told by the game: 1, 1.25 or 1.5
     screen: "",       // the game's screen in the canvas's pixels, "WxH"
     build: "",        // the build the service worker keeps ("" without one)
     installable: false,     // the browser offered to install the page (beforeinstallprompt)
@@ -172,6 +188,8 @@
       triad.scene = text;
       if (left) battlePlayed();
       if (!(text in triad.firstFrame)) triad.firstFrame[text] = performance.now();
+    } else if (what === "textScale") {
+      textScaleTold(Number(text));
     } else if (what === "language") {
       triad.language = text;
       languageTold(text);

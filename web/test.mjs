@@ -11,6 +11,8 @@
 // - a new build served takes over whole at the next start
 // - frame times in the battle; the page's size, compressed
 // - without WebAssembly, or without IndexedDB, the page says so (the latter still plays)
+// - the install offer follows the game's text size; on a screen with a notch and a home bar,
+//   upright and on its side, no button lies in the safe area's insets
 // - the page's own messages in the player's language: a Spanish browser without WebAssembly,
 //   the game ended in English and in Spanish (as the game told the page), and the Spanish kept
 //   for the next visit's messages before the game has started
@@ -277,6 +279,29 @@ try {
   check(offer[0] === true && offer[1] === true && offer[2] === "flex",
         `the browser offers to install the game, and the page shows it after the battle (${offer})`);
 
+  // The offer's texts follow the game's text size (the settings window: 100, 125, 150 %), its
+  // buttons stay whole on the screen and at least 61 px tall; back at 100 % they are as before.
+  {
+    const offerBox = () => page.evaluate(() => {
+      const rect = (id) => { const r = document.getElementById(id).getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+      return { font: parseFloat(getComputedStyle(document.getElementById("install-text")).fontSize),
+               yes: rect("install-yes"), no: rect("install-no"), w: innerWidth, h: innerHeight };
+    });
+    const textSize = (presses) => run(page, `click openSettings\nframes 30\n${"click settingsTextSize\n".repeat(presses)}frames 2\nclick closeSettings\nframes 30`);
+    const usual = await offerBox();
+    // (the menu asks this profile's language first, then greets it)
+    for (const first of ["setLanguageButton_0", "closeStartHUD"])
+      if (await page.evaluate((n) => window.triad.locate(n) !== null, first)) await run(page, `click ${first}\nframes 90`);
+    await textSize(2);
+    const large = await offerBox();
+    await page.screenshot({ path: path.join(out, "04-offer-large-text.png") });
+    await textSize(1);
+    const again = await offerBox();
+    const whole = (b) => [b.yes, b.no].every((r) => r[0] >= 0 && r[1] >= 0 && r[2] <= b.w && r[3] <= b.h && r[3] - r[1] >= 61);
+    check(Math.abs(large.font - usual.font * 1.5) < 0.1 && whole(large) && again.font === usual.font,
+          `the install offer's text follows the text size (${usual.font} px, at 150 % ${large.font} px, then ${again.font} px; buttons whole: ${whole(large)})`);
+  }
+
   // 4. The page loaded again finds the progress.
   await page.goto(base);
   await ready(page);
@@ -468,6 +493,57 @@ try {
       const kept = await p.locator("#message").textContent({ timeout: 10000 });
       check(/^Este navegador no puede ejecutar WebAssembly/.test(kept), `the next visit keeps Spanish: "${kept}"`);
     }
+    await c.close();
+  }
+
+  // 11. Safe areas: on a phone with a notch and a home bar (insets emulated through the
+  // browser's safe-area override), upright and on its side, the battle's buttons and the page's
+  // own (the install offer, the notice) are all outside the insets, and the canvas fills the
+  // rest of the screen.
+  const shapes = [
+    ["upright", { width: 390, height: 844 }, { top: 47, bottom: 34, left: 0, right: 0 }],
+    ["on its side", { width: 844, height: 390 }, { top: 0, bottom: 21, left: 47, right: 47 }],
+  ];
+  for (const [shape, viewport, inset] of shapes) {
+    const c = await browser.newContext({ ...phone, viewport });
+    const p = await c.newPage();
+    const errs = [];
+    watch(p, errs);
+    const cdp = await c.newCDPSession(p);
+    const insets = {};
+    for (const side of ["top", "bottom", "left", "right"]) insets[side] = insets[side + "Max"] = inset[side];
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+    await p.goto(`${base}?battle=0&party=1,2,3`);
+    await ready(p);
+    await p.waitForFunction(() => window.triad.scene === "MAIN", null, { timeout: 30000 });
+    const dump = last(await run(p, "frames 30\ndump"));
+    const found = await p.evaluate((ui) => {
+      const canvas = document.getElementById("canvas");
+      const r = canvas.getBoundingClientRect();
+      const k = r.width / canvas.width;  // CSS pixels per pixel of the game's screen
+      const rects = [];
+      for (const [name, e] of Object.entries(ui))
+        if (e.touch && e.rect && e.visible !== false)
+          rects.push([name, r.left + e.rect[0] * k, r.top + e.rect[1] * k,
+                      r.left + (e.rect[0] + e.rect[2]) * k, r.top + (e.rect[1] + e.rect[3]) * k]);
+      document.getElementById("install").style.display = "flex";
+      document.getElementById("notice").textContent = "notice";
+      document.getElementById("notice").style.display = "block";
+      for (const id of ["install-yes", "install-no", "notice"]) {
+        const b = document.getElementById(id).getBoundingClientRect();
+        rects.push([id, b.left, b.top, b.right, b.bottom]);
+      }
+      return { canvas: [r.left, r.top, r.right, r.bottom], rects, w: innerWidth, h: innerHeight };
+    }, dump.ui);
+    await p.screenshot({ path: path.join(out, `08-safe-area-${shape.replace(/ /g, "-")}.png`) });
+    const safe = [inset.left, inset.top, found.w - inset.right, found.h - inset.bottom];
+    const inInset = found.rects.filter(([, l, t, r, b]) =>
+      l < safe[0] - 0.5 || t < safe[1] - 0.5 || r > safe[2] + 0.5 || b > safe[3] + 0.5);
+    const fills = found.canvas.every((v, i) => Math.abs(v - safe[i]) < 0.5);
+    // (the pause button sits in the screen's top left corner)
+    check(fills && found.rects.some(([name]) => name === "openPause") && inInset.length === 0 && errs.length === 0,
+          `safe areas (${shape}): the canvas fills the screen but its insets (${found.canvas.map(Math.round)}), ` +
+          `and none of ${found.rects.length} buttons lies in them${inInset.length ? ": " + inInset.map((x) => x[0] + " " + x.slice(1).map(Math.round)).join(", ") : ""} ${errs.join(" | ")}`);
     await c.close();
   }
 

@@ -70,6 +70,7 @@ struct Web {
     bool textInput = false;
     double last = 0;
     std::string shownScene, shownLanguage;
+    float shownTextScale = 0;
     std::map<std::string, SceneTimes> times;
     bool ended = false;
     bool held = false;  // between scripts of a page that drives the game step by step
@@ -268,6 +269,11 @@ void playFrame() {
             w.shownLanguage = language;
             tellPage("language", language);
         }
+    }
+    // The page's own texts (the install offer) follow the player's text size.
+    if (world.presentation.textScale != w.shownTextScale) {
+        w.shownTextScale = world.presentation.textScale;
+        tellPage("textScale", fmt::format("{}", w.shownTextScale));
     }
     if (world.platform.quitRequested) {
         // A page cannot close itself; it says the game is over instead.
