@@ -110,9 +110,14 @@ TEST(Campaign, MenuPlayerSpendsByPolicyStocksPotionsAndEquips) {
 
 #ifdef TRIAD_BIN
 // The default player in this process and, at the same time, the weakest skill policy (all
-// points on hit) in the game binary through the first two map sections: a campaign takes long
-// in a sanitized build. A band is broken when the campaigns' spread lies wholly outside it.
+// points on hit) in the game binary through the first two map sections. A band is broken when
+// the campaigns' spread lies wholly outside it.
 TEST(Campaign, ShippedCurveKeepsItsBands) {
+#ifdef __SANITIZE_ADDRESS__
+    // Whole campaigns under the sanitizers outlast the test's time on a busy machine; the
+    // Release tests run this one.
+    GTEST_SKIP() << "runs in the Release build's tests";
+#endif
     const Catalogue& c = shipped();
     const std::string hitCommand =
         std::string("SDL_VIDEODRIVER=dummy '") + TRIAD_BIN +
