@@ -71,6 +71,25 @@ private:
     std::unique_ptr<tools::Recorder> m_recorder;
 };
 
+// `--bench SCRIPT`: the script played as fast as it goes, every frame drawn and presented on
+// the chosen target and timed against a bare frame; a table of each kind of frame's figures.
+class BenchOption {
+public:
+    explicit BenchOption(CLI::App& app);
+    bool chosen() const { return !m_script.empty(); }
+    const std::string& script() const { return m_script; }
+    // A scratch data folder when none was given (a bench never touches the player's files);
+    // returns the folder to use.
+    std::string dataFolder(const std::string& given);
+    // Runs the bench on the world (its first scene loaded); the exit status.
+    int run(engine::World& world, const std::string& contentDir, int fps, int screenW,
+            int screenH);
+    ~BenchOption();
+
+private:
+    std::string m_script, m_front = "headless", m_json, m_frames, m_scratch;
+};
+
 // `--language pseudo`: every word lengthened by a third and accented, to try a new screen
 // before it is translated.
 class LanguageOption {

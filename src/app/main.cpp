@@ -170,6 +170,7 @@ int run(int argc, char** argv) {
     ReplayCommand replay(app);
     RecordOption record(app);
     LanguageOption language(app);
+    BenchOption bench(app);
 
     auto* content = app.add_subcommand("content", "Check a catalogue");
     std::string checkDir;
@@ -195,6 +196,13 @@ int run(int argc, char** argv) {
 
     if (simulate.chosen()) return simulate.run({contentDir, dataDir, argv[0]});
     if (replay.chosen()) return replay.run({contentDir, dataDir, argv[0]});
+    if (bench.chosen()) {
+        if (headless || !script.empty()) {
+            std::cerr << "triad: --bench plays its own script; leave out --headless and --script\n";
+            return 2;
+        }
+        dataDir = bench.dataFolder(dataDir);
+    }
     if (dataDir.empty()) dataDir = defaultDataFolder();
 
     if (*show)
@@ -225,7 +233,9 @@ int run(int argc, char** argv) {
                      "commands from standard input\n";
         return 2;
     }
-    if (!headless) {
+    // A bench replays a script as a headless run does: the same seed, the scripted services.
+    const bool automated = headless || bench.chosen();
+    if (!automated) {
         std::string why = noWindowReason();
         if (!why.empty()) {
             std::cerr << "triad: no window can open here (" << why
@@ -260,14 +270,14 @@ int run(int argc, char** argv) {
 #endif
     if (seedGiven)
         world.random.reseed(seed);
-    else if (!headless)
+    else if (!automated)
         world.random.reseed(uint64_t(SDL_GetPerformanceCounter()));
     // Headless runs without --seed keep the default seed, so they replay the same way.
     world.platform.dataFolder = dataDir;
     // What loads but is not whole (a word with no text shows "empty"), told once at start.
     for (const std::string& w : catalogue.warnings) world.log.write("content: " + w);
     // Headless runs are tests and automation: they touch no profile unless asked to.
-    world.platform.services = !services.empty() ? services : headless ? "scripted" : "local";
+    world.platform.services = !services.empty() ? services : automated ? "scripted" : "local";
     std::vector<std::string> warnings;
     PlayerSettings settings = loadPlayerSettings(dataDir, &warnings);
     for (const auto& w : warnings) world.log.write(w);
@@ -309,7 +319,9 @@ int run(int argc, char** argv) {
     world.loadSceneNow(scene);
 
     int status = 0;
-    if (headless) {
+    if (bench.chosen()) {
+        status = bench.run(world, contentDir, fps, screenW, screenH);
+    } else if (headless) {
         front::HeadlessOptions opt;
         opt.contentDir = contentDir;
         opt.scriptPath = script;
