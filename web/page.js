@@ -164,6 +164,13 @@
       if (!isStarted) return {};
       return JSON.parse(Module.ccall("triad_frame_times", "string", ["boolean"], [!!reset]));
     },
+    // The same by the kind of frame the world's step made (idleBattle, turnChange, window,
+    // outcome, spellText, sceneStart, menu, splash; docs/automation.md, "The frame benchmark"),
+    // with p99Ms, and "all": every frame that ran one step of the world.
+    frameKinds: function (reset) {
+      if (!isStarted) return {};
+      return JSON.parse(Module.ccall("triad_frame_kinds", "string", ["boolean"], [!!reset]));
+    },
     readFile: function (path) { return Module.FS.readFile(path); },
   };
   window.triad = triad;

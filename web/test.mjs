@@ -404,6 +404,26 @@ try {
   check(times && times.frames > 30 && times.stepMeanMs > 0 && times.drawMeanMs > 0,
         `battle frames on real time: ${times && times.frames} in 3 s, timed in their step and drawing`);
 
+  // Frame times by kind of frame: the idle battle on real time, then the demo's battle played
+  // one frame per animation frame to its victory and back to the menu. Printed, not judged:
+  // the machine's load moves them.
+  const kindFigures = (kinds) => Object.fromEntries(Object.entries(kinds).map(([k, t]) =>
+    [k, { frames: t.frames, medianMs: +t.medianMs.toFixed(2), p99Ms: +t.p99Ms.toFixed(2), maxMs: +t.maxMs.toFixed(2) }]));
+  await page.evaluate(() => window.triad.frameKinds(true));
+  await page.waitForTimeout(3000);
+  const idleKinds = await page.evaluate(() => window.triad.frameKinds(false));
+  figures.idleBattleByKind = kindFigures(idleKinds);
+  console.log(`web-test frames by kind, the battle idle on real time: ${JSON.stringify(figures.idleBattleByKind)}`);
+  check(idleKinds.idleBattle && idleKinds.idleBattle.frames > 30 && idleKinds.all.maxMs >= idleKinds.idleBattle.p99Ms,
+        `the idle battle's frames told by kind: ${idleKinds.idleBattle && idleKinds.idleBattle.frames}, median ${idleKinds.idleBattle && idleKinds.idleBattle.medianMs.toFixed(2)} ms`);
+  await addressRun(page, "battle=0&party=1,2,3", battleScript.join("\n") + "\nframes 30", 1);
+  const playKinds = await page.evaluate(() => window.triad.frameKinds(false));
+  figures.demoBattleByKind = kindFigures(playKinds);
+  console.log(`web-test frames by kind, the demo's battle frame by frame: ${JSON.stringify(figures.demoBattleByKind)}`);
+  const told = ["sceneStart", "idleBattle", "turnChange", "spellText", "outcome", "menu"];
+  check(told.every((k) => playKinds[k] && playKinds[k].frames > 0),
+        `the demo's battle tells every kind of its frames (${told.map((k) => `${k} ${playKinds[k] ? playKinds[k].frames : 0}`).join(", ")})`);
+
   check(errors.length === 0, `no console errors${errors.length ? ": " + errors.join(" | ") : ""}`);
   await context.close();
   context = null;

@@ -74,7 +74,7 @@ function(triad_web_page target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sEXPORTED_FUNCTIONS=_main,_triad_script,_triad_play,_triad_pause,_triad_locate,_triad_frame_times
+    -sEXPORTED_FUNCTIONS=_main,_triad_script,_triad_play,_triad_pause,_triad_locate,_triad_frame_times,_triad_frame_kinds
     -sEXPORTED_RUNTIME_METHODS=ccall,FS
     -lidbfs.js
     "--js-library=${web}/library.js"

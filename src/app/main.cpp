@@ -32,6 +32,7 @@
 #include "state/save/SaveFile.h"
 #include "state/save/SaveTool.h"
 #include "tools/ContentCheck.h"
+#include "tools/FrameKinds.h"
 
 namespace {
 
@@ -339,6 +340,11 @@ int run(int argc, char** argv) {
         web.language = [] {
             const RUK_GameMaster* gm = RUK_GameMaster::gameMaster;
             return gm && gm->language == Language::es ? "es" : "en";
+        };
+        // The page's frame times by kind, told as the frame benchmark tells them.
+        static tools::FrameKinds kinds;
+        web.frameKind = [](const engine::World& w) {
+            return std::string(tools::frameKindKey(kinds.classify(w)));
         };
         status = front::runWeb(world, web);
 #else

@@ -72,6 +72,7 @@ struct Web {
     std::string shownScene, shownLanguage;
     float shownTextScale = 0;
     std::map<std::string, SceneTimes> times;
+    std::map<std::string, SceneTimes> kindTimes;  // by the kind of frame, when told
     bool ended = false;
     bool held = false;  // between scripts of a page that drives the game step by step
     bool paused = false;       // the page is hidden: no time passes, nothing is drawn
@@ -189,8 +190,9 @@ void scriptFrames(Web& w) {
     }
 }
 
-void record(Web& w, const std::string& scene, double step, double draw) {
-    SceneTimes& t = w.times[scene];
+void record(std::map<std::string, SceneTimes>& times, const std::string& key, double step,
+            double draw) {
+    SceneTimes& t = times[key];
     double ms = step + draw;
     t.stepMs += step;
     t.drawMs += draw;
@@ -199,6 +201,37 @@ void record(Web& w, const std::string& scene, double step, double draw) {
     t.maxMs = std::max(t.maxMs, ms);
     if (t.samples.size() >= 4096) t.samples.erase(t.samples.begin(), t.samples.begin() + 2048);
     t.samples.push_back(float(ms));
+}
+
+// Frames, mean, median, p95, p99 and max in ms, and the means of the world's step and of the
+// drawing, of each entry; with `all`, one more entry of every frame together.
+nlohmann::json timesJson(const std::map<std::string, SceneTimes>& times, bool all) {
+    nlohmann::json j = nlohmann::json::object();
+    auto entry = [](const SceneTimes& t) {
+        std::vector<float> v = t.samples;
+        std::sort(v.begin(), v.end());
+        auto at = [&](double q) { return v.empty() ? 0.0 : double(v[size_t(q * (v.size() - 1))]); };
+        return nlohmann::json{{"frames", t.frames},
+                              {"meanMs", t.frames ? t.totalMs / double(t.frames) : 0.0},
+                              {"stepMeanMs", t.frames ? t.stepMs / double(t.frames) : 0.0},
+                              {"drawMeanMs", t.frames ? t.drawMs / double(t.frames) : 0.0},
+                              {"medianMs", at(0.5)},
+                              {"p95Ms", at(0.95)},
+                              {"p99Ms", at(0.99)},
+                              {"maxMs", t.maxMs}};
+    };
+    SceneTimes sum;
+    for (const auto& [key, t] : times) {
+        j[key] = entry(t);
+        sum.frames += t.frames;
+        sum.totalMs += t.totalMs;
+        sum.stepMs += t.stepMs;
+        sum.drawMs += t.drawMs;
+        sum.maxMs = std::max(sum.maxMs, t.maxMs);
+        sum.samples.insert(sum.samples.end(), t.samples.begin(), t.samples.end());
+    }
+    if (all) j["all"] = entry(sum);
+    return j;
 }
 
 void playFrame();
@@ -222,6 +255,7 @@ void playFrame() {
     applyScreen(w, measureScreen());
     engine::Input in = readInput(w);
     double start = emscripten_get_now();
+    const uint64_t framesBefore = world.time.frameCount;
     if (w.paused && !w.script) {
         // Hidden: the last picture stays, and the time is taken up again where it stopped.
         w.last = start;
@@ -258,7 +292,11 @@ void playFrame() {
     // before it wait in the world, and the browser keeps audio silent until a touch anyway.
     if (!w.sound) w.sound = std::make_unique<SdlSound>(w.opt.contentDir);
     const std::string& scene = world.activeScene();
-    record(w, scene, drawStart - start, emscripten_get_now() - drawStart);
+    const double drawEnd = emscripten_get_now();
+    record(w.times, scene, drawStart - start, drawEnd - drawStart);
+    // A kind is a frame's: only an animation frame that ran one step of the world has one.
+    if (w.opt.frameKind && world.time.frameCount == framesBefore + 1)
+        record(w.kindTimes, w.opt.frameKind(world), drawStart - start, drawEnd - drawStart);
     if (scene != w.shownScene) {
         w.shownScene = scene;
         tellPage("scene", scene);
@@ -385,31 +423,24 @@ EMSCRIPTEN_KEEPALIVE const char* triad_locate(const char* name) {
     return text.c_str();
 }
 
-// The frame times so far, per scene, as JSON: frames, mean, median, p95 and max in ms, and the
-// means of the world's step and of the drawing.
-// `reset` clears them afterwards.
+// The frame times so far, per scene (timesJson). `reset` clears them afterwards.
 EMSCRIPTEN_KEEPALIVE const char* triad_frame_times(bool reset) {
     using namespace front;
     static std::string text;
-    nlohmann::json j = nlohmann::json::object();
-    if (g_web) {
-        for (auto& [scene, t] : g_web->times) {
-            std::vector<float> v = t.samples;
-            std::sort(v.begin(), v.end());
-            auto at = [&](double q) {
-                return v.empty() ? 0.0 : double(v[size_t(q * (v.size() - 1))]);
-            };
-            j[scene] = {{"frames", t.frames},
-                        {"meanMs", t.frames ? t.totalMs / double(t.frames) : 0.0},
-                        {"stepMeanMs", t.frames ? t.stepMs / double(t.frames) : 0.0},
-                        {"drawMeanMs", t.frames ? t.drawMs / double(t.frames) : 0.0},
-                        {"medianMs", at(0.5)},
-                        {"p95Ms", at(0.95)},
-                        {"maxMs", t.maxMs}};
-        }
-        if (reset) g_web->times.clear();
-    }
-    text = j.dump();
+    if (!g_web) return "{}";
+    text = timesJson(g_web->times, false).dump();
+    if (reset) g_web->times.clear();
+    return text.c_str();
+}
+
+// The same by the kind of frame (tools/FrameKinds.h: "idleBattle", "turnChange", ...) with
+// "all", every frame of one step; `reset` clears them afterwards.
+EMSCRIPTEN_KEEPALIVE const char* triad_frame_kinds(bool reset) {
+    using namespace front;
+    static std::string text;
+    if (!g_web) return "{}";
+    text = timesJson(g_web->kindTimes, true).dump();
+    if (reset) g_web->kindTimes.clear();
     return text.c_str();
 }
 }

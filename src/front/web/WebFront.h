@@ -16,6 +16,9 @@ struct WebOptions {
     std::string contentDir;
     // The player's language ("en", "es"), for the page's own messages.
     std::function<std::string()> language;
+    // The kind of the frame the world's last step made ("idleBattle", "turnChange", ...), for
+    // the page's frame times by kind; asked once after each frame of one step.
+    std::function<std::string(const engine::World&)> frameKind;
 };
 
 // Hands the frame loop to the browser and returns 0, or 1 when SDL cannot start (the reason
