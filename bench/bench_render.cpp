@@ -21,15 +21,17 @@
 //   does), so the board's layer is drawn again under it, and a frame in which every move
 //   marker appears or goes (the turn changing hands), software renderer. Counters: tileUs,
 //   markersUs (each per frame).
-// - BattleTurnFrame/<W>x<H>: the frames in which the turn changes hands as the game plays
-//   them (the heroes pass, the enemies act), drawn on the software renderer: the tabs, panels,
-//   banners, move marks and cursor that change with the turn. Manual time: only those frames.
-//   Counters: slowestUs, dirtyPercent.
-// - BattleVictoryFrame/<W>x<H>: the frames from the last enemy falling to the victory window
-//   settled (7 s of play: its shade darkening over the board, the window opening, the gauge
-//   filling), software renderer. Manual time: the mean of the frames that draw most of the
-//   screen again (the shade's); counters: shadeFrames, shadeUs (their mean), slowestUs (any
-//   frame of the sequence).
+// - BattleTurnFrame/<renderer>/<W>x<H>: the frames in which the turn changes hands as the game
+//   plays them (the heroes pass, the enemies act), drawn and presented as the window does: the
+//   tabs, panels, banners, move marks and cursor that change with the turn. Manual time: only
+//   those frames. Counters: slowestUs, bareUs (a bare clear-and-present on the same renderer,
+//   measured between them), slowestRatio, dirtyPercent. Renderers as BattleFrame's.
+// - BattleVictoryFrame/<renderer>/<W>x<H>: the frames from the last enemy falling to the victory
+//   window settled (7 s of play: its shade over the board, the window opening, the gauge
+//   filling), drawn and presented. Manual time: the mean of the frames that draw most of the
+//   screen again (the shade's); counters: shadeFrames, shadeUs (their mean), openingFrames and
+//   openingUs (frames drawing a tenth to a half of the screen again: the window in motion),
+//   slowestUs (any frame of the sequence), bareUs, slowestRatio.
 // - SaveAndLeaveBattleFrame: the main thread's part of the frame in which a won battle is
 //   left: the progress saved (turned into bytes and handed to the save worker, which writes
 //   and flushes it off the frame) and the menu built in its place (goal at most 2 ms). The
@@ -389,17 +391,49 @@ void BattleTileFrame(benchmark::State& state) {
     state.counters["tileUs"] = tileTime / double(n) * 1e6;
     state.counters["markersUs"] = markerTime / double(n) * 1e6;
 }
+// The mean time of a bare clear-and-present on the target's own bare renderer, as the floor the
+// frames of one sequence are set against.
+double barePresent(Target& target, int frames) {
+    SDL_Renderer* bare = target.bare();
+    double sum = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double t0 = now();
+        SDL_SetRenderDrawColor(bare, 0, 0, 0, 255);
+        SDL_RenderClear(bare);
+        target.present(bare);
+        sum += now() - t0;
+    }
+    return sum / frames;
+}
+
+// One frame as the window draws it: prepared, and composed and presented if it changed.
+double drawAndPresent(Target& target, front::Renderer& renderer, engine::World& world) {
+    const double t0 = now();
+    if (renderer.prepare(world)) {
+        renderer.compose();
+        target.present(renderer);
+    }
+    return now() - t0;
+}
+
+const char* kindName(int kind) {
+    return kind == 0 ? "software" : kind == 1 ? "opengl" : "opengl x11";
+}
+
 void BattleTurnFrame(benchmark::State& state) {
-    const int w = int(state.range(0)), h = int(state.range(1));
+    const int kind = int(state.range(0));
+    const int w = int(state.range(1)), h = int(state.range(2));
+    Target target(kind, w, h);
+    if (!target.renderer()) return state.SkipWithError(target.why().c_str());
     BattleWorld b(w, h);
-    front::Offscreen off(w, h);
-    front::Renderer renderer(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+    front::Renderer renderer(target.renderer(), TRIAD_SOURCE_CONTENT, target.output());
     renderer.draw(b.world);
+    target.present(renderer);
     RUK_Battle* battle = b.world.findAny("Main Camera")->get<RUK_Battle>();
     engine::Object* pass = b.world.findAny("PASS");
     if (!battle || !pass) return state.SkipWithError("no battle or no PASS button");
     const engine::Input input;
-    double slowest = 0;
+    double slowest = 0, bare = 0;
     int64_t n = 0, dirty = 0;
     for (auto _ : state) {
         const int turn = battle->indexTurn;
@@ -411,70 +445,91 @@ void BattleTurnFrame(benchmark::State& state) {
                 pass->get<engine::Button>()->interactable)
                 b.world.click("PASS");
             b.world.step(input, kFrame);
-            const double t0 = now();
-            renderer.draw(b.world);
-            if (battle->indexTurn != turn) t = now() - t0;
+            const double dt = drawAndPresent(target, renderer, b.world);
+            if (battle->indexTurn != turn) t = dt;
         }
         if (t < 0) return state.SkipWithError("the turn did not change hands");
         state.SetIterationTime(t);
         slowest = std::max(slowest, t);
+        bare += barePresent(target, 3);
         dirty += renderer.lastFrame().dirtyPixels;
         ++n;
     }
-    state.SetLabel(fmt::format("software {}x{}", w, h));
+    state.SetLabel(fmt::format("{} {}x{} ({})", kindName(kind), w, h, target.how()));
     state.counters["slowestUs"] = slowest * 1e6;
+    state.counters["bareUs"] = bare / double(n) * 1e6;
+    state.counters["slowestRatio"] = bare > 0 ? slowest / (bare / double(n)) : 0;
     state.counters["dirtyPercent"] = 100.0 * double(dirty) / double(n) / double(w * h);
 }
 void BattleVictoryFrame(benchmark::State& state) {
-    const int w = int(state.range(0)), h = int(state.range(1));
+    const int kind = int(state.range(0));
+    const int w = int(state.range(1)), h = int(state.range(2));
     const engine::Input input;
-    double slowest = 0, shade = 0;
-    int64_t shadeFrames = 0;
+    double slowest = 0, shade = 0, bare = 0, opening = 0;
+    int64_t shadeFrames = 0, openingFrames = 0;
+    std::string how;
     for (auto _ : state) {
         state.PauseTiming();
+        Target target(kind, w, h);
+        if (!target.renderer()) return state.SkipWithError(target.why().c_str());
+        how = target.how();
         BattleWorld b(w, h);
-        front::Offscreen off(w, h);
-        front::Renderer renderer(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+        front::Renderer renderer(target.renderer(), TRIAD_SOURCE_CONTENT, target.output());
         renderer.draw(b.world);
+        target.present(renderer);
         for (auto* body : b.world.findComponents<RUK_HeroBoard>())
             if (body->type == HeroType::Enemy) body->health = 0;
         double worst = 0, sum = 0;
         int64_t n = 0;
         for (int k = 0; k < 7 * 60; ++k) {
             b.world.step(input, kFrame);
-            const double t0 = now();
-            renderer.draw(b.world);
-            const double t = now() - t0;
+            const double t = drawAndPresent(target, renderer, b.world);
             worst = std::max(worst, t);
             if (renderer.lastFrame().dirtyPixels * 2 > int64_t(w) * h) {
                 sum += t;
                 ++n;
+            } else if (renderer.lastFrame().dirtyPixels * 10 > int64_t(w) * h) {
+                opening += t;
+                ++openingFrames;
             }
         }
+        bare += barePresent(target, 20);
         state.ResumeTiming();
         state.SetIterationTime(n ? sum / double(n) : 0);
         slowest = std::max(slowest, worst);
         shade += sum;
         shadeFrames += n;
     }
-    state.SetLabel(fmt::format("software {}x{}", w, h));
+    const double its = double(std::max<int64_t>(1, state.iterations()));
+    state.SetLabel(fmt::format("{} {}x{} ({})", kindName(kind), w, h, how));
     state.counters["slowestUs"] = slowest * 1e6;
+    state.counters["bareUs"] = bare / its * 1e6;
+    state.counters["slowestRatio"] = bare > 0 ? slowest / (bare / its) : 0;
     state.counters["shadeUs"] = shadeFrames ? shade / double(shadeFrames) * 1e6 : 0;
-    state.counters["shadeFrames"] =
-        double(shadeFrames) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["shadeFrames"] = double(shadeFrames) / its;
+    state.counters["openingUs"] = openingFrames ? opening / double(openingFrames) * 1e6 : 0;
+    state.counters["openingFrames"] = double(openingFrames) / its;
 }
 BENCHMARK(BattleVictoryFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"gl", "w", "h"})
+    ->Args({0, 540, 960})
+    ->Args({0, 1080, 1920})
+    ->Args({1, 540, 960})
+    ->Args({1, 1080, 1920})
+    ->Args({2, 540, 960})
+    ->Args({2, 1080, 1920})
     ->Iterations(3)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
 
 BENCHMARK(BattleTurnFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"gl", "w", "h"})
+    ->Args({0, 540, 960})
+    ->Args({0, 1080, 1920})
+    ->Args({1, 540, 960})
+    ->Args({1, 1080, 1920})
+    ->Args({2, 540, 960})
+    ->Args({2, 1080, 1920})
     ->Iterations(20)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();

@@ -4,7 +4,8 @@
 //   from nothing each frame, and an unchanged frame sends nothing
 // - under X (run by scripts/test inside Xvfb, skipped elsewhere), with SDL's software renderer
 //   and with OpenGL on Mesa's software rasterizer, only the changed rectangles are sent to the
-//   window, and what the window shows is the whole frame
+//   window, and what the window shows is the whole frame, a victory's shade over the board
+//   included (what is under it read back from the window)
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/RUK_HeroBoard.h"
 #include "front/render/Presenter.h"
 #include "front/render/Renderer.h"
 #include "scenes/BattleScene.h"
@@ -234,6 +236,18 @@ TEST(FrontPresentX11, software_gl_window_shows_the_whole_frame) {
     EXPECT_GT(presented, 60);
     EXPECT_TRUE(b.renderer->lastFrame().kept);
     EXPECT_LT(b.renderer->lastFrame().dirtyPixels, int64_t(W) * H / 10);
+
+    // The victory: its shade comes over the board, what is under it is read back from the
+    // window and kept, and the window opens over it.
+    for (auto* body : b.t.world.findComponents<RUK_HeroBoard>())
+        if (body->type == HeroType::Enemy) body->health = 0;
+    int covered = 0;
+    for (int i = 0; i < 240; ++i) {
+        b.frame();
+        covered += b.renderer->lastFrame().covered;
+        if (i % 40 == 39) check("the victory", W * H / 200);
+    }
+    EXPECT_GT(covered, 0);
 
     // Scaled down (a desktop too short for the window): the frame is composed in a texture
     // and only its changed rectangles are copied, scaled, to the window and sent.

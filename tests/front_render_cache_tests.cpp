@@ -9,6 +9,10 @@
 //   overlapping pictures that change places in the drawing order redraw only themselves
 // - the turn changing hands (heroes passing, enemies acting) redraws part of the screen, not
 //   all of it
+// - a shade over the whole screen keeps what lies under it: the shade's coming, a window on
+//   it changing and the shade's going draw only what is over the shade (and what changed
+//   under it), and look as drawn from nothing; a battle's victory (its shade, the window
+//   opening) looks the same drawn through the caches
 // - pictures of one texture go out as one geometry call
 #include <gtest/gtest.h>
 
@@ -18,6 +22,7 @@
 #include <cstdlib>
 
 #include "battle/RUK_Battle.h"
+#include "battle/RUK_HeroBoard.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
@@ -238,6 +243,84 @@ TEST(FrontRenderCache, only_what_changed_is_drawn) {
     whole.draw(w);
     d = compare(r, whole);
     EXPECT_EQ(d.pixels, 0) << "worst channel difference " << d.worst;
+}
+
+TEST(FrontRenderCache, a_window_over_a_shade_draws_only_what_is_over_the_shade) {
+    engine::World w;
+    front_test::loadScene(w);
+    w.screenWidth = 270;
+    w.screenHeight = 480;
+    w.find("panel")->setActive(false);  // its opening animation would move every frame
+    engine::Object* canvas = w.find("Canvas");
+    engine::Object& shade = w.create("shade", canvas);
+    shade.rect.anchorMin = {0, 0};
+    shade.rect.anchorMax = {1, 1};
+    shade.rect.sizeDelta = {0, 0};
+    shade.add<engine::Image>().color = {0, 0, 0, 0.6f};
+    engine::Object& window = front_test::uiObject(w, "window", canvas, {0, 300}, {500, 300});
+    window.add<engine::Image>().color = {0.9f, 0.8f, 0.6f, 1};
+    auto& text =
+        front_test::uiObject(w, "windowText", &window, {0, 0}, {400, 100}).add<engine::Label>();
+    text.text = "Victory";
+    shade.setActive(false);
+    window.setActive(false);
+
+    front::Offscreen keptOff(270, 480), presentedOff(270, 480), wholeOff(270, 480);
+    front::Renderer kept(keptOff.renderer(), "", front::Output::Kept);
+    front::Renderer presented(presentedOff.renderer(), "");
+    front::Renderer whole(wholeOff.renderer(), "");
+    whole.setCaching(false);
+    auto draw = [&] {
+        kept.draw(w);
+        presented.draw(w);
+        whole.draw(w);
+    };
+    // `over`: the commands over the shade (the shade, the window and its text), the most a
+    // frame may draw when nothing under the shade changed.
+    auto expect = [&](const char* when, int over) {
+        for (auto* r : {&kept, &presented}) {
+            Diff d = compare(*r, whole);
+            EXPECT_EQ(d.pixels, 0) << when << ", worst channel difference " << d.worst;
+            EXPECT_TRUE(r->lastFrame().changed) << when;
+            if (over >= 0) {
+                EXPECT_LE(r->lastFrame().drawn, over) << when;
+            }
+        }
+    };
+    draw();
+    w.step({}, 1.0f / 60);
+    draw();
+    shade.setActive(true);
+    window.setActive(true);
+    draw();
+    expect("the shade came", 3);
+    text.text = "Victory!";
+    draw();
+    expect("the window's text changed", 3);
+    w.find("title")->get<engine::Label>()->text = "Under the shade";
+    draw();
+    expect("a label under the shade changed", -1);
+    shade.get<engine::Image>()->color.a = 0.4f;
+    draw();
+    expect("the shade lightened", 3);
+    shade.setActive(false);
+    window.setActive(false);
+    draw();
+    expect("the shade went", 0);
+}
+
+TEST(FrontRenderCache, a_victory_looks_the_same_drawn_through_the_caches) {
+    CachedBattle b;
+    b.run(70);
+    for (auto* body : b.t.world.findComponents<RUK_HeroBoard>())
+        if (body->type == HeroType::Enemy) body->health = 0;
+    int covered = 0;
+    for (int i = 0; i < 6 * 60; ++i) {
+        b.frame();
+        covered += b.kept.lastFrame().covered;
+        if (i % 6 == 5) b.check();
+    }
+    EXPECT_GT(covered, 0) << "the victory's shade was never kept under";
 }
 
 TEST(FrontRenderCache, pictures_of_one_texture_are_one_geometry_call) {

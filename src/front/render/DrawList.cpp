@@ -243,8 +243,7 @@ SDL_Texture* FlatFills::tile(SDL_Color c) {
     return tex;
 }
 
-bool FlatFills::draw(const DrawList& list, const DrawCmd& c) {
-    // Only where SDL would have filled the quad itself: other renderers draw it as triangles.
+bool plainRect(const DrawList& list, const DrawCmd& c, SDL_FRect* where, SDL_Color* color) {
     if (c.texture || c.blend != SDL_BLENDMODE_BLEND || c.vertexCount != 4 || c.indexCount != 6)
         return false;
     const SDL_Vertex* v = list.vertices().data() + c.firstVertex;
@@ -259,7 +258,16 @@ bool FlatFills::draw(const DrawList& list, const DrawCmd& c) {
     const SDL_Color col = v[0].color;
     for (int i = 1; i < 4; ++i)
         if (std::memcmp(&v[i].color, &col, sizeof col) != 0) return false;
-    const SDL_FRect f{p0.x, p0.y, p2.x - p0.x, p2.y - p0.y};
+    *where = {p0.x, p0.y, p2.x - p0.x, p2.y - p0.y};
+    *color = col;
+    return true;
+}
+
+bool FlatFills::draw(const DrawList& list, const DrawCmd& c) {
+    // Only where SDL would have filled the quad itself: other renderers draw it as triangles.
+    SDL_FRect f;
+    SDL_Color col;
+    if (!plainRect(list, c, &f, &col)) return false;
     if (col.a == 0) return true;
     if (col.a == 255) {
         SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_NONE);
@@ -324,14 +332,15 @@ void Batcher::flush() {
     m_i.clear();
 }
 
-void Damage::diff(const DrawList& now, std::vector<SDL_Rect>& dirty) {
+void Damage::diff(const DrawList& now, size_t from, size_t to, std::vector<SDL_Rect>& dirty) {
     const SDL_Rect all{0, 0, now.width(), now.height()};
     bool whole = !m_valid || m_w != now.width() || m_h != now.height();
     m_next.clear();
     uint32_t lastIndex = 0;
     bool first = true;
     const auto& cmds = now.cmds();
-    for (uint32_t i = 0; i < cmds.size() && !whole; ++i) {
+    to = std::min(to, cmds.size());
+    for (uint32_t i = uint32_t(from); i < to && !whole; ++i) {
         const DrawCmd& c = cmds[i];
         Key k{c.owner, c.part};
         if (!m_next.emplace(k, Entry{c.sig, c.box, i, false}).second) {
@@ -366,7 +375,7 @@ void Damage::diff(const DrawList& now, std::vector<SDL_Rect>& dirty) {
     if (whole) {
         dirty.push_back(all);
         m_next.clear();
-        for (uint32_t i = 0; i < cmds.size(); ++i)
+        for (uint32_t i = uint32_t(from); i < to; ++i)
             m_next[Key{cmds[i].owner, cmds[i].part}] = Entry{cmds[i].sig, cmds[i].box, i, false};
     }
     std::swap(m_prev, m_next);

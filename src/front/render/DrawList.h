@@ -66,6 +66,10 @@ private:
     std::vector<int> m_indices;
 };
 
+// Whether the command is one upright rectangle of one colour and no picture, blended (a shade,
+// a flat panel); if so, where and in what colour.
+bool plainRect(const DrawList& list, const DrawCmd& c, SDL_FRect* where, SDL_Color* color);
+
 // Plain-colour upright rectangles (shades, flat panels) drawn as fills on SDL's software
 // renderer. It turns such a quad into a fill of its own, but a translucent fill blends pixel by
 // pixel on a slow path (a full-screen shade at 1080x1920 took 10 ms); here an opaque one is a
@@ -117,8 +121,13 @@ public:
     // Adds to `dirty` the rectangles where `now` draws differently from the previous list,
     // then remembers `now`. The first call or a change of size marks everything; a command
     // drawn out of its old order marks where it was and where it is.
-    void diff(const DrawList& now, std::vector<SDL_Rect>& dirty);
+    void diff(const DrawList& now, std::vector<SDL_Rect>& dirty) {
+        diff(now, 0, now.cmds().size(), dirty);
+    }
+    // The same for the commands [from, to) of `now` only.
+    void diff(const DrawList& now, size_t from, size_t to, std::vector<SDL_Rect>& dirty);
     void forget() { m_valid = false; }
+    bool valid() const { return m_valid; }
 
 private:
     struct Key {

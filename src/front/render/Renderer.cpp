@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <fmt/core.h>
@@ -167,6 +168,8 @@ void Renderer::setCaching(bool on) {
     m_caching = on;
     m_boardDamage.forget();
     m_frameDamage.forget();
+    m_aboveDamage.forget();
+    m_covered = false;
 }
 
 bool Renderer::prepare(engine::World& world) {
@@ -194,11 +197,7 @@ bool Renderer::prepare(engine::World& world) {
         m_boardDamage.diff(m_board, m_boardDirty);
         mergeRects(m_boardDirty, w, h);
         redraw(m_boardTex, m_board, m_boardDirty, nullptr, fill);
-        // What changed on the board shows through wherever nothing above it changed.
-        m_dirty = m_boardDirty;
-        m_frameDamage.diff(m_frame, m_dirty);
-        mergeRects(m_dirty, w, h);
-        redraw(m_direct ? nullptr : m_frameTex, m_frame, m_dirty, m_boardTex, fill);
+        drawFrameLayer(w, h, fill);
         m_stats.kept = m_direct;
         if (m_direct) {
             m_changed = m_dirty;
@@ -220,6 +219,9 @@ bool Renderer::prepare(engine::World& world) {
     }
     m_fill = fill;
     SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
+    if (m_direct && m_softwareTarget && m_stats.cached &&
+        m_stats.dirtyPixels * 8 < int64_t(w) * h && m_readBackWarm < size_t(w) * size_t(h) * 4)
+        warmReadBack(size_t(1) << 20);
     evictLabels();
     evictSlices();
     evictFlats();
@@ -258,6 +260,132 @@ void Renderer::compose() {
     SDL_RenderCopy(m_target, m_frameTex, nullptr, nullptr);
     m_unsent.clear();
     m_sendWhole = false;
+}
+
+namespace {
+// The last command that is a plain see-through or opaque rectangle over the whole screen (a
+// window's shade), or the list's size when there is none.
+size_t findCover(const DrawList& list) {
+    const auto& cmds = list.cmds();
+    for (size_t i = cmds.size(); i-- > 0;) {
+        const DrawCmd& c = cmds[i];
+        if (c.texture || c.box.x > 0 || c.box.y > 0 || c.box.x + c.box.w < list.width() ||
+            c.box.y + c.box.h < list.height())
+            continue;
+        SDL_FRect r;
+        SDL_Color col;
+        if (plainRect(list, c, &r, &col) && col.a > 0 && r.x <= 0 && r.y <= 0 &&
+            r.x + r.w >= float(list.width()) && r.y + r.h >= float(list.height()))
+            return i;
+    }
+    return cmds.size();
+}
+}  // namespace
+
+void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
+    const size_t n = m_frame.cmds().size();
+    const size_t cover = findCover(m_frame);
+    if (cover < n && cover > 0 && ensureUnder()) {
+        const DrawCmd& shade = m_frame.cmds()[cover];
+        if (!m_covered || shade.owner != m_coverOwner || shade.part != m_coverPart) {
+            // A shade has just come: what it covers is the picture shown (the board and the
+            // last frame's list) wherever the commands under it are those the last frame drew.
+            // The frame's texture becomes that layer (the frame is drawn whole again below,
+            // from it); the software renderer's target is read back, a copy of memory. Read
+            // back from OpenGL costs more than drawing the layer whole (on llvmpipe, 23-25 ms
+            // at 1080x1920), so there it is drawn whole.
+            m_underDamage = m_frameDamage;
+            if (m_underDamage.valid() && !m_direct)
+                std::swap(m_underTex, m_frameTex);
+            else if (m_underDamage.valid() && (!m_softwareTarget || !readShown(m_underTex)))
+                m_underDamage.forget();
+            m_aboveDamage.forget();
+        }
+        SDL_Texture* out = m_direct ? nullptr : m_frameTex;
+        std::vector<SDL_Rect> under = m_boardDirty;
+        m_underDamage.diff(m_frame, 0, cover, under);
+        mergeRects(under, w, h);
+        redraw(m_underTex, m_frame, 0, cover, under, m_boardTex, fill);
+        m_dirty = under;
+        m_aboveDamage.diff(m_frame, cover, n, m_dirty);
+        mergeRects(m_dirty, w, h);
+        redraw(out, m_frame, cover, n, m_dirty, m_underTex, fill);
+        m_scratch.clear();
+        m_frameDamage.diff(m_frame, m_scratch);
+        m_covered = true;
+        m_coverOwner = shade.owner;
+        m_coverPart = shade.part;
+        m_stats.underPixels = area(under);
+        m_stats.covered = true;
+        return;
+    }
+    if (m_covered) {
+        // The shade has gone: the layer under it is the picture wherever the list now draws
+        // what it drew under the shade.
+        m_covered = false;
+        if (m_direct)
+            copyLayer(m_underTex, nullptr);
+        else
+            std::swap(m_underTex, m_frameTex);
+        SDL_Texture* out = m_direct ? nullptr : m_frameTex;
+        m_dirty = m_boardDirty;
+        m_underDamage.diff(m_frame, m_dirty);
+        mergeRects(m_dirty, w, h);
+        redraw(out, m_frame, m_dirty, m_boardTex, fill);
+        m_scratch.clear();
+        m_frameDamage.diff(m_frame, m_scratch);
+        m_underDamage.forget();
+        m_stats.underPixels = area(m_dirty);
+        m_dirty.assign(1, SDL_Rect{0, 0, w, h});
+        return;
+    }
+    // What changed on the board shows through wherever nothing above it changed.
+    m_dirty = m_boardDirty;
+    m_frameDamage.diff(m_frame, m_dirty);
+    mergeRects(m_dirty, w, h);
+    redraw(m_direct ? nullptr : m_frameTex, m_frame, m_dirty, m_boardTex, fill);
+}
+
+bool Renderer::ensureUnder() {
+    if (m_underTex) return true;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(m_boardTex, &format, nullptr, nullptr, nullptr);
+    m_underTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, m_layerW, m_layerH);
+    if (!m_underTex) return false;
+    SDL_SetTextureBlendMode(m_underTex, SDL_BLENDMODE_NONE);
+    m_covered = false;
+    return true;
+}
+
+void Renderer::copyLayer(SDL_Texture* from, SDL_Texture* to) {
+    SDL_SetRenderTarget(m_target, to);
+    SDL_RenderSetClipRect(m_target, nullptr);
+    SDL_RenderCopy(m_target, from, nullptr, nullptr);
+}
+
+bool Renderer::readShown(SDL_Texture* to) {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(to, &format, nullptr, nullptr, nullptr);
+    const int pitch = m_layerW * 4;
+    warmReadBack(0);
+    SDL_SetRenderTarget(m_target, nullptr);
+    SDL_RenderSetClipRect(m_target, nullptr);
+    return SDL_RenderReadPixels(m_target, nullptr, format, m_readBack.get(), pitch) == 0 &&
+           SDL_UpdateTexture(to, nullptr, m_readBack.get(), pitch) == 0;
+}
+
+void Renderer::warmReadBack(size_t bytes) {
+    // Its pages are first touched a piece at a time in frames that draw little: touched all
+    // at once, in the frame a shade comes, they cost more than the copy itself.
+    const size_t size = size_t(m_layerW) * size_t(m_layerH) * 4;
+    if (m_readBackSize != size) {
+        m_readBack = std::make_unique_for_overwrite<uint8_t[]>(size);
+        m_readBackSize = size;
+        m_readBackWarm = 0;
+    }
+    const size_t to = std::min(size, m_readBackWarm + bytes);
+    if (to > m_readBackWarm) std::memset(m_readBack.get() + m_readBackWarm, 0, to - m_readBackWarm);
+    m_readBackWarm = to;
 }
 
 bool Renderer::ensureLayers(int w, int h) {
@@ -304,19 +432,23 @@ bool Renderer::ensureLayers(int w, int h) {
     m_sendWhole = true;
     m_boardDamage.forget();
     m_frameDamage.forget();
+    m_aboveDamage.forget();
+    m_covered = false;
     return true;
 }
 
 void Renderer::freeLayers() {
     if (m_boardTex) SDL_DestroyTexture(m_boardTex);
     if (m_frameTex) SDL_DestroyTexture(m_frameTex);
-    m_boardTex = m_frameTex = nullptr;
+    if (m_underTex) SDL_DestroyTexture(m_underTex);
+    m_boardTex = m_frameTex = m_underTex = nullptr;
+    m_covered = false;
     m_layerW = m_layerH = 0;
     m_direct = false;
 }
 
-void Renderer::redraw(SDL_Texture* layer, const DrawList& list, const std::vector<SDL_Rect>& rects,
-                      SDL_Texture* base, SDL_Color fill) {
+void Renderer::redraw(SDL_Texture* layer, const DrawList& list, size_t from, size_t to,
+                      const std::vector<SDL_Rect>& rects, SDL_Texture* base, SDL_Color fill) {
     if (rects.empty()) return;
     SDL_SetRenderTarget(m_target, layer);
     for (const SDL_Rect& r : rects) {
@@ -329,8 +461,11 @@ void Renderer::redraw(SDL_Texture* layer, const DrawList& list, const std::vecto
             SDL_RenderFillRect(m_target, &r);
         }
         Batcher b(m_target, m_fills.get());
-        for (const DrawCmd& c : list.cmds())
-            if (SDL_HasIntersection(&c.box, &r)) b.add(list, c);
+        for (size_t i = from; i < to; ++i)
+            if (SDL_HasIntersection(&list.cmds()[i].box, &r)) {
+                b.add(list, list.cmds()[i]);
+                ++m_stats.drawn;
+            }
         b.flush();
         m_stats.geometryCalls += b.calls();
         m_stats.fills += b.fills();

@@ -56,6 +56,7 @@ public:
     // The target's pixels were lost (a window resized): the next frame is drawn whole.
     void forgetPixels() {
         m_frameDamage.forget();
+        m_aboveDamage.forget();
         m_sendWhole = true;
     }
     // Where the target differs from the frame before, in the frame's pixels, when only that
@@ -72,9 +73,12 @@ public:
         int commands = 0;       // things drawn, each a picture, a label or a set of particles
         int geometryCalls = 0;  // SDL_RenderGeometry calls, commands of one texture joined
         int fills = 0;          // plain rectangles drawn as fills (software renderer)
+        int drawn = 0;          // commands drawn, each once for every rectangle it is drawn in
         int dirtyRects = 0;     // rectangles drawn again (caching on)
         int64_t dirtyPixels = 0;
         int64_t boardPixels = 0;  // of which the board's flat layer
+        int64_t underPixels = 0;  // drawn again in the layer under a shade
+        bool covered = false;     // a shade covers the screen and what is under it was kept
         bool cached = false;      // drawn through the layers
         bool changed = false;     // differs from the frame before
         bool kept = false;        // only changedRects() changed on a target that keeps its pixels
@@ -177,8 +181,16 @@ private:
     void buildUi(engine::World& world);
     bool ensureLayers(int w, int h);
     void freeLayers();
+    void redraw(SDL_Texture* layer, const DrawList& list, size_t from, size_t to,
+                const std::vector<SDL_Rect>& rects, SDL_Texture* base, SDL_Color fill);
     void redraw(SDL_Texture* layer, const DrawList& list, const std::vector<SDL_Rect>& rects,
-                SDL_Texture* base, SDL_Color fill);
+                SDL_Texture* base, SDL_Color fill) {
+        redraw(layer, list, 0, list.cmds().size(), rects, base, fill);
+    }
+    void drawFrameLayer(int w, int h, SDL_Color fill);
+    bool ensureUnder();
+    bool readShown(SDL_Texture* to);
+    void copyLayer(SDL_Texture* from, SDL_Texture* to);
     void submit(const DrawList& list);
     const SliceEntry* slices(const Sprite& spr, int w, int h, int border);
     void drawUiObject(engine::World& world, engine::Object& obj, const Xf& xf, float canvasScale,
@@ -225,6 +237,20 @@ private:
     Damage m_boardDamage, m_frameDamage;
     SDL_Texture* m_boardTex = nullptr;
     SDL_Texture* m_frameTex = nullptr;
+    // Under a shade that covers the whole screen (a window's), what lies beneath it is kept in
+    // a layer of its own while it does not change, so the frames of the window above it draw
+    // only the window: m_underDamage follows the commands under the shade, m_aboveDamage the
+    // shade and what is over it, m_frameDamage still the whole list as shown. The layer and
+    // the frame's texture trade places when a shade comes and goes.
+    SDL_Texture* m_underTex = nullptr;
+    Damage m_underDamage, m_aboveDamage;
+    bool m_covered = false;  // the last frame was drawn over m_underTex
+    const void* m_coverOwner = nullptr;
+    uint32_t m_coverPart = 0;
+    void warmReadBack(size_t bytes);
+    std::unique_ptr<uint8_t[]> m_readBack;  // the target's pixels read back, on a kept target
+    size_t m_readBackSize = 0, m_readBackWarm = 0;
+    std::vector<SDL_Rect> m_scratch;
     int m_layerW = 0, m_layerH = 0;
     bool m_layersFailed = false;
     bool m_direct = false;  // the frame is drawn on the target itself, which keeps it
