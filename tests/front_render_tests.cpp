@@ -9,7 +9,8 @@
 // - a scroll view cuts what its children draw to its viewport, plain quads and fans alike
 // - a screenshot's PNG, written in bands at once, holds exactly the frame's pixels; a folder
 //   that is not there is an error naming the file
-// - plain rectangles drawn as fills on the software renderer give the quads' pixels
+// - plain rectangles drawn as fills on the software renderer give the quads' pixels, and
+//   tinted pictures drawn from copies with their colour those SDL tints itself
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -369,4 +370,79 @@ TEST(FrontRender, plain_rectangles_drawn_as_fills_look_as_the_quads_did) {
         EXPECT_LE(worstDifference(fillOff, quadOff), 1) << "case " << (&k - cases);
     }
     EXPECT_EQ(filled, int(std::size(cases)));
+}
+
+TEST(FrontRender, tinted_pictures_drawn_from_copies_look_as_sdl_tints_them) {
+    // A picture of every shade and alpha, tinted, faded or both, at its size, stretched and
+    // under a clip, over stripes: drawn from a copy with its colour (made the second time the
+    // colour is asked for) and as SDL tints it itself.
+    struct Case {
+        SDL_FRect r;
+        SDL_Color c;
+        bool clipped;
+    } cases[] = {{{20, 30, 160, 120}, {33, 31, 46, 242}, false},
+                 {{0, 0, 160, 120}, {255, 255, 255, 128}, false},
+                 {{100, 60, 160, 120}, {140, 140, 158, 255}, true},
+                 {{10, 10, 280, 180}, {255, 219, 115, 235}, false}};
+    front::Offscreen copyOff(300, 200), sdlOff(300, 200);
+    std::vector<uint32_t> px(160 * 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            px[size_t(y * 160 + x)] = uint32_t(x * 255 / 159) << 24 | uint32_t(y * 2) << 16 |
+                                      uint32_t(255 - x) << 8 | uint32_t((x + y) & 255);
+    auto picture = [&](SDL_Renderer* r) {
+        SDL_Texture* t =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 160, 120);
+        SDL_UpdateTexture(t, nullptr, px.data(), 160 * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    SDL_Texture* copyTex = picture(copyOff.renderer());
+    SDL_Texture* sdlTex = picture(sdlOff.renderer());
+    ASSERT_TRUE(copyTex && sdlTex) << SDL_GetError();
+    auto striped = [](front::Offscreen& o) {
+        for (int y = 0; y < o.height(); ++y) {
+            SDL_Rect row{0, y, o.width(), 1};
+            SDL_FillRect(o.surface(), &row,
+                         SDL_MapRGB(o.surface()->format, Uint8(y * 7), Uint8(255 - y), Uint8(y)));
+        }
+    };
+    auto worstDifference = [](front::Offscreen& x, front::Offscreen& y) {
+        int worst = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                auto at = [&](front::Offscreen& o) {
+                    return static_cast<const uint32_t*>(
+                        o.surface()->pixels)[row * o.surface()->pitch / 4 + col];
+                };
+                const uint32_t a = at(x), b = at(y);
+                for (int s = 0; s < 24; s += 8)
+                    worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+            }
+        return worst;
+    };
+    front::FlatFills fills(copyOff.renderer());
+    const SDL_Rect clip{40, 50, 170, 90};
+    auto draw = [&](SDL_Renderer* r, SDL_Texture* t, const Case& k, front::FlatFills* f) {
+        front::DrawList l;
+        l.clear(300, 200);
+        l.begin(&k, 0, t, uint64_t(10 + (&k - cases)));
+        l.rect(k.r, k.c);
+        l.end();
+        SDL_RenderSetClipRect(r, k.clipped ? &clip : nullptr);
+        front::Batcher b(r, f);
+        b.add(l, l.cmds()[0]);
+        b.flush();
+        SDL_RenderFlush(r);
+        return b.tinted();
+    };
+    for (const Case& k : cases) {
+        striped(copyOff);
+        EXPECT_EQ(draw(copyOff.renderer(), copyTex, k, &fills), 0) << "case " << (&k - cases);
+        striped(copyOff);
+        EXPECT_EQ(draw(copyOff.renderer(), copyTex, k, &fills), 1) << "case " << (&k - cases);
+        striped(sdlOff);
+        draw(sdlOff.renderer(), sdlTex, k, nullptr);
+        EXPECT_LE(worstDifference(copyOff, sdlOff), 2) << "case " << (&k - cases);
+    }
 }

@@ -215,6 +215,7 @@ void DrawList::repeat(const DrawCmd& made, const SDL_Vertex* v, const int* idx) 
 
 FlatFills::~FlatFills() {
     for (const Tile& t : m_tiles) SDL_DestroyTexture(t.texture);
+    for (const Tint& t : m_tints) SDL_DestroyTexture(t.texture);
 }
 
 namespace {
@@ -301,12 +302,95 @@ bool FlatFills::draw(const DrawList& list, const DrawCmd& c) {
     return true;
 }
 
+namespace {
+// Copies kept: about four screens of 1080x1920 at most.
+constexpr int64_t kTintPixels = 8'000'000;
+constexpr size_t kSeen = 32;
+}  // namespace
+
+SDL_Texture* FlatFills::tinted(SDL_Texture* source, uint64_t id, SDL_Color c) {
+    const uint32_t rgba = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+    ++m_uses;
+    for (Tint& t : m_tints)
+        if (t.id == id && t.rgba == rgba) {
+            t.used = m_uses;
+            return t.texture;
+        }
+    // A colour asked for the first time is drawn as it is: a fade asks for a new one a frame.
+    const std::pair<uint64_t, uint32_t> key{id, rgba};
+    if (std::find(m_seen.begin(), m_seen.end(), key) == m_seen.end()) {
+        if (m_seen.size() < kSeen)
+            m_seen.push_back(key);
+        else
+            m_seen[m_nextSeen++ % kSeen] = key;
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return nullptr;
+    const int64_t pixels = int64_t(w) * h;
+    while (!m_tints.empty() && m_tintPixels + pixels > kTintPixels) {
+        auto old = std::min_element(m_tints.begin(), m_tints.end(),
+                                    [](const Tint& a, const Tint& b) { return a.used < b.used; });
+        SDL_DestroyTexture(old->texture);
+        m_tintPixels -= old->pixels;
+        m_tints.erase(old);
+    }
+    SDL_Texture* tex =
+        SDL_CreateTexture(m_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) return nullptr;
+    SDL_Texture* was = SDL_GetRenderTarget(m_r);
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(m_r);
+    if (clipped) SDL_RenderGetClipRect(m_r, &clip);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_SetRenderTarget(m_r, tex);
+    SDL_RenderSetClipRect(m_r, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(source, c.a);
+    SDL_RenderCopy(m_r, source, nullptr, nullptr);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetRenderTarget(m_r, was);
+    SDL_RenderSetClipRect(m_r, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    m_tints.push_back({id, rgba, tex, pixels, m_uses});
+    m_tintPixels += pixels;
+    return tex;
+}
+
+bool FlatFills::drawTinted(const DrawList& list, const DrawCmd& c) {
+    if (!c.texture || c.blend != SDL_BLENDMODE_BLEND || c.vertexCount == 0) return false;
+    const SDL_Vertex* v = list.vertices().data() + c.firstVertex;
+    const SDL_Color col = v[0].color;
+    if (col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255) return false;
+    for (uint32_t i = 1; i < c.vertexCount; ++i)
+        if (std::memcmp(&v[i].color, &col, sizeof col) != 0) return false;  // particles
+    SDL_Texture* tex = tinted(c.texture, c.textureId, col);
+    if (!tex) return false;
+    m_white.assign(v, v + c.vertexCount);
+    for (SDL_Vertex& w : m_white) w.color = {255, 255, 255, 255};
+    SDL_RenderGeometry(m_r, tex, m_white.data(), int(m_white.size()),
+                       list.indices().data() + c.firstIndex, int(c.indexCount));
+    return true;
+}
+
 void Batcher::add(const DrawList& list, const DrawCmd& c) {
     // Small ones stay in the batch: one call for many costs less than a fill each.
     if (m_fills && !c.texture && c.vertexCount == 4 && int64_t(c.box.w) * c.box.h >= 64 * 64) {
         flush();
         if (m_fills->draw(list, c)) {
             ++m_filled;
+            return;
+        }
+    }
+    if (m_fills && c.texture && int64_t(c.box.w) * c.box.h >= 64 * 64) {
+        flush();
+        if (m_fills->drawTinted(list, c)) {
+            ++m_calls;
+            ++m_tinted;
             return;
         }
     }

@@ -83,15 +83,35 @@ public:
     FlatFills& operator=(const FlatFills&) = delete;
     // Draws the command and says true if it is a plain rectangle; false leaves it undrawn.
     bool draw(const DrawList& list, const DrawCmd& c);
+    // A picture tinted or faded by its quads' one colour (a dark panel from a white picture)
+    // is drawn from a copy with that colour in its pixels: SDL blends a copy with a colour
+    // or alpha of its own pixel by pixel on a slow path (a 1080x400 panel took 5 ms, against
+    // 0.5 ms without). Only for a colour the picture kept since it was last drawn, so a fade
+    // does not make a copy a frame. Says false, drawing nothing, where it does not apply.
+    bool drawTinted(const DrawList& list, const DrawCmd& c);
 
 private:
     SDL_Texture* tile(SDL_Color c);
+    SDL_Texture* tinted(SDL_Texture* source, uint64_t id, SDL_Color c);
     struct Tile {
         uint32_t rgb;
         SDL_Texture* texture;
     };
+    struct Tint {
+        uint64_t id;
+        uint32_t rgba;
+        SDL_Texture* texture;
+        int64_t pixels;
+        uint64_t used;
+    };
     SDL_Renderer* m_r;
     std::vector<Tile> m_tiles;
+    std::vector<Tint> m_tints;  // copies made, the least recently used given back first
+    int64_t m_tintPixels = 0;
+    std::vector<std::pair<uint64_t, uint32_t>> m_seen;  // asked once: the last few
+    size_t m_nextSeen = 0;
+    std::vector<SDL_Vertex> m_white;
+    uint64_t m_uses = 0;
 };
 
 // Sends commands to a renderer, joining neighbours that share a texture and blend mode into
@@ -103,11 +123,12 @@ public:
     void flush();
     int calls() const { return m_calls; }
     int fills() const { return m_filled; }
+    int tinted() const { return m_tinted; }
 
 private:
     SDL_Renderer* m_r;
     FlatFills* m_fills;
-    int m_filled = 0;
+    int m_filled = 0, m_tinted = 0;
     SDL_Texture* m_tex = nullptr;
     SDL_BlendMode m_blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> m_v;
