@@ -13,6 +13,7 @@
 //   it changing and the shade's going draw only what is over the shade (and what changed
 //   under it), and look as drawn from nothing; a battle's victory (its shade, the window
 //   opening) looks the same drawn through the caches
+// - the pictures of a window not shown yet are loaded in the quiet frames before it opens
 // - pictures of one texture go out as one geometry call
 #include <gtest/gtest.h>
 
@@ -321,6 +322,27 @@ TEST(FrontRenderCache, a_victory_looks_the_same_drawn_through_the_caches) {
         if (i % 6 == 5) b.check();
     }
     EXPECT_GT(covered, 0) << "the victory's shade was never kept under";
+}
+
+TEST(FrontRenderCache, a_hidden_windows_pictures_are_loaded_before_it_opens) {
+    engine::World w;
+    front_test::loadScene(w);
+    w.screenWidth = 270;
+    w.screenHeight = 480;
+    engine::Object& window =
+        front_test::uiObject(w, "window", w.find("Canvas"), {0, 300}, {500, 300});
+    window.add<engine::Image>().sprite = "bar_back";
+    window.setActive(false);
+    front::Offscreen off(270, 480);
+    front::Renderer r(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+    for (int i = 0; i < 40; ++i) {
+        w.step({}, 1.0f / 60);
+        r.draw(w);
+    }
+    window.setActive(true);
+    r.draw(w);
+    EXPECT_TRUE(r.lastFrame().changed);
+    EXPECT_EQ(r.lastFrame().picturesLoaded, 0);
 }
 
 TEST(FrontRenderCache, pictures_of_one_texture_are_one_geometry_call) {

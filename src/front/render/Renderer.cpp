@@ -16,6 +16,8 @@
 #include <fmt/core.h>
 
 #include "engine/Camera.h"
+#include "engine/Particles.h"
+#include "engine/Render.h"
 #include "front/render/Draw.h"
 #include "front/render/Png.h"
 
@@ -140,7 +142,8 @@ SDL_Surface* avatarFromName(const std::string& name) {
 
 }  // namespace
 
-const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string& name) {
+const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string& name,
+                                         bool quiet) {
     if (!m_slicesLoaded) loadSlices(world);
     auto it = m_sprites.find(name);
     if (it == m_sprites.end()) {
@@ -157,10 +160,33 @@ const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string
             if (auto sl = m_slices.find(name); sl != m_slices.end())
                 s.border = std::min(sl->second, std::min(s.w, s.h) / 2);
         }
+        if (!s.texture && quiet) return nullptr;
+        if (!quiet) ++m_stats.picturesLoaded;
         if (!s.texture) world.log.write("render: missing sprite " + path);
         it = m_sprites.emplace(name, s).first;
     }
     return it->second.texture ? &it->second : nullptr;
+}
+
+void Renderer::preloadPictures(engine::World& world) {
+    // What is not shown yet (a window's pictures, an effect's) is loaded a little at a time in
+    // frames that draw little, so the frame that first shows it does not decode its pictures.
+    if (m_drawCount % 16 != 8) return;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const uint64_t budget = SDL_GetPerformanceFrequency() / 500;  // 2 ms
+    auto want = [&](const std::string& name) {
+        if (name.empty() || m_sprites.count(name)) return true;
+        sprite(world, name, true);
+        return SDL_GetPerformanceCounter() - start < budget;
+    };
+    for (auto* c : world.findComponents<engine::Image>())
+        if (!want(c->sprite)) return;
+    for (auto* c : world.findComponents<engine::SpriteRenderer>())
+        if (!want(c->sprite)) return;
+    for (auto* c : world.findComponents<engine::Billboard>())
+        if (!want(c->sprite)) return;
+    for (auto* c : world.findComponents<engine::ParticleSystem>())
+        if (!want(c->sprite)) return;
 }
 
 void Renderer::setCaching(bool on) {
@@ -222,6 +248,7 @@ bool Renderer::prepare(engine::World& world) {
     if (m_direct && m_softwareTarget && m_stats.cached &&
         m_stats.dirtyPixels * 8 < int64_t(w) * h && m_readBackWarm < size_t(w) * size_t(h) * 4)
         warmReadBack(size_t(1) << 20);
+    if (m_stats.dirtyPixels * 8 < int64_t(w) * h) preloadPictures(world);
     evictLabels();
     evictSlices();
     evictFlats();

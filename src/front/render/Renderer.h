@@ -70,11 +70,12 @@ public:
 
     // What the last draw did.
     struct FrameStats {
-        int commands = 0;       // things drawn, each a picture, a label or a set of particles
-        int geometryCalls = 0;  // SDL_RenderGeometry calls, commands of one texture joined
-        int fills = 0;          // plain rectangles drawn as fills (software renderer)
-        int drawn = 0;          // commands drawn, each once for every rectangle it is drawn in
-        int dirtyRects = 0;     // rectangles drawn again (caching on)
+        int commands = 0;        // things drawn, each a picture, a label or a set of particles
+        int geometryCalls = 0;   // SDL_RenderGeometry calls, commands of one texture joined
+        int fills = 0;           // plain rectangles drawn as fills (software renderer)
+        int drawn = 0;           // commands drawn, each once for every rectangle it is drawn in
+        int picturesLoaded = 0;  // decoded to draw this frame (not those loaded ahead)
+        int dirtyRects = 0;      // rectangles drawn again (caching on)
         int64_t dirtyPixels = 0;
         int64_t boardPixels = 0;  // of which the board's flat layer
         int64_t underPixels = 0;  // drawn again in the layer under a shade
@@ -173,7 +174,9 @@ private:
         uint64_t lastDrawn = 0;
     };
 
-    const Sprite* sprite(engine::World& world, const std::string& name);
+    // `quiet`: a picture that cannot be loaded is neither logged nor remembered (asked ahead).
+    const Sprite* sprite(engine::World& world, const std::string& name, bool quiet = false);
+    void preloadPictures(engine::World& world);
     TTF_Font* font(int pixelSize, bool bold);
     void loadFontPaths();
 
