@@ -406,7 +406,7 @@ void Renderer::warmReadBack(size_t bytes) {
     // at once, in the frame a shade comes, they cost more than the copy itself.
     const size_t size = size_t(m_layerW) * size_t(m_layerH) * 4;
     if (m_readBackSize != size) {
-        m_readBack = std::make_unique_for_overwrite<uint8_t[]>(size);
+        m_readBack.reset(new uint8_t[size]);  // not zeroed: touched as it is warmed
         m_readBackSize = size;
         m_readBackWarm = 0;
     }
