@@ -381,6 +381,9 @@
       if (WebAssembly.compileStreaming && /^application\/wasm\b/.test(type))
         return WebAssembly.compileStreaming(response);
       return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    }).then(function (compiled) {
+      triad.timing.compiled = performance.now();
+      return compiled;
     });
     dataFile = fetchCounted("triad.data").then(function (response) { return response.arrayBuffer(); });
     // The module's script reads the data as it starts, so it runs once the data is here.
