@@ -51,6 +51,12 @@ public:
     // from the last one (a window need not present an unchanged frame); compose puts it on
     // the target.
     bool prepare(engine::World& world);
+    // Loads the picture `name` (a sprite of the content folder) before its first drawing, so a
+    // front end can spread the next scene's loading over the frames of a quiet one; false when
+    // there is no such picture.
+    bool preload(engine::World& world, const std::string& name) {
+        return sprite(world, name) != nullptr;
+    }
     void compose();
     void setCaching(bool on);
     // The target's pixels were lost (a window resized): the next frame is drawn whole.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -77,7 +78,19 @@ struct Web {
     bool held = false;  // between scripts of a page that drives the game step by step
     bool paused = false;       // the page is hidden: no time passes, nothing is drawn
     bool mustPresent = true;   // the canvas was cleared (resized): the next frame is sent whole
+    std::vector<std::string> toPreload;  // pictures still to load during the splash
 };
+
+// The content's pictures, to be loaded a few a frame while the splash shows, so the menu's
+// first frame does not wait for them.
+std::vector<std::string> contentPictures(const std::string& contentDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(contentDir + "/sprites", ec))
+        if (e.path().extension() == ".png") names.push_back(e.path().stem().string());
+    std::sort(names.rbegin(), names.rend());  // taken from the back: in name order
+    return names;
+}
 
 Web* g_web = nullptr;
 
@@ -288,6 +301,14 @@ void playFrame() {
         SDL_RenderPresent(w.sdlRenderer);
         w.mustPresent = false;
     }
+    if (world.activeScene() == "SPLASH") {
+        for (int i = 0; i < 4 && !w.toPreload.empty(); ++i) {
+            w.renderer->preload(world, w.toPreload.back());
+            w.toPreload.pop_back();
+        }
+    } else {
+        w.toPreload.clear();
+    }
     // The mixer comes after the first picture, which it would delay; the sounds of the frames
     // before it wait in the world, and the browser keeps audio silent until a touch anyway.
     if (!w.sound) w.sound = std::make_unique<SdlSound>(w.opt.contentDir);
@@ -359,6 +380,7 @@ int runWeb(engine::World& world, const WebOptions& opt) {
     // A canvas that keeps its pixels takes only what changed in a frame.
     web.renderer = std::make_unique<Renderer>(
         r, opt.contentDir, triad_canvas_keeps() ? Output::Kept : Output::Presented);
+    web.toPreload = contentPictures(opt.contentDir);
     web.last = emscripten_get_now();
     web.screen = Screen{first.pixelW, first.pixelH, 0, 0};
     g_web = &web;
