@@ -309,9 +309,12 @@ void playFrame() {
     } else {
         w.toPreload.clear();
     }
-    // The mixer comes after the first picture, which it would delay; the sounds of the frames
-    // before it wait in the world, and the browser keeps audio silent until a touch anyway.
-    if (!w.sound) w.sound = std::make_unique<SdlSound>(w.opt.contentDir);
+    // The mixer comes after the first picture, which it would delay, and after the splash and
+    // the menu's first frame: a frame of the splash that takes longer than the world's step
+    // of 0.1 s at most makes the splash longer. The sounds of the frames before it wait in the
+    // world, and the browser keeps audio silent until a touch anyway.
+    if (!w.sound && world.activeScene() != "SPLASH" && w.shownScene != "SPLASH")
+        w.sound = std::make_unique<SdlSound>(w.opt.contentDir);
     const std::string& scene = world.activeScene();
     const double drawEnd = emscripten_get_now();
     record(w.times, scene, drawStart - start, drawEnd - drawStart);
