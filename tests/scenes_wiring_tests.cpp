@@ -1,11 +1,13 @@
 // [scenes] A scene's wiring is checked once, when it is built:
 // - the check names the holder and every missing element: a reference, a list short of its
-//   entries or with a hole, an empty name, a template no prefab answers, a short palette
-// - the battle scene passes it with the shipped catalogue and the tests' own; a catalogue whose
-//   settings leave the battle a short cursor list stops the build, naming the field
+//   entries, empty or with a hole, an empty name, a template no prefab answers, a short palette
+// - the battle and the menu pass it with the tests' catalogue (the battle with the shipped one
+//   too); a catalogue whose settings leave the battle a short cursor list, or the menu no role
+//   pictures, stops the build, naming the holder and the field
 #include <gtest/gtest.h>
 
 #include "fixtures/battle/BattleWorld.h"
+#include "fixtures/menu/MenuWorld.h"
 #include "scenes/Wiring.h"
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 struct Holder {
     engine::Object* frame = nullptr;
     std::vector<engine::Label*> labels;
+    std::vector<engine::Object*> slots;  // as many as the builder makes
+    std::vector<std::string> pictures;
     std::string sprite;
     std::string prefab;
     std::vector<engine::Color> palette;
@@ -20,6 +24,8 @@ struct Holder {
     void wiring(Check& c) const {
         c("frame", frame);
         c("labels", labels, 3);
+        c("slots", slots);
+        c("pictures", pictures);
         c("sprite", sprite);
         c.prefab("prefab", prefab);
         c("palette", palette, 2);
@@ -44,13 +50,18 @@ TEST(SceneWiring, NamesEveryMissingElement) {
     w.registerPrefab("Thing", [](engine::World& x) -> engine::Object& { return x.create("t"); });
     Holder h;
     h.labels = {&l, nullptr};
+    h.pictures = {"a", ""};
     h.prefab = "Nothing";
     h.palette = {engine::kWhite};
     EXPECT_EQ(wiringError(h, w),
-              "Holder: not wired: frame, labels (2 of 3), labels[1], sprite, prefab (template "
-              "\"Nothing\"), palette (1 of 2 colours)");
+              "Holder: not wired: frame, labels (2 of 3), labels[1], slots (none), pictures[1], "
+              "sprite, prefab (template \"Nothing\"), palette (1 of 2 colours)");
+    h.slots = {&o, nullptr};
+    EXPECT_NE(wiringError(h, w).find("slots[1], pictures[1]"), std::string::npos);
     h.frame = &o;
     h.labels = {&l, &l, &l};
+    h.slots = {&o};
+    h.pictures = {"a"};
     h.sprite = "panel";
     h.prefab = "Thing";
     h.palette.push_back(engine::kBlack);
@@ -77,5 +88,22 @@ TEST(SceneWiring, BattleSceneIsCheckedWhenBuilt) {
         ADD_FAILURE() << "the scene was built";
     } catch (const scenes::WiringError& e) {
         EXPECT_STREQ(e.what(), "RUK_Battle: not wired: cursor (3 of 4)");
+    }
+}
+
+TEST(SceneWiring, MenuSceneIsCheckedWhenBuilt) {
+    {
+        menu_tests::MenuWorld t;
+        t.enter();
+        EXPECT_NE(t.world.findAny("canvasHUD"), nullptr);
+    }
+    Catalogue c = menu_tests::menuCatalogue();
+    c.settings.menu.rollImages.clear();
+    menu_tests::MenuWorld t(c);
+    try {
+        t.world.loadSceneNow("MENU");
+        ADD_FAILURE() << "the scene was built";
+    } catch (const scenes::WiringError& e) {
+        EXPECT_STREQ(e.what(), "RUK_UIMenu: not wired: rollImages (none)");
     }
 }

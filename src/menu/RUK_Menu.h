@@ -61,6 +61,18 @@ public:
     AdsController* admob = nullptr;
     AccountService* googleAccount = nullptr;
 
+    // The fields the scene wires, for its check once it is built (gameMaster and admob are
+    // found later).
+    template <class Check>
+    void wiring(Check& c) const {
+        c("uiMenu", uiMenu);
+        c("sourceMenu", sourceMenu);
+        c("googleAccount", googleAccount);
+        c("transformSpawn", transformSpawn, 3);
+        c("appearsParticle", appearsParticle, 3);
+        c.prefab("textFlotatingObject", textFlotatingObject);
+    }
+
     void created() override;
     void start() override;
     void frame() override;

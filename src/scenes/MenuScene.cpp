@@ -1,10 +1,9 @@
 #include "scenes/MenuScene.h"
 
-#include <stdexcept>
-
 #include "engine/Render.h"
 #include "menu/FloatRise.h"
 #include "scenes/Scenes.h"
+#include "scenes/Wiring.h"
 #include "scenes/menu/MenuBuild.h"
 #include "scenes/menu/SettingsBuild.h"
 #include "state/RUK_Text.h"
@@ -126,12 +125,8 @@ void buildMenu(engine::World& w, const Catalogue& c) {
     menu::buildQuestionWindow(b);
     menu::joinBackButton(b);
 
-    std::vector<std::string> missing = menu::missingWiring(menu, ui);
-    if (!missing.empty()) {
-        std::string names;
-        for (const auto& n : missing) names += (names.empty() ? "" : ", ") + n;
-        throw std::logic_error("MENU scene: not wired: " + names);
-    }
+    checkWiring("RUK_Menu", menu, &w);
+    checkWiring("RUK_UIMenu", ui, &w);
 }
 
 }  // namespace

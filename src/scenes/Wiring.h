@@ -9,6 +9,7 @@
 // do not guard every use.
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -39,6 +40,18 @@ public:
             m_missing.push_back(fmt::format("{} ({} of {})", field, v.size(), count));
         for (size_t i = 0; i < v.size(); ++i)
             if (!v[i]) m_missing.push_back(fmt::format("{}[{}]", field, i));
+    }
+    // A list as long as the builders make it (one entry per hero, slot or level): some
+    // entries, none of them missing.
+    template <class T>
+    void operator()(const char* field, const std::vector<T>& v) {
+        if (v.empty()) m_missing.push_back(fmt::format("{} (none)", field));
+        for (size_t i = 0; i < v.size(); ++i) {
+            bool hole = false;
+            if constexpr (std::is_pointer_v<T>) hole = !v[i];
+            if constexpr (std::is_same_v<T, std::string>) hole = v[i].empty();
+            if (hole) m_missing.push_back(fmt::format("{}[{}]", field, i));
+        }
     }
     // A picture, clip or template name.
     void operator()(const char* field, const std::string& name) {

@@ -103,8 +103,4 @@ void joinBackButton(MenuBuild& b);
 // The local games service's achievement list, leaderboard and unlock notice.
 void buildServiceScreens(MenuBuild& b);
 
-// Every reference of the holder and of the menu's scene settings is set; returns the names
-// of those that are not ("" when the wiring is whole).
-std::vector<std::string> missingWiring(const RUK_Menu& menu, const RUK_UIMenu& ui);
-
 }  // namespace scenes::menu
