@@ -5,9 +5,6 @@
 // - the hero panel texts and fills (37.456 of 120); the enemy panel; setLanguage; exit
 // - the panels follow a value, the language and the enemy shown as they change, frame by frame
 // - a floating text rises and fades out on its plate
-#include <gtest/gtest.h>
-
-#include "battle/FloatUp.h"
 // - a health bar over every living combatant, following it, the enemies' marked
 #include <gtest/gtest.h>
 
@@ -15,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/FloatUp.h"
 #include "fixtures/battle/BattleWorld.h"
 
 using battle_tests::BattleWorld;
