@@ -9,6 +9,8 @@
 // - at x4 a whole battle of the first level, played by the same moves with the same seed, takes
 //   at most a third of the frames of x1, with the same outcome and rewards
 // - spell cards: "not enough mana" before a tap; a held card shows its description
+// - a reader scrolled back in the log keeps their place as lines come, within its ends
+// - the speed runs only while the battle plays by itself, and ends with the battle
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleAids.h"
 #include "battle/RUK_Level.h"
 #include "battle/RUK_SpellBoard.h"
 #include "fixtures/battle/BattleWorld.h"
@@ -352,4 +355,56 @@ TEST(BattleAids, SpellCardsTellShortManaAndTheirDescriptionBeforeATap) {
     EXPECT_EQ(uiText(t, "textSpellInfo"), help);
     EXPECT_TRUE(t.battle().isTurn);  // nothing was cast
     EXPECT_EQ(t.battle().indexTurn, 0);
+}
+
+TEST(BattleAids, AReaderScrolledBackKeepsTheirPlaceInTheLog) {
+    BattleWorld t;
+    writeSettings(t.data.path(), R"({"battleLog": true})");
+    t.enter(0);
+    int said = 0;
+    auto say = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            BattleEvent e;
+            e.text = fmt::format("line {}", said++);
+            t.battle().journal.add(e);
+        }
+        t.frames(1);
+    };
+    auto rows = [&] {
+        std::string r;
+        for (int i = 0; i < 4; ++i) r += uiText(t, fmt::format("battleLogLine_{}", i)) + "|";
+        return r;
+    };
+    const BattleAids& aids = *t.world.findComponents<BattleAids>().front();
+    say(6);
+    EXPECT_EQ(rows(), "line 2|line 3|line 4|line 5|");
+    t.click("logUp");
+    t.click("logUp");
+    EXPECT_EQ(rows(), "line 0|line 1|line 2|line 3|");
+    say(2);  // a reader scrolled back is not moved by what comes
+    EXPECT_EQ(rows(), "line 0|line 1|line 2|line 3|");
+    // Up stops at the oldest line kept, down at the newest, which then follows what comes.
+    for (int i = 0; i < 20; ++i) t.click("logUp");
+    EXPECT_EQ(uiText(t, "battleLogLine_0"), aids.lines.front());
+    EXPECT_EQ(uiText(t, "battleLogLine_3"), aids.lines[3]);
+    for (int i = 0; i < 20; ++i) t.click("logDown");
+    EXPECT_EQ(rows(), "line 4|line 5|line 6|line 7|");
+    say(1);
+    EXPECT_EQ(rows(), "line 5|line 6|line 7|line 8|");
+}
+
+TEST(BattleAids, TheSpeedRunsWhileTheBattlePlaysByItselfAndEndsWithIt) {
+    BattleWorld t;
+    writeSettings(t.data.path(), R"({"battleSpeed": 4})");
+    t.enter(0);
+    RUK_Battle& b = t.battle();
+    EXPECT_EQ(t.world.time.timeScale, 1) << "the player decides";
+    b.indexTurn = 2;  // the last hero's turn ends: an enemy's comes
+    b.isTurn = false;
+    t.frames(1);
+    ASSERT_FALSE(b.isPlayable);
+    EXPECT_EQ(t.world.time.timeScale, 4);
+    ASSERT_EQ(t.world.findComponents<BattleAids>().size(), 1u);
+    t.world.loadSceneNow("MENU");
+    EXPECT_EQ(t.world.time.timeScale, 1);
 }

@@ -6,8 +6,10 @@
 // - tile creation order and look-ups; the grid after placement; clearBoard
 // - too few distinct enemy tiles still places every enemy on a tile of its own
 // - prepareBattle's refusals; the component lifecycle order
+// - the straight launch waits for the progress, then enters the battle or says why not and quits
 #include <gtest/gtest.h>
 
+#include "battle/BattleLaunch.h"
 #include "battle/RUK_AI.h"
 #include "fixtures/battle/BattleWorld.h"
 
@@ -176,6 +178,28 @@ TEST(BattleSetup, PrepareBattleRefusals) {
     EXPECT_EQ(t.gm().heroSelected, (std::vector<int32_t>{4, 2, 1}));
     EXPECT_EQ(t.gm().enemySelected, (std::vector<int32_t>{101, 102, 0}));
     EXPECT_EQ(t.gm().indexLevel, 1);
+}
+
+TEST(BattleSetup, TheStraightLaunchWaitsThenEntersOrSaysWhyNot) {
+    for (const std::string refusal : {"", "hero 9 is not in the catalogue"}) {
+        testing_support::TestWorld t;
+        int handedOver = 0;
+        t.world.registerScene("MAIN", [](engine::World& w) { w.create("battle"); });
+        t.world.registerScene("BATTLE", [&](engine::World& w) {
+            w.create("launch").add<BattleLaunch>([&](engine::World&) {
+                ++handedOver;
+                return refusal;
+            });
+        });
+        t.world.loadSceneNow("BATTLE");
+        t.seconds(0.15f);
+        EXPECT_EQ(handedOver, 0) << "the progress comes 0.1 s after the start";
+        t.seconds(0.2f);
+        EXPECT_EQ(handedOver, 1);
+        EXPECT_EQ(t.world.activeScene(), refusal.empty() ? "MAIN" : "BATTLE");
+        EXPECT_EQ(t.world.platform.quitRequested, !refusal.empty());
+        EXPECT_EQ(t.world.log.contains("--battle: " + refusal), !refusal.empty());
+    }
 }
 
 TEST(BattleSetup, LifecycleOrder) {

@@ -8,10 +8,12 @@
 // - a move's turn length (1/3 s straight, sqrt(2)/3 s diagonal) and the board before arrival
 // - the cursor picture follows the mode in the same frame, just over the acting hero's head;
 //   the acting tile stays marked
+// - the action selector stands under its mode's tab and hides when there is none
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "battle/SelectorFollow.h"
 #include "engine/Render.h"
 #include "fixtures/battle/BattleWorld.h"
 
@@ -209,4 +211,29 @@ TEST(BattleTurns, ListQueries) {
     EXPECT_EQ(b.getHerosDisponible(), 1);
     t.at(0).isAlive = false;
     EXPECT_EQ(b.getHerosDisponible(), 2);
+}
+
+TEST(BattleTurns, TheSelectorStandsUnderItsModesTabAndHidesOut) {
+    testing_support::TestWorld t;
+    engine::Object& o = t.world.create("selector");
+    auto& image = o.add<engine::Image>();
+    auto& anim =
+        o.add<engine::Animator>(std::vector<std::string>{"MOVE", "CAST", "ITEM", "OUT"}, "OUT");
+    auto& follow = o.add<SelectorFollow>();
+    follow.anim = &anim;
+    follow.image = &image;
+    follow.xs = {-405, -135, 135};
+    o.setLocalPosition({7, 3, 0});
+    struct Case {
+        const char* mode;
+        float x, alpha;
+    } cases[] = {
+        {"OUT", 7, 0}, {"CAST", -135, 1}, {"ITEM", 135, 1}, {"OUT", 135, 0}, {"MOVE", -405, 1}};
+    for (const Case& k : cases) {
+        anim.crossFade(k.mode, 0);
+        t.frames(1);
+        EXPECT_EQ(o.localPosition().x, k.x) << k.mode;
+        EXPECT_EQ(o.localPosition().y, 3) << k.mode;
+        EXPECT_EQ(image.color.a, k.alpha) << k.mode;
+    }
 }

@@ -4,6 +4,8 @@
 //   on; Escape closes it and opens it again; once closed,
 //   the same tap passes the turn
 // - during an enemy's turn the tabs are dimmed and not pressable and the banner shows
+// - the turn cues follow who acts (the acting hero's tag, the tabs, the banner), give way to a
+//   window, and show nobody acting once the battle is decided
 // - a fallen hero's portrait is greyed and marked; on defeat Escape opens no pause, and Retry
 //   starts the same level with the same party, paying nothing
 // - refusal messages shown at once stack on dark plates, none covering another
@@ -15,6 +17,7 @@
 #include "battle/RUK_HeroBoard.h"
 #include "battle/RUK_Level.h"
 #include "battle/RUK_UIBattle.h"
+#include "battle/TurnCues.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
 #include "state/RUK_GameMaster.h"
@@ -184,4 +187,43 @@ TEST(BattleWindows, LeavingAnUnfinishedBattleAsksFirst) {
     ASSERT_EQ(won.run("frames 3\nclick openPause\nwait 0.3\nclick askExit\nframes 2\n"), 0);
     EXPECT_EQ(won.t.world.activeScene(), "MENU");
     EXPECT_GT(won.t.world.findAny("Game_Master")->get<RUK_GameMaster>()->coins, coins);
+}
+
+TEST(BattleWindows, TheTurnCuesFollowWhoActsAndGiveWayToWindows) {
+    WindowRun r;
+    struct Step {
+        const char* script;
+        int tag;  // the hero panel whose tag shows, -1 none
+        bool tabs, banner, shade;
+    } steps[] = {
+        {"frames 2\n", 0, true, false, false},
+        {"click PASS\nwait 0.1\n", 1, true, false, false},
+        {"click openPause\nwait 0.3\n", 1, true, false, true},  // the pause stops nothing
+        {"key escape\nwait 0.3\n", 1, true, false, false},
+        {"click PASS\nwait 0.1\nclick PASS\nframes 2\n", -1, false, true, false},
+        {"click openPause\nframes 2\n", -1, false, false, true},
+        {"key escape\nwait 0.3\n", -1, false, true, false},
+    };
+    for (const Step& k : steps) {
+        ASSERT_EQ(r.run(k.script), 0) << k.script;
+        const TurnCues& cues = *r.t.world.findComponents<TurnCues>().front();
+        int tag = -1;
+        for (size_t i = 0; i < cues.turnTags.size(); ++i)
+            if (cues.turnTags[i]->activeSelf()) tag = int(i);
+        EXPECT_EQ(tag, k.tag) << k.script;
+        for (const engine::Button* tab : cues.tabs)
+            EXPECT_EQ(tab->interactable, k.tabs) << k.script;
+        EXPECT_EQ(cues.enemyBanner->activeSelf(), k.banner) << k.script;
+        EXPECT_EQ(cues.shade->enabled, k.shade) << k.script;
+    }
+    // Decided on an enemy's turn: nobody acts, and the victory window takes the touches.
+    for (auto& c : r.battle().charBoardList)
+        if (c->type == HeroType::Enemy) c->health = 0;
+    ASSERT_EQ(r.run("wait 4\n"), 0);
+    ASSERT_TRUE(r.ui().wonFrame->activeInHierarchy());
+    const TurnCues& cues = *r.t.world.findComponents<TurnCues>().front();
+    for (const engine::Object* t : cues.turnTags) EXPECT_FALSE(t->activeSelf());
+    for (const engine::Button* tab : cues.tabs) EXPECT_FALSE(tab->interactable);
+    EXPECT_FALSE(cues.enemyBanner->activeSelf());
+    EXPECT_TRUE(cues.shade->enabled);
 }

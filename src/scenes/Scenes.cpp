@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "battle/BattleLaunch.h"
 #include "engine/Camera.h"
 #include "scenes/Adverts.h"
 #include "scenes/BattleScene.h"
@@ -77,27 +78,6 @@ void buildGallery(engine::World& w, const Catalogue& c) {
     }
 }
 
-// Waits for the progress (a first start fills it in after 0.1 s), then enters the battle.
-class BattleLaunch : public engine::Component {
-public:
-    BattleLaunch(int level, std::vector<int> party) : m_level(level), m_party(std::move(party)) {}
-    void start() override { startSequence(launch()); }
-
-private:
-    engine::Sequence launch() {
-        co_await engine::wait(0.2f);
-        std::string error = prepareBattle(world(), m_level, m_party);
-        if (!error.empty()) {
-            world().log.write("--battle: " + error);
-            world().platform.quitRequested = true;
-            co_return;
-        }
-        world().loadScene("MAIN");
-    }
-    int m_level;
-    std::vector<int> m_party;
-};
-
 }  // namespace
 
 void registerBattleLaunch(engine::World& world, const Catalogue& catalogue, int level,
@@ -106,7 +86,9 @@ void registerBattleLaunch(engine::World& world, const Catalogue& catalogue, int 
     world.registerScene("BATTLE", [c, level, party](engine::World& w) {
         buildGameMaster(w, *c);
         camera(w, {0.08f, 0.07f, 0.12f, 1});
-        w.create("Battle_Launch").add<BattleLaunch>(level, party);
+        w.create("Battle_Launch").add<BattleLaunch>([level, party](engine::World& x) {
+            return prepareBattle(x, level, party);
+        });
     });
 }
 

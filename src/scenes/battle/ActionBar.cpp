@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/SelectorFollow.h"
 #include "engine/Animator.h"
 #include "scenes/UiBuild.h"
 #include "scenes/battle/BattleBuild.h"
@@ -15,23 +16,6 @@ using engine::Object;
 namespace {
 
 const float kTabX[4] = {-405, -135, 135, 405};
-
-// The action selector sits under the tab of its state and hides in "OUT".
-class SelectorFollow : public engine::Component {
-public:
-    engine::Animator* anim = nullptr;
-    engine::Image* image = nullptr;
-    std::vector<float> xs;  // tab centres for "MOVE", "CAST", "ITEM"
-    void frame() override {
-        const std::string& s = anim->current();
-        int i = s == "MOVE" ? 0 : s == "CAST" ? 1 : s == "ITEM" ? 2 : -1;
-        image->color.a = i < 0 ? 0 : 1;
-        if (i >= 0) {
-            engine::Vec3 p = object().localPosition();
-            object().setLocalPosition({xs[size_t(i)], p.y, p.z});
-        }
-    }
-};
 
 }  // namespace
 

@@ -1,12 +1,11 @@
-// Whose turn it is and what answers a touch: the shade behind the windows that must be answered,
-// the "enemy's turn" banner over dimmed action tabs, the acting hero's tag, fallen heroes'
-// portraits, and the back button: the pause window opens with nothing else open, and
-// closes; the windows that must be answered take the press and do nothing.
+// The turn cues' elements (the shade behind the windows that must be answered, the "enemy's
+// turn" banner, the acting hero's tag, fallen heroes' marks) and the back button: the pause
+// window opens with nothing else open, and closes; the windows that must be answered take the
+// press and do nothing.
 #include <fmt/format.h>
 
 #include "battle/LeaveQuestion.h"
-#include "battle/RUK_HeroBoard.h"
-#include "battle/RUK_Level.h"
+#include "battle/TurnCues.h"
 #include "scenes/UiBuild.h"
 #include "scenes/battle/BattleBuild.h"
 
@@ -18,54 +17,6 @@ using engine::Object;
 namespace {
 
 constexpr Color kPlate{0.04f, 0.03f, 0.07f, 0.92f};
-constexpr Color kFallen{0.32f, 0.32f, 0.34f, 1};
-
-bool shown(const Object* o) {
-    return o && o->activeInHierarchy();
-}
-
-class TurnCues : public engine::Component {
-public:
-    RUK_Battle* battle = nullptr;
-    RUK_UIBattle* ui = nullptr;
-    engine::Image* shade = nullptr;
-    Object* enemyBanner = nullptr;
-    std::vector<engine::Button*> tabs;
-    std::vector<Object*> turnTags;
-    std::vector<Object*> fallenTags;
-
-    void frame() override {
-        const bool answering =
-            shown(ui->wonFrame) || shown(ui->failedFrame) || shown(ui->frameReward);
-        const bool modal = answering || shown(ui->pauseFrame);
-        // The shade takes every touch while a window waits for an answer; the pause stops
-        // nothing behind it.
-        shade->enabled = modal;
-
-        const RUK_HeroBoard* c = battle->acting();
-        // Nobody acts any more once the battle is decided.
-        const bool over = battle->levelManager->levelFinalized;
-        const bool heroActs =
-            c && battle->isPlayable && c->type == HeroType::Hero && c->isAlive && !over;
-        for (auto* t : tabs) t->interactable = heroActs;
-        enemyBanner->setActive(c && c->type == HeroType::Enemy && battle->isTurn && !modal &&
-                               !over);
-        for (size_t i = 0; i < turnTags.size(); ++i) {
-            const bool acting = heroActs && size_t(battle->indexTurn) == i;
-            turnTags[i]->setActive(acting);
-        }
-        for (size_t i = 0; i < fallenTags.size() && i < battle->charBoardList.size(); ++i) {
-            // A hero taken out of the battle is as gone as a fallen one; a panel left without
-            // a hero at set-up (the enemies follow the heroes placed) has nobody to mourn.
-            const RUK_HeroBoard* h = battle->combatant(int(i));
-            if (h && h->type != HeroType::Hero) continue;
-            const bool dead = !h || !h->isAlive;
-            fallenTags[i]->setActive(dead);
-            if (i < ui->charImageAvatar.size())
-                ui->charImageAvatar[i]->color = dead ? kFallen : engine::kWhite;
-        }
-    }
-};
 
 }  // namespace
 
