@@ -3,6 +3,7 @@
 //   close button closes it
 // - windows opened over one another close one per press, newest first, even while the one above
 //   still plays its closing motion; the dump's `back` lists them in order
+// - a window drawn over one opened after it (the rate prompt over the item won) closes first
 // - on the bare menu (the start window up or not) a press asks to quit: another press or "no"
 //   closes the question, "yes" ends the game
 // - the language window of a first start and the loading panel take the press and stay
@@ -43,14 +44,19 @@ bool open(MenuWorld& t, const std::string& name) {
 // party, so the level window opens; a return from a battle, with an item won or the rate
 // prompt due when asked.
 struct BackMenu : MenuWorld {
-    explicit BackMenu(const std::string& returnWindow = "") : MenuWorld(withServiceWords()) {
+    explicit BackMenu(const std::string& returnWindow = "")
+        : BackMenu(std::vector<std::string>{returnWindow}) {}
+    explicit BackMenu(const std::vector<std::string>& returnWindows)
+        : MenuWorld(withServiceWords()) {
         world.platform.services = "local";
         world.platform.playerName = "Ana";
         enter(
             [&](RUK_GameMaster& gm) {
                 menu_tests::returning(gm);
-                if (returnWindow == "frameItemWon") gm.itemWon = 1;
-                if (returnWindow == "frameRateApp") gm.appTrys = 3;
+                for (const std::string& w : returnWindows) {
+                    if (w == "frameItemWon") gm.itemWon = 1;
+                    if (w == "frameRateApp") gm.appTrys = 3;
+                }
             },
             [](RUK_GameMaster& gm) {
                 gm.heroSelected = {1, 2, 3};
@@ -133,6 +139,32 @@ TEST(MenuBack, OnePressPerWindowNewestFirstThenTheQuitQuestion) {
     t.frames(1);
     t.click("quitYes");
     EXPECT_TRUE(t.world.platform.quitRequested);
+}
+
+TEST(MenuBack, TheWindowDrawnOnTopClosesFirst) {
+    // The rate prompt opens half a second into the menu, the item won when the start window
+    // has gone; the prompt is drawn over it all the same.
+    BackMenu t(std::vector<std::string>{"frameRateApp", "frameItemWon"});
+    ASSERT_TRUE(open(t, "frameRateApp"));
+    ASSERT_TRUE(open(t, "frameItemWon"));
+    const engine::ScreenRect r = t.world.findAny("textYesRateApp")->screenRect();
+    const auto hits = t.world.uiUnderPoint({r.x + r.w / 2, r.y + r.h / 2});
+    ASSERT_FALSE(hits.empty());
+    bool onPrompt = false;
+    for (const engine::Object* o = hits.front(); o; o = o->parent())
+        onPrompt = onPrompt || o->name == "frameRateApp";
+    ASSERT_TRUE(onPrompt) << hits.front()->name << ": the prompt is on top";
+    auto dump = t.script("dump\n").dumps();
+    EXPECT_EQ(dump[0]["back"], (std::vector<std::string>{"frameItemWon", "frameRateApp"}))
+        << "the last is the one the next press closes";
+    back(t);
+    t.seconds(0.3f);
+    EXPECT_FALSE(open(t, "frameRateApp"));
+    EXPECT_TRUE(open(t, "frameItemWon")) << "the window under the prompt stays";
+    back(t);
+    t.seconds(0.3f);
+    EXPECT_FALSE(open(t, "frameItemWon"));
+    EXPECT_FALSE(open(t, "frameQuit"));
 }
 
 TEST(MenuBack, FirstStartLanguageIsAnsweredAndTheStartWindowAsksToQuit) {

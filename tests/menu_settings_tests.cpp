@@ -4,6 +4,9 @@
 // - volume 0 plays nothing (the dump's `mixer` and `sounds`), mute silences both, music kept
 //   playing to be heard again; the values are in the settings file and a new run starts with them
 // - the battle's aids and speed are the pause window's own values, both ways
+// - the guide switch shows the first battle's guide at the next level-0 battle, once: a copy
+//   of the settings older than the guide's own answer never asks for it again
+// - a language chosen in a battle rewords a refusal's floating text still up
 // - a bigger text size grows a label inside its box, and a label that would spill shrinks back
 // - the back button closes it, from the menu and from the pause window
 // - with less motion a window stands at its full size at once, and a fade ends at once
@@ -14,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/FirstBattleGuide.h"
 #include "fixtures/battle/BattleWorld.h"
 #include "fixtures/menu/MenuShots.h"
 #include "front/render/Renderer.h"
@@ -160,6 +164,83 @@ TEST(MenuSettings, AidsAreThePauseWindowsOwnValues) {
     t.frames(1);
     EXPECT_EQ(text(t.world, "settingsLog_text"), "en B17: en B19");
     EXPECT_EQ(text(t.world, "settingsDanger_text"), "en B15: en B20");
+}
+
+TEST(MenuSettings, ALanguageChosenInABattleRewordsAFloatingTextStillUp) {
+    battle_tests::BattleWorld t;
+    std::ofstream(t.data.path() + "/settings.json") << R"({"guideSeen": true})";
+    t.enter(0);
+    t.click("MOVE");  // refused: no tile chosen
+    const auto floating = t.world.findComponents<RUK_Text>();
+    ASSERT_EQ(floating.size(), 1u);
+    const RUK_Words* refusal = nullptr;
+    for (const RUK_Words& w : t.gm().wordsList)
+        if (w.name == "Q10") refusal = &w;
+    ASSERT_TRUE(refusal && refusal->en != refusal->es);
+    EXPECT_EQ(floating[0]->meshText->text, refusal->en);
+    t.click("openPause");
+    t.click("openSettings");
+    t.click("settingsLanguage_1");
+    ASSERT_EQ(t.world.findComponents<RUK_Text>().size(), 1u) << "still up";
+    EXPECT_EQ(floating[0]->meshText->text, refusal->es);
+}
+
+TEST(MenuSettings, TheGuideSwitchShowsTheFirstBattlesGuideOnceMore) {
+    battle_tests::BattleWorld t;
+    std::ofstream(t.data.path() + "/settings.json") << R"({"guideSeen": true})";
+    t.gm().charData[0].exp = 20;  // a game played on: level 0 shows no guide of itself
+    auto guideStep = [&t] {
+        return t.world.findAny("firstBattleGuide")->get<FirstBattleGuide>()->step;
+    };
+    // What the switch says it is: the word after its caption.
+    auto switchSays = [&t] {
+        const std::string s = text(t.world, "settingsGuide_text");
+        return s.substr(s.rfind(": ") + 2);
+    };
+    auto replayAsked = [&t] { return loadPlayerSettings(t.data.path(), nullptr).guideReplay; };
+    auto leave = [&t] {
+        t.click("openPause");
+        t.frames(20);
+        t.click("askExit");
+        t.click("exit");
+        t.frames(1);
+        ASSERT_EQ(t.world.activeScene(), "MENU");
+    };
+    t.enter(0);
+    ASSERT_EQ(guideStep(), FirstBattleGuide::Step::Off);
+    t.click("openPause");
+    t.click("openSettings");
+    t.frames(20);
+    EXPECT_EQ(switchSays(), "en B20");
+    t.click("settingsGuide");
+    EXPECT_EQ(switchSays(), "en B19");
+    EXPECT_TRUE(replayAsked()) << "written at once, for the next start too";
+    back(t);
+    t.seconds(0.3f);
+    back(t);
+    t.seconds(0.3f);
+    leave();
+
+    t.enter(0);
+    EXPECT_EQ(guideStep(), FirstBattleGuide::Step::PickTile) << "the next level-0 battle shows it";
+    t.click("guideSkip");
+    EXPECT_FALSE(replayAsked()) << "answered once";
+    // The pause window's switches write the run's settings, which took the request before the
+    // guide answered it in the file.
+    t.click("openPause");
+    t.frames(20);
+    t.click("aidLog");
+    EXPECT_FALSE(replayAsked()) << "an older copy asks for it again";
+    t.click("openSettings");
+    t.frames(20);
+    EXPECT_EQ(switchSays(), "en B20") << "as the guide left it";
+    back(t);
+    t.seconds(0.3f);
+    back(t);
+    t.seconds(0.3f);
+    leave();
+    t.enter(0);
+    EXPECT_EQ(guideStep(), FirstBattleGuide::Step::Off);
 }
 
 TEST(MenuSettings, BiggerTextGrowsInsideItsBoxAndShrinksRatherThanSpill) {

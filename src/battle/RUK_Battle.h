@@ -125,6 +125,9 @@ public:
     void loadSpellCharSelected();
     void setLanguage();
     void showFlotatingText(const std::string& text, engine::Color color);
+    // The same for the word `key`: shown in the language of the moment, even if it changes
+    // while the text is up.
+    void showFlotatingWord(const std::string& key, engine::Color color);
     void openPause();
     void closePause();
     engine::Sequence closePauseAnim();
@@ -197,6 +200,7 @@ public:
     void dumpFields(nlohmann::json& out) const override;
 
 private:
+    engine::Object& flotatingText(const std::string& text, engine::Color color);
     // What a HUD panel's label was last given: the refresh runs every frame, but formats a
     // panel's text again only when its value, its maximum or the language changes.
     struct ShownValue {

@@ -58,11 +58,11 @@ void RUK_Battle::useItem() {
     }
     rules::ItemUse use =
         rules::useItem(inventory, indexInventory, item, C ? C->maxHealth : 0, C ? C->maxMana : 0);
-    if (!use.refusal.empty()) return showFlotatingText(word(use.refusal), engine::kWhite);
+    if (!use.refusal.empty()) return showFlotatingWord(use.refusal, engine::kWhite);
     // The panel stays open while the hero walks, casts or waits out a potion; a second action
     // then would end some later combatant's turn too, so it is refused as the other buttons do.
     if (!isPlayable || !C || C->isMotion || C->isSpell)
-        return showFlotatingText(word("Q3"), engine::kWhite);
+        return showFlotatingWord("Q3", engine::kWhite);
 
     if (use.effect == rules::ItemUse::Effect::Health) C->health += use.amount;
     if (use.effect == rules::ItemUse::Effect::Mana) C->mana += use.amount;

@@ -132,9 +132,18 @@ void RUK_Battle::setLanguage() {
     put(ui.textUseItem, "TXT_USE_ITEM");
     for (auto* l : ui.charTextTurn) put(l, "B13");
     for (auto* l : ui.charTextFallen) put(l, "B11");
+    rewordFloatingTexts(world(), [this](const std::string& key) { return word(key); });
 }
 
 void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color) {
+    flotatingText(text, color);
+}
+
+void RUK_Battle::showFlotatingWord(const std::string& key, engine::Color color) {
+    if (auto* t = flotatingText(word(key), color).get<RUK_Text>()) t->wordKey = key;
+}
+
+engine::Object& RUK_Battle::flotatingText(const std::string& text, engine::Color color) {
     // Every message the battle shows is a refusal, so each one sounds like one.
     if (sourceMain && !refuseClip.empty()) sourceMain->playOneShot(refuseClip);
     journal.add({.kind = BattleEvent::Kind::Message, .text = engine::stripRichText(text)});
@@ -149,6 +158,7 @@ void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color)
     o.setLocalScale({0.7f, 0.7f, 1});
     keepClearOfOthers(o);
     world().destroy(o, 2);
+    return o;
 }
 
 void RUK_Battle::openPause() {

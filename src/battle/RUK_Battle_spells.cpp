@@ -34,17 +34,17 @@ void RUK_Battle::SPELL(int index) {
     // nothing to cast.
     if (!C || !spell || C->type != HeroType::Hero) return;
     // After a potion the panel may still show; the turn's action is spent.
-    if (!isPlayable) return showFlotatingText(word("Q3"), engine::kWhite);
+    if (!isPlayable) return showFlotatingWord("Q3", engine::kWhite);
     const bool castable = size_t(index) < enableSpell.size() && enableSpell[size_t(index)];
     // A target taken out of the battle since the touch is no target.
     const bool hasTarget = !charBoardTarget.empty() && charBoardTarget[0];
     const std::string refusal =
         rules::castRefusal(hasTarget, C->mana, spell->manaCost, C->level, C->isMotion, castable);
-    if (refusal == "Q6") return showFlotatingText(word("Q6"), engine::kWhite);
+    if (refusal == "Q6") return showFlotatingWord("Q6", engine::kWhite);
     if (refusal == "Q4") {
-        return showFlotatingText(word("Q4"), uiBattle->epicityColor[1]);
+        return showFlotatingWord("Q4", uiBattle->epicityColor[1]);
     }
-    if (!refusal.empty()) return showFlotatingText(word(refusal), kRed);
+    if (!refusal.empty()) return showFlotatingWord(refusal, kRed);
 
     sourceMain->playOneShot(clicClip);
     switch (rules::castStart(spell->spellType, isAction)) {

@@ -111,7 +111,7 @@ void RUK_Battle::setCursor(int index) {
 
 void RUK_Battle::setMove() {
     if (!isPlayable) {
-        showFlotatingText(word("Q3"), engine::kWhite);
+        showFlotatingWord("Q3", engine::kWhite);
         return;
     }
     sourceMain->playOneShot(clicClip);
@@ -124,7 +124,7 @@ void RUK_Battle::setMove() {
 
 void RUK_Battle::setCast() {
     if (!isPlayable) {
-        showFlotatingText(word("Q3"), engine::kWhite);
+        showFlotatingWord("Q3", engine::kWhite);
         return;
     }
     sourceMain->playOneShot(clicClip);
@@ -139,7 +139,7 @@ void RUK_Battle::setCast() {
 void RUK_Battle::setItem() {
     updateInventory();
     if (!isPlayable) {
-        showFlotatingText(word("Q3"), engine::kWhite);
+        showFlotatingWord("Q3", engine::kWhite);
         return;
     }
     sourceMain->playOneShot(clicClip);
@@ -153,7 +153,7 @@ void RUK_Battle::setItem() {
 void RUK_Battle::PASS() {
     RUK_HeroBoard* C = acting();
     if (!isPlayable || !C || C->isMotion || C->isSpell) {
-        showFlotatingText(word("Q3"), engine::kWhite);
+        showFlotatingWord("Q3", engine::kWhite);
         return;
     }
     sourceMain->playOneShot(clicClip);
@@ -163,7 +163,7 @@ void RUK_Battle::PASS() {
 void RUK_Battle::MOVE() {
     RUK_HeroBoard* C = acting();
     if (!isPlayable || !C || !isAreaWalkeable() || C->isMotion) {
-        showFlotatingText(word("Q10"), engine::kWhite);
+        showFlotatingWord("Q10", engine::kWhite);
         return;
     }
     sourceMain->playOneShot(clicClip);

@@ -4,6 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/Ui.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -14,6 +15,21 @@ bool isOpen(const Object& o) {
     for (const Object* p = &o; p; p = p->parent())
         if (const auto* c = p->get<Canvas>(); c && !c->enabled) return false;
     return true;
+}
+
+// Where each window is drawn among the UI (higher is drawn later, over the others); -1 for one
+// drawn nowhere.
+template <class Entries>
+std::vector<long> drawRanks(const Entries& entries) {
+    std::vector<long> ranks(entries.size(), -1);
+    if (entries.empty()) return ranks;
+    const std::vector<const Object*> order = entries.front().window->world().uiInDrawingOrder();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].open)
+            if (auto it = std::find(order.begin(), order.end(), entries[i].window);
+                it != order.end())
+                ranks[i] = long(it - order.begin());
+    return ranks;
 }
 
 }  // namespace
@@ -53,14 +69,27 @@ void BackStack::observe() {
     }
 }
 
+bool BackStack::above(const Entry& a, long rankA, const Entry& b, long rankB) {
+    // What the player sees on top goes first: a window drawn over another one (the rate prompt
+    // over the item won) even when it opened before it; else the newer one.
+    if (rankA != rankB) return rankA > rankB;
+    return a.openedAt > b.openedAt;
+}
+
 void BackStack::press() {
     observe();
+    const std::vector<long> ranks = drawRanks(m_entries);
     Entry* top = nullptr;
+    long topRank = -1;
     bool anyOpen = false;
-    for (Entry& e : m_entries) {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& e = m_entries[i];
         if (!e.open) continue;
         anyOpen = true;
-        if (!e.closing && (!top || e.openedAt > top->openedAt)) top = &e;
+        if (!e.closing && (!top || above(e, ranks[i], *top, topRank))) {
+            top = &e;
+            topRank = ranks[i];
+        }
     }
     if (top) {
         // A window that must be answered keeps the press from what is under it.
@@ -86,13 +115,15 @@ void BackStack::dropDestroyed() {
 }
 
 std::vector<std::string> BackStack::openNames() const {
-    std::vector<const Entry*> open;
-    for (const Entry& e : m_entries)
-        if (e.open) open.push_back(&e);
-    std::sort(open.begin(), open.end(),
-              [](const Entry* a, const Entry* b) { return a->openedAt < b->openedAt; });
+    const std::vector<long> ranks = drawRanks(m_entries);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].open) open.push_back(i);
+    std::sort(open.begin(), open.end(), [&](size_t a, size_t b) {
+        return above(m_entries[b], ranks[b], m_entries[a], ranks[a]);
+    });
     std::vector<std::string> names;
-    for (const Entry* e : open) names.push_back(e->window->name);
+    for (size_t i : open) names.push_back(m_entries[i].window->name);
     return names;
 }
 

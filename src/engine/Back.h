@@ -5,7 +5,8 @@
 // A window joins once, where it is built, with the operation that closes it; the stack then
 // watches it. Whatever shows it (a button, a sequence, a script), it goes on top when it
 // becomes shown and leaves when it is hidden or destroyed, so the order is the order of
-// opening. With nothing open a press does what the scene's controller asked (`whenBare`).
+// opening, but for a window drawn over a newer one: what is drawn on top closes first. With
+// nothing open a press does what the scene's controller asked (`whenBare`).
 //
 //   w.back.join(*win.root, [&menu] { menu.closeShop(); });
 //   w.back.join(*language.root, {});   // must be answered: a press is taken, nothing happens
@@ -39,8 +40,8 @@ public:
     // Forgets destroyed windows and owners (before their memory goes).
     void dropDestroyed();
 
-    // The open windows' names, oldest first: the last is what the next press closes, unless
-    // it is already closing.
+    // The open windows' names, the one under all first: the last is what the next press
+    // closes, unless it is already closing.
     std::vector<std::string> openNames() const;
 
 private:
@@ -51,6 +52,8 @@ private:
         bool closing = false;   // its close was called; the next press goes under it
         uint64_t openedAt = 0;  // when it was seen opening, for the order
     };
+    // Whether `a` closes before `b` (their places in the drawing's order given).
+    static bool above(const Entry& a, long rankA, const Entry& b, long rankB);
     struct Bare {
         Component* owner;
         Action f;

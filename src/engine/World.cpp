@@ -457,7 +457,7 @@ static bool canvasShown(const Object& o) {
     return true;
 }
 
-std::vector<Object*> World::uiUnderPoint(Vec2 pixel) const {
+std::vector<Canvas*> World::drawnCanvases() const {
     std::vector<Canvas*> canvases;
     for (auto* cv : findComponents<Canvas>()) {
         Object& o = cv->object();
@@ -469,6 +469,23 @@ std::vector<Object*> World::uiUnderPoint(Vec2 pixel) const {
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+std::vector<const Object*> World::uiInDrawingOrder() const {
+    std::vector<const Object*> drawn;
+    std::function<void(const Object*)> walk = [&](const Object* o) {
+        if (!o->activeInHierarchy() || o->destroyed()) return;
+        if (auto* cv = o->get<Canvas>(); cv && !cv->enabled) return;
+        drawn.push_back(o);
+        for (auto* ch : o->children()) walk(ch);
+    };
+    for (auto* cv : drawnCanvases()) walk(&cv->object());
+    return drawn;
+}
+
+std::vector<Object*> World::uiUnderPoint(Vec2 pixel) const {
+    const std::vector<Canvas*> canvases = drawnCanvases();
     std::vector<Object*> drawn;  // in drawing order, bottom first
     std::function<void(Object*)> walk = [&](Object* o) {
         if (!o->activeInHierarchy() || o->destroyed()) return;

@@ -36,6 +36,7 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class ScrollRect;
 
 struct Time {
@@ -199,6 +200,8 @@ public:
     // UI
     // UI elements under a screen point, topmost first (objects that draw and catch rays).
     std::vector<Object*> uiUnderPoint(Vec2 pixel) const;
+    // Every shown object under a canvas, in the order the UI is drawn (bottom first).
+    std::vector<const Object*> uiInDrawingOrder() const;
     // Presses the button or pointer trigger of the active object named `name`, as a touch
     // would, at step 1 of the next frame. Returns an error text, or "" when it will be pressed:
     // a touch at its middle must reach it, not a window's shade or another element over it.
@@ -236,6 +239,7 @@ public:
     std::map<std::string, ScriptHook> scriptHooks;
 
 private:
+    std::vector<Canvas*> drawnCanvases() const;  // the root canvases, bottom first
     friend class Object;
     friend class Component;
     friend struct WaitAwaiter;

@@ -28,6 +28,8 @@ void SettingsWindow::frame() {
 
 void SettingsWindow::open() {
     if (source) source->playOneShot(clicClip);
+    // The guide answers a replay by clearing it in the file: show how it stands now.
+    if (ready()) m_options->reread();
     refresh();
     window->setActive(true);
     animator->crossFade("OPEN", 0);
@@ -99,6 +101,16 @@ void SettingsWindow::nextSpeed() {
     changed();
 }
 
+void SettingsWindow::toggleGuide() {
+    if (!ready()) return;
+    PlayerSettings& s = m_options->settings();
+    if (s.guideReplay)
+        s.guideReplay = false;
+    else
+        replayFirstBattleGuide(s);
+    changed();
+}
+
 void SettingsWindow::setLanguage(int language) {
     if (source) source->playOneShot(clicClip);
     if (chooseLanguage) chooseLanguage(language);
@@ -136,6 +148,7 @@ void SettingsWindow::refresh() {
     for (size_t i = 0; i < aidTexts.size() && i < 4; ++i)
         aidTexts[i]->text = fmt::format("{}: {}", word(keys[i]), onOff(on[i]));
     speedText->text = fmt::format("{}: ×{}", word("B18"), s.battleSpeed);
+    if (guideText) guideText->text = fmt::format("{}: {}", word("SET_GUIDE"), onOff(s.guideReplay));
     for (size_t i = 0; i < languageMarks.size(); ++i)
         languageMarks[i]->setActive(int(i) == m_language);
     // Each language is offered in its own words, whichever is chosen.

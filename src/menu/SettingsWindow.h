@@ -1,7 +1,8 @@
 #pragma once
 // The settings window, opened from the menu's top bar and from the battle's pause window: the
 // music and sound volumes and mute, the language, the text size, the battle's aids and speed
-// (the same values as the pause window's switches), the frame cap and reduced motion. Every
+// (the same values as the pause window's switches), the frame cap, reduced motion and the first
+// battle's guide shown once more (at the next level-0 battle). Every
 // change is written to the player's settings file and applied at once; the language is the
 // save's own choice, set through the scene's language operation.
 //
@@ -42,6 +43,7 @@ public:
     engine::Label* frameCapText = nullptr;
     std::vector<engine::Label*> aidTexts;  // forecast, danger, order, log
     engine::Label* speedText = nullptr;
+    engine::Label* guideText = nullptr;
     engine::Label* title = nullptr;
     engine::Label* closeText = nullptr;
     std::vector<engine::Object*> languageMarks;  // the frame around the chosen language
@@ -60,6 +62,7 @@ public:
     void nextFrameCap();
     void flipAid(int index);  // 0 forecast, 1 danger zone, 2 turn order, 3 log
     void nextSpeed();
+    void toggleGuide();  // asks for the first battle's guide again, or no longer
     void setLanguage(int language);
 
 private:

@@ -184,6 +184,7 @@ PlayerSettings& PlayerOptions::settings() {
         // The program read the file at its start and told what was wrong with it; what is
         // left to read is what it found, or the defaults it set in place of a refused file.
         m_settings = loadPlayerSettings(world().platform.dataFolder, nullptr);
+        m_guideReplayRead = m_settings.guideReplay;
         m_loaded = true;
         applyPlayerSettings(m_settings, world().presentation);
     }
@@ -207,11 +208,21 @@ void PlayerOptions::changed() {
     now.mute = mine.mute;
     now.textSize = mine.textSize;
     now.reducedMotion = mine.reducedMotion;
+    if (mine.guideReplay != m_guideReplayRead) now.guideReplay = mine.guideReplay;
     m_settings = std::move(now);
+    m_guideReplayRead = m_settings.guideReplay;
     std::string error;
     if (!savePlayerSettings(folder, m_settings, &error)) world().log.write("settings: " + error);
     applyPlayerSettings(m_settings, world().presentation);
     ++m_version;
+}
+
+void PlayerOptions::reread() {
+    const PlayerSettings now = loadPlayerSettings(world().platform.dataFolder, nullptr);
+    PlayerSettings& mine = settings();
+    mine.guideSeen = now.guideSeen;
+    mine.guideReplay = now.guideReplay;
+    m_guideReplayRead = now.guideReplay;
 }
 
 PlayerOptions* PlayerOptions::of(engine::World& world) {

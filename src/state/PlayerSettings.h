@@ -92,8 +92,12 @@ void applyPlayerSettings(const PlayerSettings& settings, engine::Presentation& o
 class PlayerOptions : public engine::Component {
 public:
     PlayerSettings& settings();
-    // Writes the settings beside the save and applies them; `version` moves on.
+    // Writes the settings beside the save and applies them; `version` moves on. The guide's
+    // replay request is written only when this copy changed it: the battle's guide clears it in
+    // the file once shown, and an older copy must not ask for it again.
     void changed();
+    // Takes the guide's own options from the file (the guide writes them there itself).
+    void reread();
     // Moves on at every change, so a view redraws only then.
     int version() const { return m_version; }
     // The options of the world's game master; nullptr when there is none.
@@ -101,6 +105,7 @@ public:
 
 private:
     PlayerSettings m_settings;
+    bool m_guideReplayRead = false;  // guideReplay as last read or written
     bool m_loaded = false;
     int m_version = 0;
 };

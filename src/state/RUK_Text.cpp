@@ -29,6 +29,15 @@ engine::Vec2 floatingTextExtent(const std::string& text, int fontSize) {
     return {float(chars) * 0.62f * f + 0.9f * f, 1.45f * f};
 }
 
+void rewordFloatingTexts(engine::World& world,
+                         const std::function<std::string(const std::string&)>& word) {
+    for (RUK_Text* t : world.findComponents<RUK_Text>()) {
+        if (t->wordKey.empty()) continue;
+        t->text = word(t->wordKey);
+        if (t->meshText) t->meshText->text = t->text;
+    }
+}
+
 void keepClearOfOthers(engine::Object& o) {
     auto extent = [](const engine::Object& obj) {
         const RUK_Text* t = obj.get<RUK_Text>();

@@ -5,6 +5,7 @@
 //
 // Lifecycle:
 //   start()  meshText shows text in colorText; myAnim cross-fades at once to state indexAnim
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class RUK_Text : public engine::Component {
 public:
     engine::Color colorText = engine::kWhite;
     std::string text;
+    // The word it shows, when it shows one word: a language change while it is up rewords it.
+    std::string wordKey;
     int indexAnim = 0;
     engine::Label* meshText = nullptr;
     std::vector<std::string> anims;
@@ -31,6 +34,11 @@ public:
 // The size, in its parent's units before its own scale, of the plate behind a floating text of
 // `fontSize`: wide enough for the text, bold, with a margin.
 engine::Vec2 floatingTextExtent(const std::string& text, int fontSize);
+
+// Gives every floating text of the world that shows a word that word's text again (after a
+// language change).
+void rewordFloatingTexts(engine::World& world,
+                         const std::function<std::string(const std::string&)>& word);
 
 // Moves a floating text just copied (text and meshText set) down until its plate covers no other
 // floating text of the same parent still shown. They all rise at one speed, so it never covers
