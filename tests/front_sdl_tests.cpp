@@ -5,6 +5,8 @@
 // - the loop ends when the game asks to quit
 // - a hidden window draws nothing and presents again when shown; an unchanged frame is not
 //   presented
+// - a resized window is laid out for its new size, pointer positions in its pixels; a replayed
+//   run keeps the size it was recorded at
 // - the frame rate: the game's rate at most, lowered by the player's cap and the display;
 //   vsync paces alone only when nothing lower is wanted
 #include <gtest/gtest.h>
@@ -173,6 +175,64 @@ TEST(FrontSdl, FrameRateBounds) {
         EXPECT_EQ(fps, c.fps) << c.game << " " << c.cap << " " << c.refresh;
         EXPECT_EQ(front::vsyncPaces(c.vsync, fps, c.refresh), c.vsyncPaces)
             << c.game << " " << c.cap << " " << c.refresh;
+    }
+}
+
+namespace {
+
+// Resizes the window, then moves the mouse to its new bottom right corner and quits.
+class Resizer : public engine::Component {
+public:
+    void frame() override {
+        ++frames;
+        SDL_Window* w = SDL_GetWindowFromID(1);
+        if (frames == 2 && w) SDL_SetWindowSize(w, 400, 240);
+        if (frames == 4) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = 390;
+            e.motion.y = 230;
+            SDL_PushEvent(&e);
+        }
+        if (frames == 6) {
+            pointer = world().input().pointer;
+            world().platform.quitRequested = true;
+        }
+    }
+    int frames = 0;
+    engine::Vec2 pointer{0, 0};
+};
+
+}  // namespace
+
+TEST(FrontSdl, AResizedWindowIsLaidOutForItsNewSizeUnlessAReplayPlays) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "a replay" : "a player's run");
+        testing_support::TestWorld t;
+        auto& resizer = t.world.create("resizer").add<Resizer>();
+        front::SdlOptions opt;
+        opt.contentDir = TRIAD_SOURCE_CONTENT;
+        opt.windowW = 200;
+        opt.windowH = 300;
+        int fed = 0;
+        if (replay)
+            opt.feed = [&](engine::Input& in, float& dt) {
+                in = {};
+                dt = 1.0f / 60;
+                return ++fed < 6;
+            };
+        ASSERT_EQ(front::runSdl(t.world, opt), 0);
+        if (replay) {
+            EXPECT_EQ(t.world.screenWidth, 200);
+            EXPECT_EQ(t.world.screenHeight, 300);
+        } else {
+            EXPECT_EQ(t.world.screenWidth, 400);
+            EXPECT_EQ(t.world.screenHeight, 240);
+            EXPECT_FLOAT_EQ(resizer.pointer.x, 390);
+            EXPECT_FLOAT_EQ(resizer.pointer.y, 230);
+        }
     }
 }
 

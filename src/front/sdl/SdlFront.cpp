@@ -74,11 +74,26 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
         SDL_Quit();
         return 1;
     }
-    // The game lays out for the first window size; a resized window letterboxes it and
-    // pointer positions come back in these logical pixels.
-    SDL_RenderSetLogicalSize(sdlRenderer, opt.windowW, opt.windowH);
-    world.screenWidth = opt.windowW;
-    world.screenHeight = opt.windowH;
+    // The game lays out for the window's size, and again whenever the player resizes it;
+    // pointer positions come back in these logical pixels. A replayed or recorded battle keeps
+    // its first size, letterboxed in the window, so its pointer positions stay in line with
+    // the layout they were taken in.
+    const bool fixedLayout = opt.feed || opt.observer;
+    int layoutW = opt.windowW, layoutH = opt.windowH;
+    SDL_RenderSetLogicalSize(sdlRenderer, layoutW, layoutH);
+    world.screenWidth = layoutW;
+    world.screenHeight = layoutH;
+    auto followWindow = [&] {
+        int w = 0, h = 0;
+        if (fixedLayout || SDL_GetRendererOutputSize(sdlRenderer, &w, &h) != 0 || w <= 0 ||
+            h <= 0 || (w == layoutW && h == layoutH))
+            return;
+        layoutW = w;
+        layoutH = h;
+        SDL_RenderSetLogicalSize(sdlRenderer, layoutW, layoutH);
+        world.screenWidth = layoutW;
+        world.screenHeight = layoutH;
+    };
     world.platform.openURL = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
 
     SDL_RendererInfo info{};
@@ -121,7 +136,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                     }
                     continue;
                 }
-                if (readEvent(ev, ptr, in, float(opt.windowW), float(opt.windowH))) continue;
+                if (readEvent(ev, ptr, in, float(layoutW), float(layoutH))) continue;
                 switch (ev.type) {
                     case SDL_QUIT:
                         running = false;
@@ -138,6 +153,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                     case SDL_WINDOWEVENT:
                         switch (ev.window.event) {
                             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                                followWindow();
                                 renderer.forgetPixels();  // a new back buffer
                                 presenter.resized();
                                 mustPresent = true;
@@ -201,7 +217,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                         SDL_RenderSetLogicalSize(sdlRenderer, 0, 0);
                         std::string path = nextScreenshotPath(world);
                         std::string why = renderer.savePng(path);
-                        SDL_RenderSetLogicalSize(sdlRenderer, opt.windowW, opt.windowH);
+                        SDL_RenderSetLogicalSize(sdlRenderer, layoutW, layoutH);
                         world.log.write(why.empty() ? "screenshot: " + path : "screenshot: " + why);
                     }
                     presenter.present(renderer, mustPresent || screenshot);

@@ -1,5 +1,6 @@
 #pragma once
-// The window front end: a resizable, letterboxed portrait window, pointer and keys, sound
+// The window front end: a resizable window the game lays out for (at any size and shape),
+// pointer and keys, sound
 // through SDL2_mixer. Frames are paced by vsync when the display offers it and by a precise
 // sleep otherwise, at the game's target frame rate at most (lowered by the player's cap and the
 // display's refresh). An unchanged frame is not presented; a hidden or minimised window draws
@@ -14,7 +15,10 @@ namespace front {
 
 struct SdlOptions {
     std::string contentDir;
-    int windowW = 540, windowH = 960;  // also the logical screen size the game lays out for
+    // The window's first size, and the screen the game lays out for; a resized window is laid
+    // out for again, unless a replay feeds the run or a recorder observes it (below): their
+    // pointer positions belong to one layout, so it stays, letterboxed in the window.
+    int windowW = 540, windowH = 960;
     engine::FrameObserver* observer = nullptr;  // sees every frame (the replay recorder)
     // When set, each frame's input and length come from here instead of the player and the
     // clock (a replay); returning false ends the run. Closing the window still ends it.
@@ -32,7 +36,7 @@ struct SdlStats {
 
 // The size a window of the layout's w x h opens at on a desktop whose usable area (less the
 // title bar) is usableW x usableH: the layout's own when it fits, else scaled down whole, the
-// same factor both ways, to fit. The game still lays out for w x h, letterboxed in it.
+// same factor both ways, to fit. The game lays out for w x h until the window is resized.
 struct WindowFit {
     int w, h;
 };
