@@ -5,17 +5,20 @@
 //   artifact;
 // - two shards merged equal one run, its --plot is a picture, and a campaign in two shards'
 //   results is refused;
-// - the shipped curve keeps its bands (a band fails only when the campaigns show it broken
-//   beyond their spread): the first boss within 20 minutes, no level more than about 6
-//   battles beyond the one before it, 2 to 4 hours in all, every hero affordable and bought
-//   heroes starting near the party's level, all points on hit (the weakest policy) within
-//   twice the battles of the default player to each section's boss; the stored recommended
-//   levels match the campaigns'.
+// - the shipped curve keeps its bands for the median player: the first boss within 20
+//   minutes, no level more than 6 battles beyond the one before it, 2 to 4 hours in all, no
+//   section beginning at next to nothing, every hero affordable and bought heroes starting
+//   near the party's level, each of the even, critical, hit and armour-intellect skill
+//   policies within twice the battles of the best of them; the stored recommended levels
+//   match the campaigns'.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -108,62 +111,59 @@ TEST(Campaign, MenuPlayerSpendsByPolicyStocksPotionsAndEquips) {
     EXPECT_EQ(tools::chooseParty(gm), (std::vector<int>{1, 2, 3})) << "the heroes it owns";
 }
 
-#ifdef TRIAD_BIN
-// The default player in this process and, at the same time, the weakest skill policy (all
-// points on hit) in the game binary through the first two map sections. A band is broken when
-// the campaigns' spread lies wholly outside it.
+// The bands ask for many campaigns, which a sanitized build plays many times slower: there the
+// test is skipped, and the optimised build of the same tests (scripts/test runs both) checks it.
 TEST(Campaign, ShippedCurveKeepsItsBands) {
-#ifdef __SANITIZE_ADDRESS__
-    // Whole campaigns under the sanitizers outlast the test's time on a busy machine; the
-    // Release tests run this one.
-    GTEST_SKIP() << "runs in the Release build's tests";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "whole campaigns: checked by the optimised build's tests";
 #endif
     const Catalogue& c = shipped();
-    const std::string hitCommand =
-        std::string("SDL_VIDEODRIVER=dummy '") + TRIAD_BIN +
-        "' simulate --campaign --skills hit --seeds 2 --jobs 2 --max-battles 40 --json";
-    FILE* hitRun = popen(hitCommand.c_str(), "r");
-    ASSERT_NE(hitRun, nullptr);
-
-    tools::CampaignOptions o;
-    o.seeds = 3;
-    o.jobs = 3;
-    const tools::CampaignReport report = tools::runCampaigns(c, o);
+    auto play = [&](tools::SkillPolicy skills, int seeds) {
+        tools::CampaignOptions o;
+        o.seeds = seeds;
+        o.jobs = 4;
+        o.skills = skills;
+        return tools::runCampaigns(c, o);
+    };
+    const tools::CampaignReport report = play(tools::SkillPolicy::ArmourIntellect, 8);
     const nlohmann::json j = tools::campaignJson(report);
-
-    std::string hitOut;
-    std::array<char, 4096> buf{};
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), hitRun)) > 0;)
-        hitOut.append(buf.data(), n);
-    ASSERT_EQ(pclose(hitRun), 0) << hitOut;
 
     ASSERT_EQ(j["finished"], 1.0) << j.dump();
     EXPECT_EQ(j["stalled"], 0);
     const auto& levels = j["levels"];
-    EXPECT_LE(levels[5]["minutesToFirstWin"]["median"].get<double>(), 20)
-        << "the first boss within the first 20 minutes";
-    for (size_t l = 1; l < levels.size(); ++l) {
-        std::vector<double> gaps;
-        for (const auto& run : report.runs)
-            gaps.push_back(run.levels[l].battles - run.levels[l - 1].battles);
-        // About 6: a boss may ask for one or two more.
-        const bool boss = c.levelsData[l].type == LevelType::boss;
-        EXPECT_LE(tools::spreadOf(gaps).low, boss ? 8 : 6)
+    auto median = [&](size_t l, const char* figure) {
+        return levels[l][figure]["median"].get<double>();
+    };
+    EXPECT_LE(median(5, "minutesToFirstWin"), 20) << "the first boss within the first 20 minutes";
+    for (size_t l = 1; l < levels.size(); ++l)
+        EXPECT_LE(median(l, "battlesBeyondLevelBefore"), 6)
             << "battles beyond level " << l - 1 << " to win level " << l;
+    const double minutes = j["minutes"]["median"].get<double>();
+    EXPECT_GE(minutes, 120) << "2 to 4 hours";
+    EXPECT_LE(minutes, 240) << "2 to 4 hours";
+    // A section does not begin again at next to nothing: its first level costs the party more
+    // than a tenth of its health when first won (the first section's first level, the
+    // tutorial's, leaves it about 95%).
+    const size_t sections = c.levelInfo.size(), count = c.levelsData.size();
+    for (size_t s = 1; s < sections; ++s) {
+        const size_t first = (s * count + sections - 1) / sections;
+        EXPECT_LE(median(first, "healthLeftAtFirstWin"), 0.9)
+            << "section " << s + 1 << " begins at level " << first;
     }
-    const auto& minutes = j["minutes"];
-    EXPECT_GE(minutes["high"].get<double>(), 120) << "2 to 4 hours: " << minutes.dump();
-    EXPECT_LE(minutes["low"].get<double>(), 240) << "2 to 4 hours: " << minutes.dump();
 
-    // The sections' ends: all points on hit within twice the battles of armour and intellect.
-    const nlohmann::json hit = nlohmann::json::parse(hitOut);
-    for (int l : {5, 11}) {
-        const auto& slow = hit["levels"][size_t(l)]["battlesToFirstWin"]["low"];
-        ASSERT_TRUE(slow.is_number()) << "all points on hit never won level " << l;
-        EXPECT_LE(slow.get<double>(),
-                  2 * levels[size_t(l)]["battlesToFirstWin"]["high"].get<double>())
-            << "all points on hit to win level " << l;
+    // Each reasonable skill policy finishes within twice the battles of the best one.
+    std::vector<std::pair<std::string, double>> policies = {
+        {"armour-intellect", j["battles"]["median"].get<double>()}};
+    for (tools::SkillPolicy p :
+         {tools::SkillPolicy::Even, tools::SkillPolicy::Critical, tools::SkillPolicy::Hit}) {
+        const nlohmann::json other = tools::campaignJson(play(p, 6));
+        ASSERT_EQ(other["finished"], 1.0) << tools::skillPolicyName(p) << " " << other.dump();
+        policies.emplace_back(tools::skillPolicyName(p), other["battles"]["median"].get<double>());
     }
+    double best = policies[0].second;
+    for (const auto& [name, battles] : policies) best = std::min(best, battles);
+    for (const auto& [name, battles] : policies)
+        EXPECT_LE(battles, 2 * best) << name << " against the best policy's " << best;
 
     std::vector<double> earned;
     for (const auto& run : report.runs) earned.push_back(run.coinsEarned);
@@ -190,7 +190,6 @@ TEST(Campaign, ShippedCurveKeepsItsBands) {
     for (size_t l = 0; l < c.levelsData.size(); ++l)
         EXPECT_NEAR(c.levelsData[l].recommendedLevel, recommended[l], 1) << "level " << l;
 }
-#endif
 
 #ifdef TRIAD_BIN
 TEST(Campaign, TwoShardsMergedEqualOneRun) {
@@ -220,6 +219,10 @@ TEST(Campaign, TwoShardsMergedEqualOneRun) {
     EXPECT_EQ(j["finished"], 0.0);
     EXPECT_EQ(j["levels"][0]["level"], 0);
     EXPECT_EQ(j["levels"][0]["battlesToFirstWin"]["median"], 1);
+    EXPECT_EQ(j["levels"][1]["battlesBeyondLevelBefore"]["median"], 1);
+    const double health = j["levels"][0]["healthLeftAtFirstWin"]["median"].get<double>();
+    EXPECT_GT(health, 0);
+    EXPECT_LE(health, 1);
     EXPECT_TRUE(j["levels"][5]["minutesToFirstWin"]["median"].is_null()) << "never won";
 
     std::ifstream picture(png, std::ios::binary);

@@ -105,6 +105,7 @@ CampaignRun playCampaign(const Catalogue& catalogue, const CampaignOptions& o, i
                 l.minutes = out.minutes;
                 l.coins = gm.coins;
                 l.partyLevel = level0;
+                l.healthLeft = b.healthLeft;
             }
             out.finished = won[size_t(last)];
             const double now = partyLevel(gm, party);
@@ -129,7 +130,8 @@ nlohmann::ordered_json runJson(const CampaignRun& r) {
                           {"minutes", l.minutes},
                           {"losses", l.losses},
                           {"coins", l.coins},
-                          {"partyLevel", l.partyLevel}});
+                          {"partyLevel", l.partyLevel},
+                          {"healthLeft", l.healthLeft}});
     return {{"index", r.index},
             {"battles", r.battles},
             {"minutes", r.minutes},
@@ -160,6 +162,7 @@ CampaignRun runFromJson(const nlohmann::json& j) {
         c.losses = l.at("losses").get<int>();
         c.coins = l.at("coins").get<int>();
         c.partyLevel = l.at("partyLevel").get<double>();
+        c.healthLeft = l.at("healthLeft").get<double>();
         r.levels.push_back(c);
     }
     return r;
@@ -230,7 +233,9 @@ nlohmann::ordered_json spreadJson(const Spread& s) {
 }
 
 struct LevelSpread {
-    Spread battles, minutes, losses, partyLevel, coins;
+    // beyond: battles from the first win of the level before to this one's (the level itself
+    // for level 0).
+    Spread battles, minutes, losses, partyLevel, coins, healthLeft, beyond;
     int won = 0;
 };
 
@@ -239,21 +244,29 @@ std::vector<LevelSpread> levelSpreads(const CampaignReport& r) {
     for (const auto& run : r.runs) levels = std::max(levels, run.levels.size());
     std::vector<LevelSpread> out(levels);
     for (size_t l = 0; l < levels; ++l) {
-        std::vector<double> battles, minutes, losses, party, coins;
+        std::vector<double> battles, minutes, losses, party, coins, health, beyond;
         for (const auto& run : r.runs) {
+            auto won = [&](size_t k) { return k < run.levels.size() && run.levels[k].battles > 0; };
             const CampaignLevel* c = l < run.levels.size() ? &run.levels[l] : nullptr;
-            const bool won = c && c->battles > 0;
-            out[l].won += won;
-            battles.push_back(won ? c->battles : kEndless);
-            minutes.push_back(won ? c->minutes : kEndless);
+            out[l].won += won(l);
+            battles.push_back(won(l) ? c->battles : kEndless);
+            minutes.push_back(won(l) ? c->minutes : kEndless);
             losses.push_back(c ? c->losses : 0);
-            if (won) {
+            const int before = l == 0 ? 0 : won(l - 1) ? run.levels[l - 1].battles : -1;
+            beyond.push_back(won(l) && before >= 0 ? c->battles - before : kEndless);
+            if (won(l)) {
                 party.push_back(c->partyLevel);
                 coins.push_back(c->coins);
+                health.push_back(c->healthLeft);
             }
         }
-        out[l] = {spreadOf(battles), spreadOf(minutes), spreadOf(losses),
-                  spreadOf(party),   spreadOf(coins),   out[l].won};
+        out[l].battles = spreadOf(battles);
+        out[l].minutes = spreadOf(minutes);
+        out[l].losses = spreadOf(losses);
+        out[l].partyLevel = spreadOf(party);
+        out[l].coins = spreadOf(coins);
+        out[l].healthLeft = spreadOf(health);
+        out[l].beyond = spreadOf(beyond);
     }
     return out;
 }
@@ -269,9 +282,11 @@ nlohmann::ordered_json campaignJson(const CampaignReport& r) {
         levels.push_back({{"level", int(l)},
                           {"battlesToFirstWin", spreadJson(s.battles)},
                           {"minutesToFirstWin", spreadJson(s.minutes)},
+                          {"battlesBeyondLevelBefore", spreadJson(s.beyond)},
                           {"losses", spreadJson(s.losses)},
                           {"partyLevel", spreadJson(s.partyLevel)},
                           {"coins", spreadJson(s.coins)},
+                          {"healthLeftAtFirstWin", spreadJson(s.healthLeft)},
                           {"won", r.runs.empty() ? 0.0 : double(s.won) / double(r.runs.size())}});
     }
     std::vector<double> battles, minutes;
@@ -366,20 +381,25 @@ std::string campaignText(const CampaignReport& r, const Catalogue& catalogue) {
         skillPolicyName(o.skills), shopPolicyName(o.shop), o.videos ? "watched" : "not watched",
         replayPolicyName(o.replay), o.menuSeconds,
         o.videos ? fmt::format(" + {:.0f} s a watched video", o.videoSeconds) : "");
-    out += fmt::format("{:>5}  {:<8}  {:>5}  {:<19}  {:<19}  {:>6}  {:>11}\n", "level", "type",
-                       "won", "battles to win", "minutes to win", "losses", "party level");
+    out += fmt::format("{:>5}  {:<8}  {:>5}  {:<19}  {:<19}  {:<13}  {:>6}  {:>11}  {:>11}\n",
+                       "level", "type", "won", "battles to win", "minutes to win", "beyond before",
+                       "losses", "party level", "health left");
     const std::vector<LevelSpread> spreads = levelSpreads(r);
     for (size_t l = 0; l < spreads.size(); ++l) {
         const LevelSpread& s = spreads[l];
         const char* type =
             l < catalogue.levelsData.size() ? levelTypeName(catalogue.levelsData[l].type) : "?";
         out += fmt::format(
-            "{:>5}  {:<8}  {:>4.0f}%  {:>5} ({:>5}-{:<5})  {:>5} ({:>5}-{:<5})  {:>6}  {:>11}\n", l,
-            type, r.runs.empty() ? 0.0 : 100.0 * s.won / double(r.runs.size()),
+            "{:>5}  {:<8}  {:>4.0f}%  {:>5} ({:>5}-{:<5})  {:>5} ({:>5}-{:<5})  {:>3} ({:>3}-{:<3})"
+            "  {:>6}  {:>11}  {:>11}\n",
+            l, type, r.runs.empty() ? 0.0 : 100.0 * s.won / double(r.runs.size()),
             fig(s.battles.median, "{:.0f}"), fig(s.battles.low, "{:.0f}"),
             fig(s.battles.high, "{:.0f}"), fig(s.minutes.median, "{:.0f}"),
             fig(s.minutes.low, "{:.0f}"), fig(s.minutes.high, "{:.0f}"),
-            fig(s.losses.median, "{:.1f}"), s.won ? fig(s.partyLevel.median, "{:.1f}") : "-");
+            fig(s.beyond.median, "{:.0f}"), fig(s.beyond.low, "{:.0f}"),
+            fig(s.beyond.high, "{:.0f}"), fig(s.losses.median, "{:.1f}"),
+            s.won ? fig(s.partyLevel.median, "{:.1f}") : "-",
+            s.won ? fmt::format("{:.0f}%", 100 * s.healthLeft.median) : "-");
     }
     std::vector<double> battles, minutes;
     int finished = 0;

@@ -42,13 +42,15 @@ struct CampaignOptions {
 
 // One campaign's level: battles and minutes from the new game to its first win (the winning
 // battle counted), the losses at it before then, the coins held and the party's mean level
-// when it fell. battles is 0 for a level never won.
+// when it fell, and the share of the party's health left at the end of that win (how close it
+// was). battles is 0 for a level never won.
 struct CampaignLevel {
     int battles = 0;
     double minutes = 0;
     int losses = 0;
     int coins = 0;
     double partyLevel = 0;
+    double healthLeft = 0;
     bool operator==(const CampaignLevel&) const = default;
 };
 
