@@ -153,6 +153,16 @@ const RUK_Hero* RUK_Menu::catalogueHero(int id) const {
     return p < 0 ? nullptr : &gameMaster->charList[size_t(p)];
 }
 
+const RUK_Item* RUK_Menu::catalogueItem(int id) const {
+    int p = gameMaster->getPositionInventoryListByID(id);
+    return p < 0 ? nullptr : &gameMaster->itemList[size_t(p)];
+}
+
+std::string RUK_Menu::itemWord(int id) const {
+    const RUK_Item* T = catalogueItem(id);
+    return T ? word(T->itemName) : "#" + std::to_string(id);
+}
+
 void RUK_Menu::dumpFields(nlohmann::json& out) const {
     auto ids = [](const std::vector<RUK_Hero>& list) {
         std::vector<int> v;

@@ -21,6 +21,7 @@
 #include "engine/Particles.h"
 #include "engine/Sound.h"
 #include "engine/World.h"
+#include "menu/MenuInventory.h"
 #include "menu/MenuShop.h"
 #include "state/Records.h"
 #include "state/Services.h"
@@ -120,24 +121,24 @@ public:
     void shopAuxiliarYesBuy() { m_shop.shopAuxiliarYesBuy(); }
     void addItemToInventory(int id) { m_shop.addItemToInventory(id); }
 
-    // Inventory and artifacts
-    bool inventoryDisponible() const;
-    void updateInventory();
-    void openInventory();
-    void selectItemInventory(int index);
-    void removeItemFromInventory();
-    void closeInventory();
-    engine::Sequence closeInventoryWindow();
-    void updateArtifact();
-    void openArtifact();
-    void closeArtifact();
-    engine::Sequence closeArtifactWindow();
-    void removeArtifact(int index);
-    bool artifactSlotFull() const;
-    void equipArtifact();
-    bool getArtifactEquiped(int id) const;
-    void closeItem();
-    engine::Sequence closeItemWonAnimator();
+    // Inventory, artifacts and the item-won window (MenuInventory)
+    bool inventoryDisponible() const { return m_inventory.inventoryDisponible(); }
+    void updateInventory() { m_inventory.updateInventory(); }
+    void openInventory() { m_inventory.openInventory(); }
+    void selectItemInventory(int index) { m_inventory.selectItemInventory(index); }
+    void removeItemFromInventory() { m_inventory.removeItemFromInventory(); }
+    void closeInventory() { m_inventory.closeInventory(); }
+    engine::Sequence closeInventoryWindow() { co_await m_inventory.closeInventoryWindow(); }
+    void updateArtifact() { m_inventory.updateArtifact(); }
+    void openArtifact() { m_inventory.openArtifact(); }
+    void closeArtifact() { m_inventory.closeArtifact(); }
+    engine::Sequence closeArtifactWindow() { co_await m_inventory.closeArtifactWindow(); }
+    void removeArtifact(int index) { m_inventory.removeArtifact(index); }
+    bool artifactSlotFull() const { return m_inventory.artifactSlotFull(); }
+    void equipArtifact() { m_inventory.equipArtifact(); }
+    bool getArtifactEquiped(int id) const { return m_inventory.getArtifactEquiped(id); }
+    void closeItem() { m_inventory.closeItem(); }
+    engine::Sequence closeItemWonAnimator() { co_await m_inventory.closeItemWonAnimator(); }
 
     // Level select and loading
     void fight();
@@ -186,7 +187,9 @@ private:
     // Each window's behaviour, behind the operations above; they read the menu's state and
     // helpers, and their sequences run on the menu.
     friend class MenuShop;
+    friend class MenuInventory;
     MenuShop m_shop{*this};
+    MenuInventory m_inventory{*this};
 
     // Each party slot's changes, counted: a hero's arrival stands its model only if its slot
     // has not changed during the arrival's wait.
