@@ -207,7 +207,7 @@ void RUK_Menu::dumpFields(nlohmann::json& out) const {
             ? gameMaster->inventory[size_t(indexInventory)]
             : 0;
     out["artifacts"] = gameMaster ? gameMaster->artifacts : std::vector<int32_t>{};
-    out["loadingProgress"] = m_loadProgress;
+    out["loadingProgress"] = m_levels.loadProgress();
     out["targetFrameRate"] = world().time.targetFrameRate;
     if (uiMenu && uiMenu->myCam) out["orthographicSize"] = uiMenu->myCam->orthographicSize;
 }

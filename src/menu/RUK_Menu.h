@@ -22,6 +22,7 @@
 #include "engine/Sound.h"
 #include "engine/World.h"
 #include "menu/MenuInventory.h"
+#include "menu/MenuLevels.h"
 #include "menu/MenuShop.h"
 #include "state/Records.h"
 #include "state/Services.h"
@@ -140,15 +141,17 @@ public:
     void closeItem() { m_inventory.closeItem(); }
     engine::Sequence closeItemWonAnimator() { co_await m_inventory.closeItemWonAnimator(); }
 
-    // Level select and loading
-    void fight();
-    void loadLevelsToMenu();
-    void levelPosition(int index);
-    void playGameLevel(int index);
-    void openLevelFrame();
-    void closeLevelFrame();
-    engine::Sequence closeLevel();
-    engine::Sequence AsynchronousLoad(std::string scene);
+    // Level select and loading (MenuLevels)
+    void fight() { m_levels.fight(); }
+    void loadLevelsToMenu() { m_levels.loadLevelsToMenu(); }
+    void openLevelFrame() { m_levels.openLevelFrame(); }
+    void levelPosition(int index) { m_levels.levelPosition(index); }
+    void playGameLevel(int index) { m_levels.playGameLevel(index); }
+    void closeLevelFrame() { m_levels.closeLevelFrame(); }
+    engine::Sequence closeLevel() { co_await m_levels.closeLevel(); }
+    engine::Sequence AsynchronousLoad(std::string scene) {
+        co_await m_levels.AsynchronousLoad(scene);
+    }
 
     // Options
     void setLanguageButton(int data);
@@ -188,8 +191,10 @@ private:
     // helpers, and their sequences run on the menu.
     friend class MenuShop;
     friend class MenuInventory;
+    friend class MenuLevels;
     MenuShop m_shop{*this};
     MenuInventory m_inventory{*this};
+    MenuLevels m_levels{*this};
 
     // Each party slot's changes, counted: a hero's arrival stands its model only if its slot
     // has not changed during the arrival's wait.
@@ -201,8 +206,6 @@ private:
     const RUK_Item* catalogueItem(int id) const;
     // The word of an item's name; an id the catalogue does not have shows as "#" and the id.
     std::string itemWord(int id) const;
-    // The last fill the loading bar showed, for the dump.
-    float m_loadProgress = 0;
     // The word "Text_Info_Battle" shows, if any, so that a language chosen later rewords it.
     std::string m_infoBattleWord;
 };
