@@ -163,6 +163,19 @@ std::string RUK_Menu::itemWord(int id) const {
     return T ? word(T->itemName) : "#" + std::to_string(id);
 }
 
+std::string RUK_Menu::accountWord(const std::string& key) const {
+    return word(key);
+}
+engine::Image* RUK_Menu::accountButton() const {
+    return uiMenu->buttonAccount;
+}
+engine::Label* RUK_Menu::accountButtonText() const {
+    return uiMenu->textButtonAccount;
+}
+engine::Image* RUK_Menu::accountAvatar() const {
+    return uiMenu->imageAccount;
+}
+
 void RUK_Menu::dumpFields(nlohmann::json& out) const {
     auto ids = [](const std::vector<RUK_Hero>& list) {
         std::vector<int> v;

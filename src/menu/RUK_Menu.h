@@ -23,6 +23,7 @@
 #include "engine/World.h"
 #include "menu/MenuInventory.h"
 #include "menu/MenuLevels.h"
+#include "menu/MenuOptions.h"
 #include "menu/MenuShop.h"
 #include "state/Records.h"
 #include "state/Services.h"
@@ -153,25 +154,23 @@ public:
         co_await m_levels.AsynchronousLoad(scene);
     }
 
-    // Options
-    void setLanguageButton(int data);
-    void setLanguage();
-    void rateYES();
-    void rateNo();
-    void openInfo();
-    void closeInfo();
-    engine::Sequence closeInfoAnimator();
-    void updateADS();
-    void ShowRewardedAd();
-    void openADS();
-    void closeADS();
-    engine::Sequence closeADSWindow();
-    int getScore() const;
-
-    // Account window
-    void openAccount() override;
-    void closeAccount() override;
-    engine::Sequence closeAccountAnimator();
+    // Options and the account window (MenuOptions)
+    void setLanguageButton(int data) { m_options.setLanguageButton(data); }
+    void setLanguage() { m_options.setLanguage(); }
+    void rateYES() { m_options.rateYES(); }
+    void rateNo() { m_options.rateNo(); }
+    void openInfo() { m_options.openInfo(); }
+    void closeInfo() { m_options.closeInfo(); }
+    engine::Sequence closeInfoAnimator() { co_await m_options.closeInfoAnimator(); }
+    void updateADS() { m_options.updateADS(); }
+    void ShowRewardedAd() { m_options.ShowRewardedAd(); }
+    void openADS() { m_options.openADS(); }
+    void closeADS() { m_options.closeADS(); }
+    engine::Sequence closeADSWindow() { co_await m_options.closeADSWindow(); }
+    int getScore() const { return m_options.getScore(); }
+    void openAccount() override { m_options.openAccount(); }
+    void closeAccount() override { m_options.closeAccount(); }
+    engine::Sequence closeAccountAnimator() { co_await m_options.closeAccountAnimator(); }
 
     // Settings the options read (storePageAddress, bonusCode).
     std::string storePageAddress;
@@ -192,9 +191,11 @@ private:
     friend class MenuShop;
     friend class MenuInventory;
     friend class MenuLevels;
+    friend class MenuOptions;
     MenuShop m_shop{*this};
     MenuInventory m_inventory{*this};
     MenuLevels m_levels{*this};
+    MenuOptions m_options{*this};
 
     // Each party slot's changes, counted: a hero's arrival stands its model only if its slot
     // has not changed during the arrival's wait.

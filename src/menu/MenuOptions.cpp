@@ -1,27 +1,27 @@
-// The language and its captions, the rate prompt, the info window's bonus code, the
-// rewarded-video window, the player's score and the account window.
+#include "menu/MenuOptions.h"
+
 #include "menu/RUK_Menu.h"
 #include "menu/RUK_UIMenu.h"
 #include "state/RUK_GameMaster.h"
 #include "state/rules/Coins.h"
 
-void RUK_Menu::setLanguageButton(int data) {
-    gameMaster->languageSelection = data;
-    gameMaster->language = static_cast<Language>(gameMaster->languageSelection);
-    gameMaster->languageSaved = true;
-    gameMaster->Guardar();
-    setLanguage();
+void MenuOptions::setLanguageButton(int data) {
+    menu.gameMaster->languageSelection = data;
+    menu.gameMaster->language = static_cast<Language>(menu.gameMaster->languageSelection);
+    menu.gameMaster->languageSaved = true;
+    menu.gameMaster->Guardar();
+    menu.setLanguage();
     // The account button's label was set at the scene's start, before the choice, and so was
     // the welcome of a return from a battle.
-    if (googleAccount) googleAccount->languageChanged();
-    if (!m_infoBattleWord.empty())
-        if (engine::Object* info = world().find("Text_Info_Battle"))
-            if (auto* l = info->get<engine::Label>()) l->text = word(m_infoBattleWord);
-    uiMenu->frameLanguage->setActive(false);
+    if (menu.googleAccount) menu.googleAccount->languageChanged();
+    if (!menu.m_infoBattleWord.empty())
+        if (engine::Object* info = menu.world().find("Text_Info_Battle"))
+            if (auto* l = info->get<engine::Label>()) l->text = menu.word(menu.m_infoBattleWord);
+    menu.uiMenu->frameLanguage->setActive(false);
 }
 
-void RUK_Menu::setLanguage() {
-    RUK_UIMenu& ui = *uiMenu;
+void MenuOptions::setLanguage() {
+    RUK_UIMenu& ui = *menu.uiMenu;
     const std::pair<engine::Label*, const char*> captions[] = {{ui.adsCoinsText, "J5"},
                                                                {ui.adsCoinsInfo, "J6"},
                                                                {ui.adsCoinsButton, "J7"},
@@ -55,108 +55,96 @@ void RUK_Menu::setLanguage() {
                                                                {ui.textShop, "N8"},
                                                                {ui.textStatsStamina, "T10"},
                                                                {ui.textStatsIntellect, "U1"}};
-    for (const auto& [label, key] : captions) label->text = word(key);
+    for (const auto& [label, key] : captions) label->text = menu.word(key);
 }
 
-void RUK_Menu::rateYES() {
-    const auto& open = world().platform.openURL;
-    if (!open || !open(storePageAddress))
-        world().log.write("Could not open the store page " + storePageAddress + ".");
-    uiMenu->frameRateApp->setActive(false);
+void MenuOptions::rateYES() {
+    const auto& open = menu.world().platform.openURL;
+    if (!open || !open(menu.storePageAddress))
+        menu.world().log.write("Could not open the store page " + menu.storePageAddress + ".");
+    menu.uiMenu->frameRateApp->setActive(false);
 }
 
-void RUK_Menu::rateNo() {
-    uiMenu->frameRateApp->setActive(false);
+void MenuOptions::rateNo() {
+    menu.uiMenu->frameRateApp->setActive(false);
 }
 
-void RUK_Menu::openInfo() {
-    play(clicClip);
-    uiMenu->infoFrame->setActive(true);
-    uiMenu->infoAnimator->crossFade("OPEN", 0);
+void MenuOptions::openInfo() {
+    menu.play(menu.clicClip);
+    menu.uiMenu->infoFrame->setActive(true);
+    menu.uiMenu->infoAnimator->crossFade("OPEN", 0);
 }
 
-void RUK_Menu::closeInfo() {
-    play(clicClip);
-    if (uiMenu->fieldCode->text == bonusCode)
-        gameMaster->coins = rules::addCoins(gameMaster->coins, 50);
-    startSequence(closeInfoAnimator());
+void MenuOptions::closeInfo() {
+    menu.play(menu.clicClip);
+    if (menu.uiMenu->fieldCode->text == menu.bonusCode)
+        menu.gameMaster->coins = rules::addCoins(menu.gameMaster->coins, 50);
+    menu.startSequence(menu.closeInfoAnimator());
 }
 
-engine::Sequence RUK_Menu::closeInfoAnimator() {
-    uiMenu->infoAnimator->crossFade("CLOSE", 0);
+engine::Sequence MenuOptions::closeInfoAnimator() {
+    menu.uiMenu->infoAnimator->crossFade("CLOSE", 0);
     co_await engine::wait(0.22f);
-    uiMenu->infoFrame->setActive(false);
+    menu.uiMenu->infoFrame->setActive(false);
 }
 
-void RUK_Menu::updateADS() {
-    if (!admob) return;
-    uiMenu->adsButton->interactable = admob->adIsReady;
-    if (!admob->adClosedReward) return;
-    report(3);
-    gameMaster->coins = rules::addCoins(gameMaster->coins, 10);
-    closeADS();
-    gameMaster->Guardar();
-    showFlotatingText("<size=45>" + std::to_string(10) + "</size> " + word("TXT_COINS_ADDED"),
-                      yellow, 0);
-    play(coinsClip);
-    admob->adClosedReward = false;
-    admob->adClosedNoReward = false;
+void MenuOptions::updateADS() {
+    if (!menu.admob) return;
+    menu.uiMenu->adsButton->interactable = menu.admob->adIsReady;
+    if (!menu.admob->adClosedReward) return;
+    menu.report(3);
+    menu.gameMaster->coins = rules::addCoins(menu.gameMaster->coins, 10);
+    menu.closeADS();
+    menu.gameMaster->Guardar();
+    menu.showFlotatingText(
+        "<size=45>" + std::to_string(10) + "</size> " + menu.word("TXT_COINS_ADDED"),
+        AccountMenu::yellow, 0);
+    menu.play(menu.coinsClip);
+    menu.admob->adClosedReward = false;
+    menu.admob->adClosedNoReward = false;
 }
 
-void RUK_Menu::ShowRewardedAd() {
-    if (admob) admob->ShowRewardedVideo();
+void MenuOptions::ShowRewardedAd() {
+    if (menu.admob) menu.admob->ShowRewardedVideo();
 }
 
-void RUK_Menu::openADS() {
-    play(shopClip);
-    uiMenu->frameAds->setActive(true);
-    uiMenu->adsAnimator->crossFade("OPEN", 0);
+void MenuOptions::openADS() {
+    menu.play(menu.shopClip);
+    menu.uiMenu->frameAds->setActive(true);
+    menu.uiMenu->adsAnimator->crossFade("OPEN", 0);
 }
 
-void RUK_Menu::closeADS() {
-    play(clicClip);
-    startSequence(closeADSWindow());
+void MenuOptions::closeADS() {
+    menu.play(menu.clicClip);
+    menu.startSequence(menu.closeADSWindow());
 }
 
-engine::Sequence RUK_Menu::closeADSWindow() {
-    uiMenu->adsAnimator->crossFade("CLOSE", 0);
+engine::Sequence MenuOptions::closeADSWindow() {
+    menu.uiMenu->adsAnimator->crossFade("CLOSE", 0);
     co_await engine::wait(0.22f);
-    uiMenu->frameAds->setActive(false);
+    menu.uiMenu->frameAds->setActive(false);
 }
 
-int RUK_Menu::getScore() const {
+int MenuOptions::getScore() const {
     int score = 0;
-    for (const auto& r : gameMaster->charData)
+    for (const auto& r : menu.gameMaster->charData)
         score += r.critical + r.hit + r.armor + r.stamina + r.intellect;
     return score - 72;
 }
 
-void RUK_Menu::openAccount() {
-    play(clicClip);
-    uiMenu->accountFrame->setActive(true);
-    uiMenu->accountAnimator->crossFade("OPEN", 0);
+void MenuOptions::openAccount() {
+    menu.play(menu.clicClip);
+    menu.uiMenu->accountFrame->setActive(true);
+    menu.uiMenu->accountAnimator->crossFade("OPEN", 0);
 }
 
-void RUK_Menu::closeAccount() {
-    play(clicClip);
-    startSequence(closeAccountAnimator());
+void MenuOptions::closeAccount() {
+    menu.play(menu.clicClip);
+    menu.startSequence(menu.closeAccountAnimator());
 }
 
-engine::Sequence RUK_Menu::closeAccountAnimator() {
-    uiMenu->accountAnimator->crossFade("CLOSE", 0);
+engine::Sequence MenuOptions::closeAccountAnimator() {
+    menu.uiMenu->accountAnimator->crossFade("CLOSE", 0);
     co_await engine::wait(0.22f);
-    uiMenu->accountFrame->setActive(false);
-}
-
-std::string RUK_Menu::accountWord(const std::string& key) const {
-    return word(key);
-}
-engine::Image* RUK_Menu::accountButton() const {
-    return uiMenu->buttonAccount;
-}
-engine::Label* RUK_Menu::accountButtonText() const {
-    return uiMenu->textButtonAccount;
-}
-engine::Image* RUK_Menu::accountAvatar() const {
-    return uiMenu->imageAccount;
+    menu.uiMenu->accountFrame->setActive(false);
 }
