@@ -1,4 +1,5 @@
-// Start-up, the start window, the window pattern, floating texts and the dump.
+// Start-up, the start window, floating texts, the helpers the windows share, the account's
+// view of the menu and the dump.
 #include "menu/RUK_Menu.h"
 
 #include <nlohmann/json.hpp>

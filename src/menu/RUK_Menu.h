@@ -7,12 +7,12 @@
 //   start()    screenADJ, then the sequence onLoad (roster at 0.1 s, progress at 0.6 s)
 //   frame()    coin and gem labels, isFullInventory, updateADS, in that order
 //
-// Sources: RUK_Menu.cpp (start-up, start window, window pattern, floating texts),
-// RUK_Menu_roster.cpp (roster and party), RUK_Menu_sheet.cpp (hero sheet),
-// RUK_Menu_levels.cpp (level select and loading), RUK_Menu_options.cpp (language, rate
-// prompt, info and rewarded-video windows, score, account window), RUK_Menu_shop.cpp (the
-// shop and its purchase), RUK_Menu_items.cpp (inventory, artifacts, the item-won window).
-#include <array>
+// The menu keeps the operations' names (the buttons, the scripts and the tests call them) and
+// its state; each window's behaviour lives in a class of its own that the operation hands to:
+// MenuRoster (roster and party), HeroSheet (hero sheet), MenuShop (the shop and its purchase),
+// MenuInventory (inventory, artifacts, the item-won window), MenuLevels (level select and
+// loading), MenuOptions (language, rate prompt, info and rewarded-video windows, score, account
+// window). RUK_Menu.cpp keeps the start-up, the start window, floating texts and the dump.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,9 +21,11 @@
 #include "engine/Particles.h"
 #include "engine/Sound.h"
 #include "engine/World.h"
+#include "menu/HeroSheet.h"
 #include "menu/MenuInventory.h"
 #include "menu/MenuLevels.h"
 #include "menu/MenuOptions.h"
+#include "menu/MenuRoster.h"
 #include "menu/MenuShop.h"
 #include "state/Records.h"
 #include "state/Services.h"
@@ -89,28 +91,30 @@ public:
     void showFlotatingText(const std::string& text, engine::Color color, int parent) override;
     void exitApp();
 
-    // Roster and party
-    void sortCharByEpicity();
-    void loadCharToMenu();
-    void loadLockedChar();
-    int getPositionByID(int id) const;
-    bool isHeroeLocked() const;
-    void openChar(int index);
-    void closeChar();
-    engine::Sequence closeCharWindow();
-    void buyChar();
-    void allCharBuyed();
-    void addCharToList();
-    engine::Sequence particleAnimationInstantiateChar(int index);
-    void selectCharToRemove(int index);
-    void removeCharToList();
+    // Roster and party (MenuRoster)
+    void sortCharByEpicity() { m_roster.sortCharByEpicity(); }
+    void loadCharToMenu() { m_roster.loadCharToMenu(); }
+    void loadLockedChar() { m_roster.loadLockedChar(); }
+    int getPositionByID(int id) const { return m_roster.getPositionByID(id); }
+    void buyChar() { m_roster.buyChar(); }
+    void allCharBuyed() { m_roster.allCharBuyed(); }
+    void addCharToList() { m_roster.addCharToList(); }
+    engine::Sequence particleAnimationInstantiateChar(int index) {
+        co_await m_roster.particleAnimationInstantiateChar(index);
+    }
+    void selectCharToRemove(int index) { m_roster.selectCharToRemove(index); }
+    void removeCharToList() { m_roster.removeCharToList(); }
 
-    // Hero sheet
-    void updateSkillsMarker();
-    void updateSkillsChar(int index);
-    void addSkillPoints(int index);
-    void openSpell(int index);
-    void closeSpell();
+    // Hero sheet (HeroSheet)
+    bool isHeroeLocked() const { return m_sheet.isHeroeLocked(); }
+    void openChar(int index) { m_sheet.openChar(index); }
+    void closeChar() { m_sheet.closeChar(); }
+    engine::Sequence closeCharWindow() { co_await m_sheet.closeCharWindow(); }
+    void updateSkillsMarker() { m_sheet.updateSkillsMarker(); }
+    void updateSkillsChar(int index) { m_sheet.updateSkillsChar(index); }
+    void addSkillPoints(int index) { m_sheet.addSkillPoints(index); }
+    void openSpell(int index) { m_sheet.openSpell(index); }
+    void closeSpell() { m_sheet.closeSpell(); }
 
     // Shop (MenuShop)
     void setupShop() { m_shop.setupShop(); }
@@ -188,18 +192,19 @@ public:
 private:
     // Each window's behaviour, behind the operations above; they read the menu's state and
     // helpers, and their sequences run on the menu.
+    friend class MenuRoster;
+    friend class HeroSheet;
     friend class MenuShop;
     friend class MenuInventory;
     friend class MenuLevels;
     friend class MenuOptions;
+    MenuRoster m_roster{*this};
+    HeroSheet m_sheet{*this};
     MenuShop m_shop{*this};
     MenuInventory m_inventory{*this};
     MenuLevels m_levels{*this};
     MenuOptions m_options{*this};
 
-    // Each party slot's changes, counted: a hero's arrival stands its model only if its slot
-    // has not changed during the arrival's wait.
-    std::array<uint32_t, 3> m_slotChanges{};
     void play(const std::string& clip);
     void report(int achievement);
     std::string word(const std::string& key) const;
