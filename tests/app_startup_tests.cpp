@@ -162,6 +162,9 @@ TEST(App, BadCommandLinesAreRefused) {
         const char* message;
     } cases[] = {
         {"--headless --screen 10x", "--screen wants WIDTHxHEIGHT"},
+        {"--headless --script /dev/null --window 540", "--window wants WIDTHxHEIGHT"},
+        {"--headless --script /dev/null --language klingon", "--language knows only pseudo"},
+        {"--headless --script /dev/null --services remote", "--services"},
         {"--headless --fps 0", "--fps"},
         {"--bogus", "--bogus"},
         {"--headless --script /dev/null --scene NOPE", "--scene names no scene"},
