@@ -19,9 +19,11 @@
 TEST(FrameBench, TheGuidedBattleReplayedReportsEveryKindOfFrame) {
     testing_support::TempDir dir;
     const std::string json = dir.file("bench.json");
-    const testing_support::ScriptRun r = testing_support::runGame(
-        "--bench '" TRIAD_TEST_DIR "/fixtures/battle/guided_battle.txt' --screen 216x384 "
-        "--bench-json '" + json + "' --bench-frames '" + dir.file("frames.tsv") + "'");
+    const testing_support::ScriptRun r =
+        testing_support::runGame("--bench '" TRIAD_TEST_DIR
+                                 "/fixtures/battle/guided_battle.txt' --screen 216x384 "
+                                 "--bench-json '" +
+                                 json + "' --bench-frames '" + dir.file("frames.tsv") + "'");
     ASSERT_EQ(r.rc, 0) << r.out;
     nlohmann::json j;
     std::ifstream(json) >> j;
@@ -55,8 +57,7 @@ TEST(FrameBench, RefusesWhatItCannotPlay) {
     std::ofstream(dir.file("s.txt")) << "frames 2\n";
     EXPECT_EQ(testing_support::runGame("--bench '" + dir.file("s.txt") + "' --headless").rc, 2);
     EXPECT_EQ(
-        testing_support::runGame("--bench '" + dir.file("s.txt") + "' --bench-front vulkan").rc,
-        2);
+        testing_support::runGame("--bench '" + dir.file("s.txt") + "' --bench-front vulkan").rc, 2);
     std::ofstream(dir.file("bad.txt")) << "frames 2\njump\n";
     EXPECT_EQ(testing_support::runGame("--bench '" + dir.file("bad.txt") + "'").rc, 2);
 }

@@ -82,8 +82,7 @@ public:
     // returns the folder to use.
     std::string dataFolder(const std::string& given);
     // Runs the bench on the world (its first scene loaded); the exit status.
-    int run(engine::World& world, const std::string& contentDir, int fps, int screenW,
-            int screenH);
+    int run(engine::World& world, const std::string& contentDir, int fps, int screenW, int screenH);
     ~BenchOption();
 
 private:

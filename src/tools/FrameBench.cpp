@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -47,8 +47,8 @@ public:
             return;
         }
         if (front != "software" && front != "opengl") {
-            m_why = fmt::format("--bench-front takes headless, software or opengl, not \"{}\"",
-                                front);
+            m_why =
+                fmt::format("--bench-front takes headless, software or opengl, not \"{}\"", front);
             return;
         }
         // As the window front end: the software renderer's surface sent by the platform.
@@ -63,8 +63,8 @@ public:
         const Uint32 flags = front == "opengl" ? SDL_WINDOW_OPENGL : 0;
         for (auto [window, renderer] :
              {std::pair{&m_window, &m_renderer}, {&m_bareWindow, &m_bare}}) {
-            *window = SDL_CreateWindow(window == &m_window ? "Triad Tactics (bench)" : "bare",
-                                       0, 0, w, h, flags);
+            *window = SDL_CreateWindow(window == &m_window ? "Triad Tactics (bench)" : "bare", 0, 0,
+                                       w, h, flags);
             if (!*window) {
                 m_why = fmt::format("cannot open a {}x{} window: {}", w, h, SDL_GetError());
                 return;
@@ -76,8 +76,8 @@ public:
             }
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(*renderer, &info);
-            if (!info.name || std::string(info.name).rfind(front == "opengl" ? "opengl" : front,
-                                                           0) != 0) {
+            if (!info.name ||
+                std::string(info.name).rfind(front == "opengl" ? "opengl" : front, 0) != 0) {
                 m_why = fmt::format("asked for the {} renderer, SDL made {}", front,
                                     info.name ? info.name : "none");
                 return;
@@ -329,7 +329,7 @@ nlohmann::json frameBenchJson(const FrameBenchResult& r, const std::string& scri
                               {"worstFrame", f.worstFrame},
                               {"worstLine", f.worstLine}};
     };
-    nlohmann::json j{{"script", script}, {"front", r.front},   {"how", r.how},
+    nlohmann::json j{{"script", script},     {"front", r.front},   {"how", r.how},
                      {"screen", {r.w, r.h}}, {"frames", r.frames}, {"bare", fig(r.bare)}};
     for (int k = 0; k < kFrameKinds; ++k) {
         nlohmann::json f = fig(r.kinds[k]);

@@ -29,14 +29,14 @@ struct FrameBenchOptions {
 struct FrameFigures {
     int frames = 0;
     double medianMs = 0, p99Ms = 0, worstMs = 0;
-    double stepP99Ms = 0;      // of which the world's step
+    double stepP99Ms = 0;  // of which the world's step
     // The same frames in the processor time of the thread that ran them: what the machine's
     // other work does not lengthen (but an OpenGL driver's own threads are left out).
     double cpuP99Ms = 0, cpuWorstMs = 0;
-    double redrawnPercent = 0;  // of the screen drawn again, mean over the kind's frames
+    double redrawnPercent = 0;      // of the screen drawn again, mean over the kind's frames
     double mostRedrawnPercent = 0;  // the most one of them drew again
-    long worstFrame = -1;       // the world's frame number of the worst one
-    int worstLine = 0;          // the script line that ran it
+    long worstFrame = -1;           // the world's frame number of the worst one
+    int worstLine = 0;              // the script line that ran it
 };
 
 struct FrameBenchResult {

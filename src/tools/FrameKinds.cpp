@@ -89,8 +89,8 @@ FrameKind FrameKinds::classify(const engine::World& world) {
 
     if (m_sceneFrames <= 3) return FrameKind::SceneStart;
     if (const RUK_Level* level = world.findComponent<RUK_Level>();
-        level && (level->levelFinalized || level->heroAliveCounter == 0 ||
-                  level->enemyAliveCounter == 0))
+        level &&
+        (level->levelFinalized || level->heroAliveCounter == 0 || level->enemyAliveCounter == 0))
         return FrameKind::Outcome;
     if (windowChanged) return FrameKind::Window;
     if (turnChanged) return FrameKind::TurnChange;
