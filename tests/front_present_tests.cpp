@@ -1,7 +1,8 @@
 // A window whose back buffer keeps its pixels is drawn only where the frame changed [present]:
 // - on SDL's software renderer (the dummy video driver here) the window's surface is kept: a
-//   battle played for a while, the window resized to a letterbox and back, looks as drawn
-//   from nothing each frame, and an unchanged frame sends nothing
+//   battle played for a while, the window widened (the frame between bars, still drawn on the
+//   window), scaled and back, looks as drawn from nothing each frame, and an unchanged frame
+//   sends nothing
 // - under X (run by scripts/test inside Xvfb, skipped elsewhere), with SDL's software renderer
 //   and with OpenGL on Mesa's software rasterizer, only the changed rectangles are sent to the
 //   window, and what the window shows is the whole frame, a victory's shade over the board
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "battle/RUK_HeroBoard.h"
+#include "engine/Camera.h"
 #include "front/render/Presenter.h"
 #include "front/render/Renderer.h"
 #include "scenes/BattleScene.h"
@@ -136,8 +138,36 @@ TEST(FrontPresent, kept_window_surface_draws_what_changed_and_looks_whole) {
     for (int i = 0; i < 60; ++i) b.frame();
     check("the turn passed");
 
-    // A letterboxed window cannot be kept: it is composed whole, then kept again at its size.
+    // Widened, the frame lies between bars at one pixel a pixel: still drawn on the window
+    // itself, whole once with its bars, then only where it changes.
     SDL_SetWindowSize(b.window, W * 2, H);
+    b.renderer->forgetPixels();
+    b.frame(true);
+    EXPECT_TRUE(b.renderer->lastFrame().kept);
+    for (int i = 0; i < 20; ++i) b.frame();
+    EXPECT_TRUE(b.renderer->lastFrame().kept);
+    EXPECT_LT(b.renderer->lastFrame().dirtyPixels, int64_t(W) * H / 10);
+    {
+        // The frame is the viewport between the bars; a bar has the background.
+        SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormat(0, W, H, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_EQ(SDL_RenderReadPixels(b.sdl, nullptr, SDL_PIXELFORMAT_RGB24, shown->pixels,
+                                       shown->pitch),
+                  0);
+        SDL_Surface* want = b.reference();
+        EXPECT_LE(differing(shown, want), W * H / 2000) << "widened";
+        SDL_Surface* bars = SDL_GetWindowSurface(b.window);
+        ASSERT_NE(bars, nullptr);
+        Uint8 r = 1, g = 1, bl = 1;
+        SDL_GetRGB(static_cast<const Uint32*>(bars->pixels)[H / 2 * bars->pitch / 4 + 2],
+                   bars->format, &r, &g, &bl);
+        const engine::Color bg = b.t.world.mainCamera()->background;
+        EXPECT_NEAR(r, int(bg.r * 255), 2);
+        EXPECT_NEAR(bl, int(bg.b * 255), 2);
+        SDL_FreeSurface(shown);
+        SDL_FreeSurface(want);
+    }
+    // Scaled, it cannot be kept: it is composed whole, then kept again at its size.
+    SDL_SetWindowSize(b.window, W * 2, H * 2);
     b.renderer->forgetPixels();
     b.frame(true);
     EXPECT_FALSE(b.renderer->lastFrame().kept);

@@ -223,6 +223,13 @@ bool Renderer::prepare(engine::World& world) {
         m_boardDamage.diff(m_board, m_boardDirty);
         mergeRects(m_boardDirty, w, h);
         redraw(m_boardTex, m_board, m_boardDirty, nullptr, fill);
+        if (m_direct && m_sendWhole) {
+            // A whole frame on the target: the bars beside it take the background.
+            SDL_SetRenderTarget(m_target, nullptr);
+            SDL_SetRenderDrawColor(m_target, fill.r, fill.g, fill.b, 255);
+            SDL_RenderClear(m_target);
+            m_sendWhole = false;
+        }
         drawFrameLayer(w, h, fill);
         m_stats.kept = m_direct;
         if (m_direct) {
@@ -421,7 +428,14 @@ bool Renderer::ensureLayers(int w, int h) {
     if (m_output == Output::Kept) {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(m_target, &ow, &oh);
-        direct = ow == w && oh == h;  // else the frame would not cover the target
+        // The frame covers the target, or lies in it at one pixel a pixel between bars (the
+        // page's canvas on a phone taller than the layout, a window widened): drawn straight
+        // there. A scaled frame would not cover its pixels.
+        float sx = 0, sy = 0;
+        SDL_RenderGetScale(m_target, &sx, &sy);
+        SDL_Rect vp{0, 0, 0, 0};
+        SDL_RenderGetViewport(m_target, &vp);
+        direct = (ow == w && oh == h) || (sx == 1 && sy == 1 && vp.w == w && vp.h == h);
     }
     if (m_boardTex && m_layerW == w && m_layerH == h && direct == m_direct &&
         (direct || m_frameTex))

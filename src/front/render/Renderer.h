@@ -27,8 +27,9 @@ namespace front {
 // are in general not kept after a present, so the frame is composed in a texture and copied out
 // whole; an offscreen surface keeps them, and so does a window whose platform promises it (see
 // Presenter), so only what changed is drawn on it. Nothing else may draw on a kept target
-// between frames. A kept target of another size than the frame (a scaled window) has the frame
-// composed in a texture and takes only its changed rectangles from it.
+// between frames. A kept target of another size than the frame has it drawn there between bars
+// when it lies in it at one pixel a pixel; scaled (a window shrunk to the desktop), the frame is
+// composed in a texture and the target takes only its changed rectangles from it.
 enum class Output { Presented, Kept };
 
 class Renderer {
@@ -265,7 +266,7 @@ private:
     bool m_direct = false;  // the frame is drawn on the target itself, which keeps it
     bool m_softwareTarget = false;
     std::unique_ptr<FlatFills> m_fills;  // on the software renderer only
-    bool m_sendWhole = true;             // the next compose copies the whole frame
+    bool m_sendWhole = true;             // the next frame goes whole (copied, or bars cleared)
     std::vector<SDL_Rect> m_unsent;      // changed in the frame texture since the last compose
     std::vector<SDL_Rect> m_changed;     // what the last frame changed on the target
     SDL_Color m_boardFill{0, 0, 0, 0};
