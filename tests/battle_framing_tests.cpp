@@ -1,5 +1,6 @@
 // The battle camera frames the board as large as the band between the HUD's panels allows, on
-// any screen shape, and a touch anywhere on a tile's drawn square picks that tile.
+// any screen shape, and a touch anywhere on a tile's drawn square picks that tile; a touch up to
+// a quarter of a tile beyond the board's edge picks the edge tile there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,4 +107,43 @@ TEST(BattleFraming, TheBattleLogShownMovesTheBoardAboveItAndBack) {
     const ScreenRect after = boardBox(t);
     EXPECT_NEAR(after.y, before.y, 0.5f);
     EXPECT_NEAR(after.w, before.w, 0.5f);
+}
+
+TEST(BattleFraming, ATouchJustBeyondTheBoardsEdgePicksTheEdgeTile) {
+    for (auto [w, h] : {std::pair{390, 844}, std::pair{540, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        BattleWorld t;
+        t.world.screenWidth = w;
+        t.world.screenHeight = h;
+        std::ofstream(t.data.path() + "/settings.json") << R"({"guideSeen": true})";
+        t.enter();
+        t.click("setCast");
+        RUK_Battle& b = t.battle();
+        const int cols = int(b.size.x), rows = int(b.size.y);
+        const float out = b.distance * 0.75f;  // a quarter of a tile past the edge
+        int touched = 0;
+        for (int c = 0; c < cols; ++c)
+            for (int r = 0; r < rows; ++r) {
+                std::vector<Vec3> beyond;
+                if (c == 0) beyond.push_back({-out, 0, 0});
+                if (c == cols - 1) beyond.push_back({out, 0, 0});
+                if (r == 0) beyond.push_back({0, 0, -out});
+                if (r == rows - 1) beyond.push_back({0, 0, out});
+                const engine::Object* tile = t.world.findAny(tileName(float(c), float(r)));
+                for (Vec3 d : beyond) {
+                    engine::Input touch;
+                    touch.pointerDown = touch.pointerHeld = true;
+                    touch.pointer = t.screenOf(tile->position() + d);
+                    // The far row's outside may lie under the HUD: no tile is touched there.
+                    if (!t.world.uiUnderPoint(touch.pointer).empty()) continue;
+                    b.actualPosTarget = {-1, -1};
+                    t.step(touch);
+                    t.step({});
+                    ++touched;
+                    const engine::Vec2 at = b.actualPosTarget;
+                    EXPECT_EQ(tileName(at.x, at.y), tile->name) << "beyond by " << d.x << ", " << d.z;
+                }
+            }
+        EXPECT_GT(touched, cols + rows) << "most of the board's outside lies in the open";
+    }
 }

@@ -83,6 +83,40 @@ Vec3 framePoints(engine::Camera& cam, const std::vector<Vec3>& points, const Scr
     return found ? best : start;
 }
 
+void widenEdgeTiles(RUK_Battle& battle) {
+    const std::vector<engine::Object*>& tiles = battle.boardPositions;
+    if (tiles.empty()) return;
+    float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
+    for (const engine::Object* t : tiles) {
+        const Vec3 p = t->position();
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    }
+    const float edge = battle.distance * 0.01f;  // positions on one line, give or take rounding
+    for (engine::Object* t : tiles) {
+        auto* box = t->get<engine::BoxCollider>();
+        if (!box) continue;
+        const Vec3 p = t->position();
+        const Vec3 outward[] = {{p.x - x0 < edge ? -1.0f : 0, 0, 0},
+                                {x1 - p.x < edge ? 1.0f : 0, 0, 0},
+                                {0, 0, p.z - z0 < edge ? -1.0f : 0},
+                                {0, 0, z1 - p.z < edge ? 1.0f : 0}};
+        const glm::mat4 toLocal = glm::inverse(t->localToWorld());
+        for (const Vec3& out : outward) {
+            if (out == Vec3(0, 0, 0)) continue;
+            // Half a tile more on that side: the box grows and its centre moves out by a quarter.
+            const Vec3 local = Vec3(toLocal * glm::vec4(out * (battle.distance * 0.5f), 0));
+            box->size += glm::abs(local);
+            box->center += local * 0.5f;
+        }
+    }
+}
+
+void BoardFraming::start() {
+    if (battle) widenEdgeTiles(*battle);
+    frame();
+}
+
 void BoardFraming::frame() {
     engine::World& w = world();
     if (!battle || !camera || battle->boardPositions.empty()) return;

@@ -11,6 +11,10 @@
 
 class RUK_Battle;
 
+// The tiles on the board's edges take touches half a tile beyond it, on their outer sides, so
+// the small far row (and every edge) is easier to hit; a touch there can mean no other tile.
+void widenEdgeTiles(RUK_Battle& battle);
+
 // Where the perspective camera `cam` stands, keeping its rotation and field of view, so that
 // every point of `points` projects inside `band` (screen pixels) and their bounding box is as
 // large as it can be, centred in the band. Leaves the camera where it was.
@@ -31,7 +35,8 @@ public:
     std::vector<Panel> above, below;
     float margin = 8;                   // canvas units kept free around the board
     float modelHeight = 2;              // world units a model rises above its tile
-    void start() override { frame(); }  // framed before the first touch is picked
+    // Framed before the first touch is picked; the edge tiles widened.
+    void start() override;
     void frame() override;
     // The band the board was last framed into, in screen pixels.
     const engine::ScreenRect& band() const { return m_band; }
