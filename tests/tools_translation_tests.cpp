@@ -81,7 +81,8 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
     // The battle's "Move" tab, in Spanish far too long for it; so are the first spell of the
     // fifth hero, seen on its card in the battle and on its sheet, and an item's name, seen in
     // the shop and the inventory; the coins' word, seen when a battle is won; an achievement
-    // and the advert's reward, seen on the shipped services' own screens.
+    // and the advert's reward, seen on the shipped services' own screens; the menu's ranking
+    // button, too narrow for its caption at 11 px on a small phone.
     nlohmann::json words = nlohmann::json::parse(std::ifstream(dir.file("words.json")));
     for (auto& w : words) {
         if (w["name"] == "O1") w["es"] = "Moverse con muchísimo cuidado por todo el tablero";
@@ -91,6 +92,8 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
         if (w["name"] == "ACH_2") w["es"] = "Cazador de reliquias perdidas en las montañas";
         if (w["name"] == "AD_EARNED")
             w["es"] = "¡Recompensa conseguida, enhorabuena, héroe valiente!";
+        // Fits at its own size, but has no room for the least text size on a small phone.
+        if (w["name"] == "MENU_RANKING") w["es"] = "Clasificación";
     }
     std::ofstream(dir.file("words.json")) << words.dump();
     Catalogue cat = loadCatalogue(dir.path());
@@ -109,7 +112,9 @@ TEST(Translation, FitReportFindsAnOverlongSpanishCaption) {
           "MAIN at 1080x1920, frameReward: label textRewardCoin in Spanish: \"80 "
           "<size=140>monedas",
           "MENU at 1080x1920, achievementsFrame: label achievement_2_name in Spanish: \"Cazador",
-          "MENU at 1080x1920, canvasAdvert: label advertCountdown in Spanish: \"¡Recompensa"})
+          "MENU at 1080x1920, canvasAdvert: label advertCountdown in Spanish: \"¡Recompensa",
+          "MENU at 360x640, canvasHUD: label showLadderboard_caption in Spanish: \"Clasificación\" "
+          "is drawn at 8 px, under 11 px"})
         EXPECT_TRUE(has(r, where)) << where << "\n" << testing::PrintToString(r);
     EXPECT_FALSE(has(r, "label textActionMove in English"));
     EXPECT_FALSE(has(r, ", canvasHUD: label charText"))

@@ -59,9 +59,14 @@ engine::Label& caption(engine::World& w, const std::string& name, engine::Object
 
 engine::Label& sized(engine::World& w, const std::string& name, engine::Object* parent,
                      const Rect& r, float base, engine::Color color, engine::TextAnchor align) {
-    auto& l = caption(w, name, parent, r, 100, color, align);
+    // Laid out before its scale, so the scaled-down label has `r` as its room: on a small
+    // screen its text can be drawn at the least size where `r` holds it.
+    const float k = base / 100;
+    Rect room = r;
+    room.size = {r.size.x / k, r.size.y / k};
+    auto& l = caption(w, name, parent, room, 100, color, align);
     l.wrap = false;
-    l.object().setLocalScale({base / 100, base / 100, 1});
+    l.object().setLocalScale({k, k, 1});
     return l;
 }
 

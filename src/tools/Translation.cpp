@@ -48,24 +48,53 @@ std::vector<std::string> untranslatedWords(const std::string& dir) {
     return out;
 }
 
+namespace {
+
+// A folder in the system's temporary one for the local games service's profiles, removed with
+// everything in it when the report is done.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* prefix)
+        : m_path(std::filesystem::temp_directory_path() /
+                 fmt::format("{}-{}", prefix, std::random_device{}())) {}
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string at(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Every label of the world with a text that is switched on, shown or not.
+void forEachLabel(const engine::World& world,
+                  const std::function<void(const engine::Object&, const engine::Label&)>& f) {
+    for (const auto& o : world.objects()) {
+        const engine::Label* label = o->destroyed() ? nullptr : o->get<engine::Label>();
+        if (label && !label->text.empty() && label->enabled) f(*o, *label);
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> fitReport(const Catalogue& catalogue) {
     std::vector<std::string> r;
-    // The local games service keeps its profile in a folder of its own, gone afterwards.
-    const std::filesystem::path profiles = std::filesystem::temp_directory_path() /
-                                           fmt::format("triad-fit-{}", std::random_device{}());
-    struct Gone {
-        std::filesystem::path p;
-        ~Gone() {
-            std::error_code ec;
-            std::filesystem::remove_all(p, ec);
-        }
-    } gone{profiles};
+    const ScratchFolder profiles("triad-fit");
     const std::pair<Language, const char*> languages[] = {{Language::en, "English"},
                                                           {Language::es, "Spanish"}};
     // Text is laid out in whole pixels at the screen's scale, so one size can overflow where the
-    // other does not; a label is named once per language, at the first size it overflows.
+    // other does not; a label is named once per language, at the first size it overflows. The
+    // small phone's screen is walked for the least text size alone.
+    struct Size {
+        int w, h;
+        bool leastText;
+    };
     std::set<std::string> named;
-    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}}) {
+    for (auto [w, h, leastText] : {Size{1080, 1920, false}, Size{540, 960, false},
+                                   Size{kSmallScreenW, kSmallScreenH, true}}) {
         front::Offscreen offscreen(w, h);
         if (!offscreen.renderer())
             throw std::runtime_error(
@@ -75,39 +104,45 @@ std::vector<std::string> fitReport(const Catalogue& catalogue) {
             for (auto [language, languageName] : languages) {
                 engine::World world;
                 startWalk(world, catalogue, screen, language, w, h,
-                          (profiles / fmt::format("{}-{}-{}", w, languageName, screen.services))
-                              .string());
+                          profiles.at(fmt::format("{}-{}-{}", w, languageName, screen.services)));
                 // Each label's text is measured once, at the first state that shows it.
                 std::set<std::string> measured;
                 // Copies: a lambda may not capture structured bindings in every compiler here.
                 const int sw = w, sh = h;
+                const bool small = leastText;
                 const char* lang = languageName;
                 auto measure = [&](const std::string&) {
-                    for (const auto& o : world.objects()) {
-                        const engine::Label* label =
-                            o->destroyed() ? nullptr : o->get<engine::Label>();
-                        if (!label || label->text.empty() || !label->enabled) continue;
-                        const engine::ScreenRect at = o->screenRect();
+                    forEachLabel(world, [&](const engine::Object& o, const engine::Label& label) {
+                        const engine::ScreenRect at = o.screenRect();
                         if (!measured
-                                 .insert(
-                                     fmt::format("{}|{}|{}x{}", o->name, label->text, at.w, at.h))
+                                 .insert(fmt::format("{}|{}|{}x{}", o.name, label.text, at.w, at.h))
                                  .second)
-                            continue;
-                        front::Renderer::TextFit fit = renderer.measureLabel(world, *label);
+                            return;
+                        front::Renderer::TextFit fit = renderer.measureLabel(world, label);
                         // Half a pixel of rounding either way is no overflow.
-                        if (fit.textW <= fit.rectW + 1 && fit.textH <= fit.rectH + 1) continue;
+                        const bool fits = fit.textW <= fit.rectW + 1 && fit.textH <= fit.rectH + 1;
+                        if (small ? fit.pixels >= renderer.minTextPixels : fits) return;
                         if (!named
-                                 .insert(fmt::format("{}/{}/{}/{}", screen.scene, o->name, lang,
-                                                     label->text))
+                                 .insert(fmt::format("{}/{}/{}/{}/{}", screen.scene, o.name, lang,
+                                                     label.text, small))
                                  .second)
-                            continue;
-                        r.push_back(fmt::format(
-                            "{} at {}x{}, {}: label {} in {}: \"{}\" takes {}x{} px, its "
-                            "rectangle is {}x{}",
-                            screen.scene, sw, sh, windowOf(*o), o->name, lang, label->text,
-                            int(std::lround(fit.textW)), int(std::lround(fit.textH)),
-                            int(std::lround(fit.rectW)), int(std::lround(fit.rectH))));
-                    }
+                            return;
+                        if (small)
+                            r.push_back(fmt::format(
+                                "{} at {}x{}, {}: label {} in {}: \"{}\" is drawn at {} px, under "
+                                "{} px, since at that size it takes more than its rectangle, "
+                                "{}x{}",
+                                screen.scene, sw, sh, windowOf(o), o.name, lang, label.text,
+                                fit.pixels, renderer.minTextPixels, int(std::lround(at.w)),
+                                int(std::lround(at.h))));
+                        else
+                            r.push_back(fmt::format(
+                                "{} at {}x{}, {}: label {} in {}: \"{}\" takes {}x{} px, its "
+                                "rectangle is {}x{}",
+                                screen.scene, sw, sh, windowOf(o), o.name, lang, label.text,
+                                int(std::lround(fit.textW)), int(std::lround(fit.textH)),
+                                int(std::lround(fit.rectW)), int(std::lround(fit.rectH))));
+                    });
                 };
                 if (std::string error = screen.visit(world, catalogue, measure); !error.empty())
                     r.push_back(
@@ -168,29 +203,19 @@ std::vector<std::string> pseudoReport(const Catalogue& catalogue) {
     const std::vector<std::string> names = names::shownNames(catalogue, "Player");
     std::vector<std::string> r;
     std::set<std::string> named;
-    const std::filesystem::path profiles = std::filesystem::temp_directory_path() /
-                                           fmt::format("triad-pseudo-{}", std::random_device{}());
-    struct Gone {
-        std::filesystem::path p;
-        ~Gone() {
-            std::error_code ec;
-            std::filesystem::remove_all(p, ec);
-        }
-    } gone{profiles};
+    const ScratchFolder profiles("triad-pseudo");
     int n = 0;
     for (const ScreenWalk& screen : screenWalks()) {
         engine::World world;
         startWalk(world, pseudo, screen, Language::en, 1080, 1920,
-                  (profiles / std::to_string(++n)).string());
+                  profiles.at(std::to_string(++n)));
         auto look = [&](const std::string& state) {
-            for (const auto& o : world.objects()) {
-                const engine::Label* label = o->destroyed() ? nullptr : o->get<engine::Label>();
-                if (!label || label->text.empty() || !label->enabled) continue;
-                std::string leak = pseudoLeak(label->text, names);
-                if (leak.empty() || !named.insert(o->name + "|" + label->text).second) continue;
+            forEachLabel(world, [&](const engine::Object& o, const engine::Label& label) {
+                std::string leak = pseudoLeak(label.text, names);
+                if (leak.empty() || !named.insert(o.name + "|" + label.text).second) return;
                 r.push_back(fmt::format("{}, {} ({}): label {} shows \"{}\", written in the code",
-                                        screen.scene, windowOf(*o), state, o->name, label->text));
-            }
+                                        screen.scene, windowOf(o), state, o.name, label.text));
+            });
         };
         if (std::string error = screen.visit(world, pseudo, look); !error.empty())
             r.push_back(fmt::format("{}: cannot be shown: {}", screen.scene, error));

@@ -109,6 +109,7 @@ public:
     // screen pixels: for the translation report's check of texts that do not fit.
     struct TextFit {
         float textW = 0, textH = 0, rectW = 0, rectH = 0;
+        int pixels = 0;  // the smallest font of the text as drawn, in pixels of the drawing
     };
     TextFit measureLabel(engine::World& world, const engine::Label& label);
 
@@ -214,8 +215,9 @@ private:
                   engine::TextAnchor anchor, bool wrap, bool bold, bool rich,
                   const engine::ScreenRect& r, const Xf& xf, float pixelScale);
     const LabelEntry& labelTexture(const void* owner, const LabelKey& key);
-    SDL_Surface* rasterize(const LabelKey& key);
-    SDL_Surface* rasterizeAt(const LabelKey& key, int minPixels);
+    // `smallest`, when given, takes the size in pixels of the smallest font the text is drawn in.
+    SDL_Surface* rasterize(const LabelKey& key, int* smallest = nullptr);
+    SDL_Surface* rasterizeAt(const LabelKey& key, int minPixels, int* smallest = nullptr);
     void evictLabels();
     void evictSlices();
     void evictFlats();

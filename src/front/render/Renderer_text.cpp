@@ -73,17 +73,17 @@ std::vector<Piece> split(const std::vector<engine::TextRun>& runs) {
 
 }  // namespace
 
-SDL_Surface* Renderer::rasterize(const LabelKey& key) {
-    SDL_Surface* s = rasterizeAt(key, key.minPixels);
+SDL_Surface* Renderer::rasterize(const LabelKey& key, int* smallest) {
+    SDL_Surface* s = rasterizeAt(key, key.minPixels, smallest);
     if (s && key.minPixels > 1 && key.boxW > 0 && key.boxH > 0 &&
         (s->w > key.boxW + 1 || s->h > key.boxH + 1)) {
         SDL_FreeSurface(s);
-        s = rasterizeAt(key, 1);
+        s = rasterizeAt(key, 1, smallest);
     }
     return s;
 }
 
-SDL_Surface* Renderer::rasterizeAt(const LabelKey& key, int minPixels) {
+SDL_Surface* Renderer::rasterizeAt(const LabelKey& key, int minPixels, int* smallest) {
     const engine::Color base{float(key.r) / 255, float(key.g) / 255, float(key.b) / 255, 1};
     std::vector<engine::TextRun> runs;
     if (key.rich)
@@ -94,6 +94,7 @@ SDL_Surface* Renderer::rasterizeAt(const LabelKey& key, int minPixels) {
     std::vector<TTF_Font*> fonts(runs.size());
     for (size_t i = 0; i < runs.size(); ++i) {
         int px = std::max(minPixels, int(std::lround(float(runs[i].size) * key.scale)));
+        if (smallest && (i == 0 || px < *smallest)) *smallest = px;
         fonts[i] = font(px, key.bold);
         if (!fonts[i]) return nullptr;
     }

@@ -242,12 +242,10 @@ Renderer::TextFit Renderer::measureLabel(engine::World& world, const engine::Lab
             uiScale *= o->localScale().y;
     }
     const float pixelScale = (root ? root->scale() : 1) * uiScale;
+    // A label drawn in a large font and scaled down (the HUD's numbers) is laid out so its
+    // rectangle after the scale is its room, as anyone else's.
     const engine::ScreenRect r = obj.screenRect();
-    // A label drawn in a large font and scaled down (the HUD's numbers) has the room of its
-    // rectangle before its own scale; others have their rectangle.
-    const engine::Vec3 own = obj.localScale();
-    TextFit fit{0, 0, own.x != 0 ? r.w / std::abs(own.x) : r.w,
-                own.y != 0 ? r.h / std::abs(own.y) : r.h};
+    TextFit fit{0, 0, r.w, r.h};
     if (label.text.empty() || label.fontSize <= 0 || pixelScale <= 0) return fit;
     LabelKey key;
     key.text = label.text;
@@ -265,7 +263,7 @@ Renderer::TextFit Renderer::measureLabel(engine::World& world, const engine::Lab
     float grow = std::max(1.0f, world.presentation.textScale);
     for (int tries = 0;; ++tries) {
         key.scale = base * grow;
-        SDL_Surface* s = rasterize(key);
+        SDL_Surface* s = rasterize(key, &fit.pixels);
         if (!s) break;
         fit.textW = float(s->w);
         fit.textH = float(s->h);

@@ -19,9 +19,9 @@ void buildHeroPanels(Hud& h) {
         ui.charImageAvatar.push_back(
             &image(w, fmt::format("charImageAvatar_{}", i), &p, centred({-110, 60}, {110, 110})));
         ui.charImageBuff.push_back(&image(w, fmt::format("charImageBuff_{}", i), &p,
-                                          centred({135, 85}, {50, 50}), ui.emptyBuff));
+                                          centred({135, 100}, {50, 50}), ui.emptyBuff));
         ui.charTextAvatar.push_back(&sized(w, fmt::format("charTextAvatar_{}", i), &p,
-                                           centred({45, 45}, {200, 70}), 26, kText,
+                                           centred({60, 45}, {220, 70}), 26, kText,
                                            engine::TextAnchor::MiddleLeft));
         ui.charImageBarHealth.push_back(&bar(w, fmt::format("charImageBarHealth_{}", i), &p,
                                              centred({0, -38}, {320, 44}), "bar_health"));

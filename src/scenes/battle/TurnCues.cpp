@@ -58,7 +58,7 @@ void buildTurnCues(Hud& h, engine::Image& shade) {
     for (size_t i = 0; i < ui.charImageAvatar.size(); ++i) {
         Object* panel = ui.charImageAvatar[i]->object().parent();
         auto& tag = image(w, fmt::format("charTurnTag_{}", i), panel,
-                          {{0.5f, 1}, {0.5f, 1}, {30, -26}, {160, 40}}, "panel", kPlate);
+                          {{0.5f, 1}, {0.5f, 1}, {10, -26}, {200, 44}}, "panel", kPlate);
         tag.raycastTarget = false;
         ui.charTextTurn.push_back(
             &caption(w, fmt::format("charTextTurn_{}", i), &tag.object(), fill(), 24, kText));

@@ -79,14 +79,14 @@ void buildCharWindow(MenuBuild& b) {
         const bool hinted = rows[i].skill >= 0;
         *rows[i].caption =
             &b.text(rows[i].captionName, &sheet,
-                    hinted ? centred({-180, y + 15}, {520, 42}) : centred({-180, y}, {520, 70}),
+                    hinted ? centred({-180, y + 20}, {520, 42}) : centred({-180, y}, {520, 70}),
                     hinted ? 34 : 38, MenuBuild::kDim, left);
         if (hinted) {
             static const char* const kHints[] = {"STAT_HINT_CRITICAL", "STAT_HINT_HIT",
                                                  "STAT_HINT_ARMOR", "STAT_HINT_STAMINA",
                                                  "STAT_HINT_INTELLECT"};
             b.caption(fmt::format("statsHint_{}", rows[i].skill), &sheet,
-                      centred({-180, y - 19}, {520, 30}), kHints[rows[i].skill], 24,
+                      centred({-150, y - 23}, {580, 40}), kHints[rows[i].skill], 24,
                       MenuBuild::kDim)
                 .alignment = left;
         }
@@ -101,7 +101,7 @@ void buildCharWindow(MenuBuild& b) {
         y -= h / 2;
     }
     ui.textStatsAdd =
-        &b.text("textStatsAdd", &sheet, centred({390, 374}, {180, 66}), 26, MenuBuild::kDim);
+        &b.text("textStatsAdd", &sheet, centred({350, 374}, {260, 66}), 26, MenuBuild::kDim);
 
     for (int i = 0; i < 3; ++i) {
         auto& spell = b.action(

@@ -181,7 +181,7 @@ void buildMainScreen(MenuBuild& b) {
         {"openInventory", "item_health_potion", "M4", [&m] { m.openInventory(); }},
         {"openArtifact", "item_iron_ring", "MENU_ARTIFACTS", [&m] { m.openArtifact(); }},
         {"showLadderboard", "crystal", "MENU_RANKING", [&a] { a.showLadderboard(); }},
-        {"showAchieves", "item_ancient_crown", "MENU_ACHIEVEMENTS", [&a] { a.showAchieves(); }}};
+        {"showAchieves", "item_ancient_crown", "MENU_ACHIEVEMENTS_SHORT", [&a] { a.showAchieves(); }}};
     for (int i = 0; i < 5; ++i) {
         auto& btn =
             b.action(icons[i].op, &foot, centred({-432.0f + 216 * i, 62}, {206, 150}), icons[i].f);

@@ -43,13 +43,13 @@ void buildServiceScreens(MenuBuild& b) {
         r.mark = &image(w, name + "_mark", &row, centred({-405, 0}, {80, 80}), "lock");
         r.mark->preserveAspect = true;
         r.name =
-            &b.text(name + "_name", &row, {{0, 0.5f}, {0, 0.5f}, {110, 34}, {470, 50}, {0, 0.5f}},
+            &b.text(name + "_name", &row, {{0, 0.5f}, {0, 0.5f}, {110, 36}, {470, 50}, {0, 0.5f}},
                     38, MenuBuild::kText, engine::TextAnchor::MiddleLeft);
         r.state =
             &b.text(name + "_state", &row, {{1, 0.5f}, {1, 0.5f}, {0, 34}, {340, 50}, {1, 0.5f}},
                     24, MenuBuild::kDim, engine::TextAnchor::MiddleRight);
         r.condition =
-            &b.text(name + "_info", &row, {{0, 0.5f}, {0, 0.5f}, {110, -24}, {810, 64}, {0, 0.5f}},
+            &b.text(name + "_info", &row, {{0, 0.5f}, {0, 0.5f}, {110, -20}, {810, 80}, {0, 0.5f}},
                     26, MenuBuild::kDim, engine::TextAnchor::MiddleLeft);
     }
 
