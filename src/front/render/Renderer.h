@@ -56,7 +56,7 @@ public:
     // front end can spread the next scene's loading over the frames of a quiet one; false when
     // there is no such picture.
     bool preload(engine::World& world, const std::string& name) {
-        return sprite(world, name) != nullptr;
+        return sprite(world, name, true) != nullptr;
     }
     void compose();
     void setCaching(bool on);
