@@ -10,6 +10,15 @@
 using engine::Color;
 using engine::Vec2;
 
+inline const engine::SpriteRenderer* TurnGuide::tileLook(size_t i) {
+    const auto& tiles = battle->boardPositions;
+    const engine::Object* o = i < tiles.size() ? tiles[i] : nullptr;
+    if (m_looks.size() <= i) m_looks.resize(i + 1, {nullptr, nullptr});
+    if (m_looks[i].first != o || (o && !m_looks[i].second))
+        m_looks[i] = {o, o ? o->get<engine::SpriteRenderer>() : nullptr};
+    return m_looks[i].second;
+}
+
 void TurnGuide::start() {
     RUK_UIBattle& ui = *battle->uiBattle;
     size_t section = size_t(battle->gameMaster->indexLevelBloque);
@@ -65,13 +74,4 @@ void TurnGuide::frame() {
         if (marks[i]->sprite != *sprite) marks[i]->sprite = *sprite;
         marks[i]->color.a = sprite->empty() ? 0 : 0.9f;
     }
-}
-
-const engine::SpriteRenderer* TurnGuide::tileLook(size_t i) {
-    const auto& tiles = battle->boardPositions;
-    const engine::Object* o = i < tiles.size() ? tiles[i] : nullptr;
-    if (m_looks.size() <= i) m_looks.resize(i + 1, {nullptr, nullptr});
-    if (m_looks[i].first != o || (o && !m_looks[i].second))
-        m_looks[i] = {o, o ? o->get<engine::SpriteRenderer>() : nullptr};
-    return m_looks[i].second;
 }

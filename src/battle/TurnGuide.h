@@ -35,5 +35,6 @@ private:
     std::vector<std::pair<const engine::Object*, const engine::SpriteRenderer*>> m_looks;
 
     engine::Vec2 tileAt(size_t i) const { return {float(int(i) / rows), float(int(i) % rows)}; }
-    const engine::SpriteRenderer* tileLook(size_t i);
+    // Inline: asked for every tile in every frame.
+    inline const engine::SpriteRenderer* tileLook(size_t i);
 };
