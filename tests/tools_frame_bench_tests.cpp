@@ -3,6 +3,7 @@
 //   the battle with its turns, spells and floating texts, the victory, the menu again) drawn on
 //   the headless surface, and reports every kind of frame with its figures against the bare
 //   frame, as a table and as JSON; no turn change of the replay draws the whole screen again;
+// - the lost battle's recording plays to its defeat and the menu;
 // - a script it cannot open, or --bench given with a script of its own, is refused.
 // Figures are not checked: speed is for the benchmark's own runs.
 #include <gtest/gtest.h>
@@ -49,6 +50,22 @@ TEST(FrameBench, TheGuidedBattleReplayedReportsEveryKindOfFrame) {
     long lines = 0;
     for (std::string l; std::getline(tsv, l);) ++lines;
     EXPECT_EQ(lines, frames + 1);
+}
+
+TEST(FrameBench, TheLostBattleReplayedReachesItsDefeat) {
+    testing_support::TempDir dir;
+    const std::string json = dir.file("bench.json");
+    const testing_support::ScriptRun r =
+        testing_support::runGame("--bench '" TRIAD_TEST_DIR
+                                 "/fixtures/battle/lost_battle.txt' --battle 17 --party 1,2,3 "
+                                 "--screen 216x384 --bench-json '" +
+                                 json + "'");
+    ASSERT_EQ(r.rc, 0) << r.out;
+    nlohmann::json j;
+    std::ifstream(json) >> j;
+    // The defeat's shade and window, then the menu it leaves for.
+    EXPECT_GT(j["kinds"]["outcome"]["frames"].get<int>(), 60);
+    EXPECT_GT(j["kinds"]["menu"]["frames"].get<int>(), 0);
 }
 
 TEST(FrameBench, RefusesWhatItCannotPlay) {
