@@ -173,7 +173,7 @@ void Renderer::preloadPictures(engine::World& world) {
     // frames that draw little, so the frame that first shows it does not decode its pictures.
     if (m_drawCount % 16 != 8) return;
     const uint64_t start = SDL_GetPerformanceCounter();
-    const uint64_t budget = SDL_GetPerformanceFrequency() / 500;  // 2 ms
+    const uint64_t budget = SDL_GetPerformanceFrequency() / 1000;  // 1 ms
     auto want = [&](const std::string& name) {
         if (name.empty() || m_sprites.count(name)) return true;
         sprite(world, name, true);
