@@ -9,8 +9,9 @@
 // - a scroll view cuts what its children draw to its viewport, plain quads and fans alike
 // - a screenshot's PNG, written in bands at once, holds exactly the frame's pixels; a folder
 //   that is not there is an error naming the file
-// - plain rectangles drawn as fills on the software renderer give the quads' pixels, and
-//   tinted pictures drawn from copies with their colour those SDL tints itself
+// - plain rectangles drawn as fills on the software renderer give the quads' pixels, tinted
+//   pictures drawn from copies with their colour those SDL tints itself, and pictures
+//   stretched before they are blended those SDL stretches and blends at once
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -444,5 +445,93 @@ TEST(FrontRender, tinted_pictures_drawn_from_copies_look_as_sdl_tints_them) {
         striped(sdlOff);
         draw(sdlOff.renderer(), sdlTex, k, nullptr);
         EXPECT_LE(worstDifference(copyOff, sdlOff), 2) << "case " << (&k - cases);
+    }
+}
+
+TEST(FrontRender, stretched_pictures_look_as_sdl_stretches_them) {
+    // A picture of sharp texels (a texel's shift shows), stretched over many pixels at whole
+    // and fractional places, partly off the target, under a clip, drawn whole and as nine
+    // slices: stretched without blending, then blended, and as SDL stretches and blends it.
+    struct Case {
+        SDL_FRect r;
+        bool clipped;
+        bool slices;
+    } cases[] = {{{10, 10, 280, 180}, false, false},
+                 {{12.6f, 7.3f, 251.7f, 170.4f}, false, false},
+                 {{-40.5f, 20.2f, 300.3f, 150.6f}, true, false},
+                 {{20.4f, 15.8f, 260.3f, 168.9f}, false, true}};
+    front::Offscreen copyOff(300, 200), sdlOff(300, 200);
+    std::vector<uint32_t> px(24 * 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            px[size_t(y * 24 + x)] =
+                (x + y) % 2 ? 0xFFFF2020u : (x % 3 ? 0xC02020FFu : 0x40FFFFFFu);
+    auto picture = [&](SDL_Renderer* r) {
+        SDL_Texture* t =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 24, 24);
+        SDL_UpdateTexture(t, nullptr, px.data(), 24 * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    SDL_Texture* copyTex = picture(copyOff.renderer());
+    SDL_Texture* sdlTex = picture(sdlOff.renderer());
+    ASSERT_TRUE(copyTex && sdlTex) << SDL_GetError();
+    auto differing = [](front::Offscreen& x, front::Offscreen& y) {
+        int64_t n = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                auto at = [&](front::Offscreen& o) {
+                    return static_cast<const uint32_t*>(
+                        o.surface()->pixels)[row * o.surface()->pitch / 4 + col];
+                };
+                const uint32_t a = at(x), b = at(y);
+                for (int s = 0; s < 24; s += 8)
+                    if (std::abs(int((a >> s) & 255) - int((b >> s) & 255)) > 2) {
+                        ++n;
+                        break;
+                    }
+            }
+        return n;
+    };
+    front::FlatFills fills(copyOff.renderer());
+    const SDL_Rect clip{40, 50, 170, 90};
+    auto draw = [&](SDL_Renderer* r, SDL_Texture* t, const Case& k, front::FlatFills* f) {
+        SDL_SetRenderDrawColor(r, 30, 90, 40, 255);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderClear(r);
+        front::DrawList l;
+        l.clear(300, 200);
+        l.begin(&k, 0, t, 1);
+        if (k.slices) {
+            // Three by three, the edges 4 texels and 20 pixels wide.
+            const float xs[4] = {k.r.x, k.r.x + 20, k.r.x + k.r.w - 20, k.r.x + k.r.w};
+            const float ys[4] = {k.r.y, k.r.y + 20, k.r.y + k.r.h - 20, k.r.y + k.r.h};
+            const float us[4] = {0, 4 / 24.f, 20 / 24.f, 1};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const engine::Vec2 p[4] = {{xs[i], ys[j]},
+                                               {xs[i + 1], ys[j]},
+                                               {xs[i + 1], ys[j + 1]},
+                                               {xs[i], ys[j + 1]}};
+                    const engine::Vec2 uv[4] = {{us[i], us[j]},
+                                                {us[i + 1], us[j]},
+                                                {us[i + 1], us[j + 1]},
+                                                {us[i], us[j + 1]}};
+                    l.quad(p, uv, {255, 255, 255, 255});
+                }
+        } else {
+            l.rect(k.r, {255, 255, 255, 255});
+        }
+        l.end();
+        SDL_RenderSetClipRect(r, k.clipped ? &clip : nullptr);
+        front::Batcher b(r, f);
+        b.add(l, l.cmds()[0]);
+        b.flush();
+        SDL_RenderFlush(r);
+    };
+    for (const Case& k : cases) {
+        draw(copyOff.renderer(), copyTex, k, &fills);
+        draw(sdlOff.renderer(), sdlTex, k, nullptr);
+        EXPECT_EQ(differing(copyOff, sdlOff), 0) << "case " << (&k - cases);
     }
 }

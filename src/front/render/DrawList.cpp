@@ -216,6 +216,7 @@ void DrawList::repeat(const DrawCmd& made, const SDL_Vertex* v, const int* idx) 
 FlatFills::~FlatFills() {
     for (const Tile& t : m_tiles) SDL_DestroyTexture(t.texture);
     for (const Tint& t : m_tints) SDL_DestroyTexture(t.texture);
+    for (const Stretch& e : m_stretches) SDL_DestroyTexture(e.texture);
 }
 
 namespace {
@@ -303,17 +304,18 @@ bool FlatFills::draw(const DrawList& list, const DrawCmd& c) {
 }
 
 namespace {
-// Copies kept: about four screens of 1080x1920 at most.
-constexpr int64_t kTintPixels = 8'000'000;
+// Copies kept: about two screens of 1080x1920 at most.
+constexpr int64_t kTintPixels = 4'000'000;
 constexpr size_t kSeen = 32;
 }  // namespace
 
-SDL_Texture* FlatFills::tinted(SDL_Texture* source, uint64_t id, SDL_Color c) {
+SDL_Texture* FlatFills::tinted(SDL_Texture* source, uint64_t id, SDL_Color c, uint64_t* copyId) {
     const uint32_t rgba = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
     ++m_uses;
     for (Tint& t : m_tints)
         if (t.id == id && t.rgba == rgba) {
             t.used = m_uses;
+            *copyId = t.copyId;
             return t.texture;
         }
     // A colour asked for the first time is drawn as it is: a fade asks for a new one a frame.
@@ -356,24 +358,151 @@ SDL_Texture* FlatFills::tinted(SDL_Texture* source, uint64_t id, SDL_Color c) {
     SDL_SetRenderTarget(m_r, was);
     SDL_RenderSetClipRect(m_r, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    m_tints.push_back({id, rgba, tex, pixels, m_uses});
+    // Its own number, never a picture's: stretched copies of it are found by it.
+    *copyId = (uint64_t(1) << 63) | ++m_copies;
+    m_tints.push_back({id, rgba, tex, pixels, m_uses, *copyId});
     m_tintPixels += pixels;
     return tex;
 }
 
-bool FlatFills::drawTinted(const DrawList& list, const DrawCmd& c) {
+namespace {
+// The four corners and their texture coordinates, when quad k of the command is upright and
+// unmirrored in both.
+bool uprightQuad(const SDL_Vertex* v, const int* idx, uint32_t k, SDL_FRect* at, SDL_FRect* uv) {
+    const int base = int(4 * k);
+    static const int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i)
+        if (idx[6 * k + uint32_t(i)] != base + kOrder[i]) return false;
+    const SDL_Vertex* q = v + base;
+    if (q[0].position.y != q[1].position.y || q[1].position.x != q[2].position.x ||
+        q[2].position.y != q[3].position.y || q[3].position.x != q[0].position.x ||
+        q[0].tex_coord.y != q[1].tex_coord.y || q[1].tex_coord.x != q[2].tex_coord.x ||
+        q[2].tex_coord.y != q[3].tex_coord.y || q[3].tex_coord.x != q[0].tex_coord.x)
+        return false;
+    *at = {q[0].position.x, q[0].position.y, q[2].position.x - q[0].position.x,
+           q[2].position.y - q[0].position.y};
+    *uv = {q[0].tex_coord.x, q[0].tex_coord.y, q[2].tex_coord.x - q[0].tex_coord.x,
+           q[2].tex_coord.y - q[0].tex_coord.y};
+    return at->w > 0 && at->h > 0 && uv->w > 0 && uv->h > 0;
+}
+}  // namespace
+
+namespace {
+// Stretched copies kept: a window in motion makes one a frame of each of its large slices.
+constexpr int64_t kStretchPixels = 4'000'000;
+}  // namespace
+
+SDL_Texture* FlatFills::stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& src, int w, int h) {
+    ++m_uses;
+    for (Stretch& e : m_stretches)
+        if (e.id == id && SDL_RectEquals(&e.src, &src) && e.w == w && e.h == h) {
+            e.used = m_uses;
+            return e.texture;
+        }
+    const int64_t pixels = int64_t(w) * h;
+    if (pixels > kStretchPixels) return nullptr;
+    // The least recently used give their room back; one large enough is drawn over again.
+    SDL_Texture* into = nullptr;
+    int iw = 0, ih = 0;
+    while (!m_stretches.empty() && m_stretchPixels + pixels > kStretchPixels) {
+        auto old =
+            std::min_element(m_stretches.begin(), m_stretches.end(),
+                             [](const Stretch& a, const Stretch& b) { return a.used < b.used; });
+        m_stretchPixels -= int64_t(old->tw) * old->th;
+        if (!into && old->tw >= w && old->th >= h) {
+            into = old->texture;
+            iw = old->tw;
+            ih = old->th;
+        } else {
+            SDL_DestroyTexture(old->texture);
+        }
+        m_stretches.erase(old);
+    }
+    if (!into) {
+        into = SDL_CreateTexture(m_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!into) return nullptr;
+        iw = w;
+        ih = h;
+    }
+    SDL_Texture* was = SDL_GetRenderTarget(m_r);
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(m_r);
+    if (clipped) SDL_RenderGetClipRect(m_r, &clip);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &blend);
+    SDL_SetRenderTarget(m_r, into);
+    SDL_RenderSetClipRect(m_r, nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopy(m_r, tex, &src, &whole);
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_SetRenderTarget(m_r, was);
+    SDL_RenderSetClipRect(m_r, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(into, SDL_BLENDMODE_BLEND);
+    m_stretches.push_back({id, src, w, h, into, iw, ih, m_uses});
+    m_stretchPixels += int64_t(iw) * ih;
+    return into;
+}
+
+bool FlatFills::stretched(SDL_Texture* tex, uint64_t id, const SDL_FRect& at, const SDL_FRect& uv) {
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+    // The texels and pixels SDL's own copy of the quad takes (each figure cut to a whole one).
+    SDL_Rect src{int(uv.x * float(tw)), int(uv.y * float(th)), 0, 0};
+    src.w = int((uv.x + uv.w) * float(tw)) - src.x;
+    src.h = int((uv.y + uv.h) * float(th)) - src.y;
+    const SDL_Rect dst{int(at.x), int(at.y), int(at.w), int(at.h)};
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+    if (src.w == dst.w && src.h == dst.h) return false;  // not stretched: SDL's copy is fast
+    if (int64_t(dst.w) * dst.h < 64 * 64) return false;
+    // The whole quad is stretched, whatever part of it shows, so every rectangle it is drawn
+    // in samples it alike; without blending (a plain copy of texels), then blended at its
+    // size: SDL's blended stretch goes pixel by pixel on a slow path, its blended copy not.
+    SDL_Texture* s = stretch(tex, id, src, dst.w, dst.h);
+    if (!s) return false;
+    const SDL_Rect from{0, 0, dst.w, dst.h};
+    SDL_RenderCopy(m_r, s, &from, &dst);
+    return true;
+}
+
+bool FlatFills::drawPicture(const DrawList& list, const DrawCmd& c, bool* tintedCopy) {
+    *tintedCopy = false;
     if (!c.texture || c.blend != SDL_BLENDMODE_BLEND || c.vertexCount == 0) return false;
     const SDL_Vertex* v = list.vertices().data() + c.firstVertex;
+    const int* idx = list.indices().data() + c.firstIndex;
     const SDL_Color col = v[0].color;
-    if (col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255) return false;
     for (uint32_t i = 1; i < c.vertexCount; ++i)
         if (std::memcmp(&v[i].color, &col, sizeof col) != 0) return false;  // particles
-    SDL_Texture* tex = tinted(c.texture, c.textureId, col);
-    if (!tex) return false;
+    const bool white = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+    uint64_t texId = c.textureId;
+    SDL_Texture* tex = white ? nullptr : tinted(c.texture, c.textureId, col, &texId);
+    *tintedCopy = tex != nullptr;
+    const SDL_Color mod = tex ? SDL_Color{255, 255, 255, 255} : col;
+    if (!tex) tex = c.texture;
     m_white.assign(v, v + c.vertexCount);
-    for (SDL_Vertex& w : m_white) w.color = {255, 255, 255, 255};
-    SDL_RenderGeometry(m_r, tex, m_white.data(), int(m_white.size()),
-                       list.indices().data() + c.firstIndex, int(c.indexCount));
+    for (SDL_Vertex& w : m_white) w.color = mod;
+    // Quads stretched over many pixels (a window opening) are stretched first, then blended.
+    const uint32_t quads = c.vertexCount / 4;
+    bool stretch = false;
+    // Only where nothing tints the stretched copy: blended with a colour of its own it did not
+    // give the pixels SDL's own stretch gives (and a tint waits for its copy).
+    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    if (plain && c.vertexCount % 4 == 0 && c.indexCount == quads * 6) {
+        SDL_FRect at, uv;
+        for (uint32_t k = 0; k < quads && !stretch; ++k)
+            stretch = uprightQuad(v, idx, k, &at, &uv) && int64_t(at.w * at.h) >= 64 * 64;
+    }
+    if (stretch) {
+        static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        for (uint32_t k = 0; k < quads; ++k) {
+            SDL_FRect at, uv;
+            if (uprightQuad(v, idx, k, &at, &uv) && stretched(tex, texId, at, uv)) continue;
+            SDL_RenderGeometry(m_r, tex, m_white.data() + 4 * k, 4, kQuad, 6);
+        }
+        return true;
+    }
+    if (!*tintedCopy) return false;
+    SDL_RenderGeometry(m_r, tex, m_white.data(), int(m_white.size()), idx, int(c.indexCount));
     return true;
 }
 
@@ -388,9 +517,10 @@ void Batcher::add(const DrawList& list, const DrawCmd& c) {
     }
     if (m_fills && c.texture && int64_t(c.box.w) * c.box.h >= 64 * 64) {
         flush();
-        if (m_fills->drawTinted(list, c)) {
+        bool tinted = false;
+        if (m_fills->drawPicture(list, c, &tinted)) {
             ++m_calls;
-            ++m_tinted;
+            m_tinted += tinted;
             return;
         }
     }

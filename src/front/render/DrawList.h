@@ -83,16 +83,22 @@ public:
     FlatFills& operator=(const FlatFills&) = delete;
     // Draws the command and says true if it is a plain rectangle; false leaves it undrawn.
     bool draw(const DrawList& list, const DrawCmd& c);
-    // A picture tinted or faded by its quads' one colour (a dark panel from a white picture)
-    // is drawn from a copy with that colour in its pixels: SDL blends a copy with a colour
-    // or alpha of its own pixel by pixel on a slow path (a 1080x400 panel took 5 ms, against
-    // 0.5 ms without). Only for a colour the picture kept since it was last drawn, so a fade
-    // does not make a copy a frame. Says false, drawing nothing, where it does not apply.
-    bool drawTinted(const DrawList& list, const DrawCmd& c);
+    // A picture of one colour, drawn where SDL's software copies are slow, else false and
+    // nothing drawn. Tinted or faded by its colour (a dark panel from a white picture), it is
+    // drawn from a copy with that colour in its pixels: SDL blends a copy with a colour or
+    // alpha of its own pixel by pixel on a slow path (a 1080x400 panel took 5 ms, against
+    // 0.5 ms without). The copy is made the second time a picture is asked for in a colour,
+    // so a fade makes none; `tintedCopy` says whether it was drawn from one. A quad of no
+    // colour of its own (or from a tinted copy) stretched over many pixels (a window opening,
+    // a backdrop) is drawn from a copy stretched whole without blending, kept while it is
+    // asked for at that size, and blended at its size: SDL's blended stretch is slow in the
+    // same way (2.4 ms against 0.7 ms), and the copy gives SDL's own stretch's pixels.
+    bool drawPicture(const DrawList& list, const DrawCmd& c, bool* tintedCopy);
 
 private:
     SDL_Texture* tile(SDL_Color c);
-    SDL_Texture* tinted(SDL_Texture* source, uint64_t id, SDL_Color c);
+    bool stretched(SDL_Texture* tex, uint64_t id, const SDL_FRect& at, const SDL_FRect& uv);
+    SDL_Texture* tinted(SDL_Texture* source, uint64_t id, SDL_Color c, uint64_t* copyId);
     struct Tile {
         uint32_t rgb;
         SDL_Texture* texture;
@@ -103,6 +109,7 @@ private:
         SDL_Texture* texture;
         int64_t pixels;
         uint64_t used;
+        uint64_t copyId;
     };
     SDL_Renderer* m_r;
     std::vector<Tile> m_tiles;
@@ -111,7 +118,18 @@ private:
     std::vector<std::pair<uint64_t, uint32_t>> m_seen;  // asked once: the last few
     size_t m_nextSeen = 0;
     std::vector<SDL_Vertex> m_white;
-    uint64_t m_uses = 0;
+    SDL_Texture* stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& src, int w, int h);
+    struct Stretch {
+        uint64_t id;  // the picture's (a freed texture's address comes back)
+        SDL_Rect src;
+        int w, h;
+        SDL_Texture* texture;  // at least w x h: the copy is its top left
+        int tw, th;
+        uint64_t used;
+    };
+    std::vector<Stretch> m_stretches;
+    int64_t m_stretchPixels = 0;
+    uint64_t m_uses = 0, m_copies = 0;
 };
 
 // Sends commands to a renderer, joining neighbours that share a texture and blend mode into
