@@ -11,7 +11,8 @@
 //   that is not there is an error naming the file
 // - plain rectangles drawn as fills on the software renderer give the quads' pixels, tinted
 //   pictures drawn from copies with their colour those SDL tints itself, and pictures
-//   stretched before they are blended those SDL stretches and blends at once
+//   stretched before they are blended those SDL stretches and blends at once; opaque plain
+//   triangles drawn unblended the pixels SDL blends
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -533,5 +535,46 @@ TEST(FrontRender, stretched_pictures_look_as_sdl_stretches_them) {
         draw(copyOff.renderer(), copyTex, k, &fills);
         draw(sdlOff.renderer(), sdlTex, k, nullptr);
         EXPECT_EQ(differing(copyOff, sdlOff), 0) << "case " << (&k - cases);
+    }
+}
+
+TEST(FrontRender, opaque_plain_triangles_drawn_unblended_look_as_blended) {
+    // The ground in perspective: a plain opaque quad that is no rectangle, over stripes, whole
+    // and under a clip, drawn as the software renderer's batch draws it and as SDL blends it.
+    front::Offscreen fastOff(300, 200), sdlOff(300, 200);
+    front::FlatFills fills(fastOff.renderer());
+    for (bool clipped : {false, true}) {
+        for (front::Offscreen* o : {&fastOff, &sdlOff})
+            for (int y = 0; y < o->height(); ++y) {
+                SDL_Rect row{0, y, o->width(), 1};
+                SDL_FillRect(
+                    o->surface(), &row,
+                    SDL_MapRGB(o->surface()->format, Uint8(y * 7), Uint8(255 - y), Uint8(y)));
+            }
+        front::DrawList l;
+        l.clear(300, 200);
+        l.begin(&l, 0, nullptr, 0);
+        const engine::Vec2 p[4] = {
+            {60.4f, 20.7f}, {240.2f, 20.7f}, {295.8f, 190.3f}, {3.3f, 190.3f}};
+        const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        l.quad(p, uv, {56, 92, 46, 255});
+        l.end();
+        const SDL_Rect clip{40, 50, 170, 90};
+        for (int i = 0; i < 2; ++i) {
+            SDL_Renderer* r = i == 0 ? fastOff.renderer() : sdlOff.renderer();
+            SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+            front::Batcher b(r, i == 0 ? &fills : nullptr);
+            b.add(l, l.cmds()[0]);
+            b.flush();
+            SDL_RenderFlush(r);
+        }
+        const SDL_Surface* x = fastOff.surface();
+        const SDL_Surface* y = sdlOff.surface();
+        int64_t differing = 0;
+        for (int row = 0; row < x->h; ++row)
+            differing += std::memcmp(static_cast<const uint8_t*>(x->pixels) + row * x->pitch,
+                                     static_cast<const uint8_t*>(y->pixels) + row * y->pitch,
+                                     size_t(x->w) * 4) != 0;
+        EXPECT_EQ(differing, 0) << (clipped ? "clipped" : "whole");
     }
 }

@@ -524,11 +524,18 @@ void Batcher::add(const DrawList& list, const DrawCmd& c) {
             return;
         }
     }
-    if (!m_i.empty() && (c.texture != m_tex || c.blend != m_blend)) flush();
-    m_tex = c.texture;
-    m_blend = c.blend;
-    int base = int(m_v.size());
     const SDL_Vertex* v = list.vertices().data() + c.firstVertex;
+    SDL_BlendMode blend = c.blend;
+    if (m_fills && !c.texture && blend == SDL_BLENDMODE_BLEND &&
+        int64_t(c.box.w) * c.box.h >= 64 * 64 &&
+        std::all_of(v, v + c.vertexCount, [](const SDL_Vertex& x) { return x.color.a == 255; }))
+        // Opaque plain triangles (the ground in perspective) are the same pixels unblended,
+        // which SDL's software triangle filler draws several times faster.
+        blend = SDL_BLENDMODE_NONE;
+    if (!m_i.empty() && (c.texture != m_tex || blend != m_blend)) flush();
+    m_tex = c.texture;
+    m_blend = blend;
+    int base = int(m_v.size());
     m_v.insert(m_v.end(), v, v + c.vertexCount);
     const int* idx = list.indices().data() + c.firstIndex;
     for (uint32_t i = 0; i < c.indexCount; ++i) m_i.push_back(base + idx[i]);
