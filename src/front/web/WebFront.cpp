@@ -38,7 +38,7 @@ struct SceneTimes {
     long frames = 0;
     double totalMs = 0, maxMs = 0;
     double stepMs = 0, drawMs = 0;  // the two parts of totalMs
-    std::vector<float> samples;     // the last frames, for the median and the 95th percentile
+    std::vector<double> samples;    // the last frames, for the median and the percentiles
 };
 
 struct Script {
@@ -213,7 +213,7 @@ void record(std::map<std::string, SceneTimes>& times, const std::string& key, do
     t.totalMs += ms;
     t.maxMs = std::max(t.maxMs, ms);
     if (t.samples.size() >= 4096) t.samples.erase(t.samples.begin(), t.samples.begin() + 2048);
-    t.samples.push_back(float(ms));
+    t.samples.push_back(ms);
 }
 
 // Frames, mean, median, p95, p99 and max in ms, and the means of the world's step and of the
@@ -221,9 +221,9 @@ void record(std::map<std::string, SceneTimes>& times, const std::string& key, do
 nlohmann::json timesJson(const std::map<std::string, SceneTimes>& times, bool all) {
     nlohmann::json j = nlohmann::json::object();
     auto entry = [](const SceneTimes& t) {
-        std::vector<float> v = t.samples;
+        std::vector<double> v = t.samples;
         std::sort(v.begin(), v.end());
-        auto at = [&](double q) { return v.empty() ? 0.0 : double(v[size_t(q * (v.size() - 1))]); };
+        auto at = [&](double q) { return v.empty() ? 0.0 : v[size_t(q * (v.size() - 1))]; };
         return nlohmann::json{{"frames", t.frames},
                               {"meanMs", t.frames ? t.totalMs / double(t.frames) : 0.0},
                               {"stepMeanMs", t.frames ? t.stepMs / double(t.frames) : 0.0},
