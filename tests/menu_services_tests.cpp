@@ -1,6 +1,7 @@
 // The account behind the menu [menu]: the scripted clients that sign no one in and load no
 // advert until told, and a signed-in player (the welcome and the score shown apart, the blue
-// score on a light plate). The adverts are in menu_ads_tests.cpp.
+// score on a light plate, both following a language change while up). The adverts are in
+// menu_ads_tests.cpp.
 #include <gtest/gtest.h>
 
 #include "fixtures/menu/MenuWorld.h"
@@ -83,4 +84,20 @@ TEST(MenuServices, SignedInPlayerSeesTheWelcomeScoreAndCanSignOut) {
     EXPECT_EQ(t.lastFloating(), "en K8 Ana");
     EXPECT_EQ(t.ui().textButtonAccount->text, "en K4");
     EXPECT_EQ(t.ui().imageAccount->sprite, account->empty);
+}
+
+TEST(MenuServices, ALanguageChosenWhileTheWelcomeIsUpRecomposesItWithTheName) {
+    MenuWorld t;
+    t.world.loadSceneNow("MENU");
+    t.gm().object().get<GamesServiceLink>()->setClient(std::make_unique<SignedIn>());
+    t.enter(menu_tests::returning);
+    auto shown = [&t] {
+        std::vector<std::string> texts;
+        for (auto* f : t.floating()) texts.push_back(f->meshText->text);
+        return texts;
+    };
+    ASSERT_EQ(shown(), (std::vector<std::string>{"en K6 Ana", "en TXT_SCORE 250"}));
+    t.click("openSettings");
+    t.click("settingsLanguage_1");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"es K6 Ana", "es TXT_SCORE 250"}));
 }

@@ -132,7 +132,7 @@ void RUK_Battle::setLanguage() {
     put(ui.textUseItem, "TXT_USE_ITEM");
     for (auto* l : ui.charTextTurn) put(l, "B13");
     for (auto* l : ui.charTextFallen) put(l, "B11");
-    rewordFloatingTexts(world(), [this](const std::string& key) { return word(key); });
+    rewordFloatingTexts(world());
 }
 
 void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color) {
@@ -140,7 +140,8 @@ void RUK_Battle::showFlotatingText(const std::string& text, engine::Color color)
 }
 
 void RUK_Battle::showFlotatingWord(const std::string& key, engine::Color color) {
-    if (auto* t = flotatingText(word(key), color).get<RUK_Text>()) t->wordKey = key;
+    if (auto* t = flotatingText(word(key), color).get<RUK_Text>())
+        t->compose = [this, key] { return word(key); };
 }
 
 engine::Object& RUK_Battle::flotatingText(const std::string& text, engine::Color color) {

@@ -104,7 +104,7 @@ void HeroSheet::addSkillPoints(int index) {
     CharaterSave& R = menu.gameMaster->charData[size_t(menu.indexCharButtonSelected)];
     if (R.skills < 1) {
         menu.play(menu.clicClipDenegate);
-        menu.showFlotatingText(menu.word("N7"), AccountMenu::red, 1);
+        menu.showFlotatingText([&m = menu] { return m.word("N7"); }, AccountMenu::red, 1);
         return;
     }
     if (index >= 0 && index < rules::kStatCount) rules::spendSkillPoint(R, rules::Stat(index));

@@ -47,8 +47,10 @@ std::string LevelSections::lockedReason(size_t level) const {
 
 void LevelSections::pressLevel(int index) {
     if (index >= 0) {
-        const std::string why = lockedReason(size_t(index));
-        if (!why.empty()) menu->showFlotatingText(why, RUK_Menu::white, 4);
+        const size_t level = size_t(index);
+        if (!lockedReason(level).empty())
+            menu->showFlotatingText([this, level] { return lockedReason(level); }, RUK_Menu::white,
+                                    4);
     }
     menu->playGameLevel(index);
 }

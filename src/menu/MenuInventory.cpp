@@ -78,7 +78,8 @@ void MenuInventory::removeItemFromInventory() {
         for (size_t s = 0; s < artifacts.size(); ++s)
             if (artifacts[s] == id && s < ui.artifactImageIcon.size())
                 ui.artifactImageIcon[s]->sprite = ui.empty;
-        menu.showFlotatingText(menu.itemWord(id) + " " + menu.word("N1"), AccountMenu::green, 3);
+        menu.showFlotatingText([&m = menu, id] { return m.itemWord(id) + " " + m.word("N1"); },
+                               AccountMenu::green, 3);
         rules::throwAwayItem(menu.gameMaster->inventory, artifacts, menu.indexInventory);
     }
     menu.gameMaster->Guardar();
@@ -129,7 +130,8 @@ void MenuInventory::removeArtifact(int index) {
     const int32_t id = artifacts[size_t(index)];
     if (id > 0) {
         menu.play(menu.artifactClip);
-        menu.showFlotatingText(menu.itemWord(id) + " " + menu.word("N1"), AccountMenu::green, 4);
+        menu.showFlotatingText([&m = menu, id] { return m.itemWord(id) + " " + m.word("N1"); },
+                               AccountMenu::green, 4);
         if (size_t(index) < menu.uiMenu->artifactImageIcon.size())
             menu.uiMenu->artifactImageIcon[size_t(index)]->sprite = menu.uiMenu->empty;
         rules::takeOffArtifact(artifacts, index);
@@ -155,7 +157,8 @@ void MenuInventory::equipArtifact() {
     auto& artifacts = menu.gameMaster->artifacts;
     switch (rules::equipArtifact(artifacts, *T)) {
         case rules::Equip::AlreadyEquipped:
-            menu.showFlotatingText(menu.word("N3") + " ", AccountMenu::yellow, 3);
+            menu.showFlotatingText([&m = menu] { return m.word("N3") + " "; }, AccountMenu::yellow,
+                                   3);
             menu.play(menu.clicClipDenegate);
             return;
         case rules::Equip::Equipped: {
@@ -164,8 +167,9 @@ void MenuInventory::equipArtifact() {
                 size_t(std::find(artifacts.begin(), artifacts.end(), T->id) - artifacts.begin());
             if (s < menu.uiMenu->artifactImageIcon.size())
                 menu.uiMenu->artifactImageIcon[s]->sprite = T->itemIcon;
-            menu.showFlotatingText(menu.word(T->itemName) + " " + menu.word("N2"),
-                                   AccountMenu::green, 3);
+            menu.showFlotatingText(
+                [&m = menu, name = T->itemName] { return m.word(name) + " " + m.word("N2"); },
+                AccountMenu::green, 3);
             menu.gameMaster->Guardar();
             return;
         }
@@ -174,7 +178,7 @@ void MenuInventory::equipArtifact() {
             break;
     }
     assert(menu.artifactSlotFull());
-    menu.showFlotatingText(menu.word("T5") + " ", AccountMenu::yellow, 3);
+    menu.showFlotatingText([&m = menu] { return m.word("T5") + " "; }, AccountMenu::yellow, 3);
 }
 
 bool MenuInventory::getArtifactEquiped(int id) const {

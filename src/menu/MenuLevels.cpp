@@ -12,7 +12,7 @@ void MenuLevels::fight() {
     const auto& party = menu.gameMaster->heroSelected;
     for (size_t i = 0; i < 3; ++i)
         if (i >= party.size() || party[i] <= 0) {
-            menu.showFlotatingText(menu.word("N6"), AccountMenu::white, 0);
+            menu.showFlotatingText([&m = menu] { return m.word("N6"); }, AccountMenu::white, 0);
             return;
         }
     menu.loadLevelsToMenu();

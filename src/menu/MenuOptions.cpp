@@ -3,6 +3,7 @@
 #include "menu/RUK_Menu.h"
 #include "menu/RUK_UIMenu.h"
 #include "state/RUK_GameMaster.h"
+#include "state/RUK_Text.h"
 #include "state/rules/Coins.h"
 
 void MenuOptions::setLanguageButton(int data) {
@@ -56,6 +57,7 @@ void MenuOptions::setLanguage() {
                                                                {ui.textStatsStamina, "T10"},
                                                                {ui.textStatsIntellect, "U1"}};
     for (const auto& [label, key] : captions) label->text = menu.word(key);
+    rewordFloatingTexts(menu.world());
 }
 
 void MenuOptions::rateYES() {
@@ -97,7 +99,9 @@ void MenuOptions::updateADS() {
     menu.closeADS();
     menu.gameMaster->Guardar();
     menu.showFlotatingText(
-        "<size=45>" + std::to_string(10) + "</size> " + menu.word("TXT_COINS_ADDED"),
+        [&m = menu] {
+            return "<size=45>" + std::to_string(10) + "</size> " + m.word("TXT_COINS_ADDED");
+        },
         AccountMenu::yellow, 0);
     menu.play(menu.coinsClip);
     menu.admob->adClosedReward = false;

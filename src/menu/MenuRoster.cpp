@@ -67,7 +67,7 @@ void MenuRoster::buyChar() {
     const int32_t price = menu.gameMaster->charList[size_t(menu.indexCharButtonSelected)].price;
     if (menu.gameMaster->coins < price) {
         menu.play(menu.clicClipDenegate);
-        menu.showFlotatingText(menu.word("M8"), AccountMenu::red, 1);
+        menu.showFlotatingText([&m = menu] { return m.word("M8"); }, AccountMenu::red, 1);
         return;
     }
     for (auto& r : menu.gameMaster->charData) {

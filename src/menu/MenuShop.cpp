@@ -107,18 +107,19 @@ void MenuShop::shopAuxiliarYesBuy() {
                                                                  : rules::Purchase::InventoryFull);
     if (bought == rules::Purchase::ShortOfCoins) {
         menu.play(menu.clicClipDenegate);
-        menu.showFlotatingText(menu.word("M8") + " ", AccountMenu::red, 2);
+        menu.showFlotatingText([&m = menu] { return m.word("M8") + " "; }, AccountMenu::red, 2);
     } else if (bought == rules::Purchase::Bought) {
         menu.play(menu.coinsClip);
         menu.startSequence(menu.closeShopWindowAuxiliar());
-        menu.showFlotatingText(menu.word("M10") + " " + menu.word(T.itemName), AccountMenu::green,
-                               2);
+        menu.showFlotatingText(
+            [&m = menu, name = T.itemName] { return m.word("M10") + " " + m.word(name); },
+            AccountMenu::green, 2);
         menu.gameMaster->Guardar();
         if (T.itemType == ItemType::Artifact) menu.report(2);
         menu.report(T.id == 1 ? 5 : 1);
     } else {
         menu.play(menu.clicClipDenegate);
-        menu.showFlotatingText(menu.word("M9"), AccountMenu::white, 2);
+        menu.showFlotatingText([&m = menu] { return m.word("M9"); }, AccountMenu::white, 2);
     }
 }
 

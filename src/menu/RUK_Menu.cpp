@@ -116,7 +116,17 @@ engine::Sequence RUK_Menu::closeStartWindowPause() {
     gameMaster->itemWon = 0;
 }
 
+void RUK_Menu::showFlotatingText(std::function<std::string()> compose, engine::Color color,
+                                 int parent) {
+    if (auto* t = flotatingText(compose(), color, parent).get<RUK_Text>())
+        t->compose = std::move(compose);
+}
+
 void RUK_Menu::showFlotatingText(const std::string& text, engine::Color color, int parent) {
+    flotatingText(text, color, parent);
+}
+
+engine::Object& RUK_Menu::flotatingText(const std::string& text, engine::Color color, int parent) {
     engine::Object& o =
         world().instantiate(textFlotatingObject, textFlotatingPos, engine::Quat(1, 0, 0, 0));
     if (auto* t = o.get<RUK_Text>()) {
@@ -131,6 +141,7 @@ void RUK_Menu::showFlotatingText(const std::string& text, engine::Color color, i
     // Texts shown together (the welcome and the score a frame later) would cover each other.
     keepClearOfOthers(o);
     world().destroy(o, 4);
+    return o;
 }
 
 void RUK_Menu::exitApp() {

@@ -14,6 +14,7 @@
 // loading), MenuOptions (language, rate prompt, info and rewarded-video windows, score, account
 // window). RUK_Menu.cpp keeps the start-up, the start window, floating texts and the dump.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ public:
     engine::Sequence closeStartWindow();
     engine::Sequence closeStartWindowPause();
     void showFlotatingText(const std::string& text, engine::Color color, int parent) override;
+    void showFlotatingText(std::function<std::string()> compose, engine::Color color,
+                           int parent) override;
     void exitApp();
 
     // Roster and party (MenuRoster)
@@ -190,6 +193,7 @@ public:
     void dumpFields(nlohmann::json& out) const override;
 
 private:
+    engine::Object& flotatingText(const std::string& text, engine::Color color, int parent);
     // Each window's behaviour, behind the operations above; they read the menu's state and
     // helpers, and their sequences run on the menu.
     friend class MenuRoster;

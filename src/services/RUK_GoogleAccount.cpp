@@ -26,12 +26,14 @@ void RUK_GoogleAccount::Signin() {
 
 void RUK_GoogleAccount::signinResult(bool success) {
     if (!success) {
-        menu->showFlotatingText(menu->accountWord("K7"), AccountMenu::red, 0);
+        menu->showFlotatingText([m = menu] { return m->accountWord("K7"); }, AccountMenu::red, 0);
         return;
     }
     userName = client().userName();
     startSequence(getImage());
-    menu->showFlotatingText(menu->accountWord("K6") + " " + userName, AccountMenu::green, 0);
+    menu->showFlotatingText(
+        [m = menu, name = userName] { return m->accountWord("K6") + " " + name; },
+        AccountMenu::green, 0);
     client().setPopupTop();
     menu->closeAccount();
     menu->accountButton()->sprite = logOutButton;
@@ -45,8 +47,10 @@ void RUK_GoogleAccount::getScores() {
         if (!self) return;
         self->score = int(value);
         self->menu->showFlotatingText(
-            self->menu->accountWord("TXT_SCORE") + " " + std::to_string(value), AccountMenu::blue,
-            0);
+            [m = self->menu, value] {
+                return m->accountWord("TXT_SCORE") + " " + std::to_string(value);
+            },
+            AccountMenu::blue, 0);
     });
 }
 
@@ -61,7 +65,9 @@ void RUK_GoogleAccount::Signout() {
     client().signOut();
     menu->accountAvatar()->sprite = empty;
     menu->closeAccount();
-    menu->showFlotatingText(menu->accountWord("K8") + " " + userName, AccountMenu::green, 0);
+    menu->showFlotatingText(
+        [m = menu, name = userName] { return m->accountWord("K8") + " " + name; },
+        AccountMenu::green, 0);
     menu->accountButton()->sprite = logButton;
     menu->accountButtonText()->text = menu->accountWord("K4");
 }

@@ -29,11 +29,10 @@ engine::Vec2 floatingTextExtent(const std::string& text, int fontSize) {
     return {float(chars) * 0.62f * f + 0.9f * f, 1.45f * f};
 }
 
-void rewordFloatingTexts(engine::World& world,
-                         const std::function<std::string(const std::string&)>& word) {
+void rewordFloatingTexts(engine::World& world) {
     for (RUK_Text* t : world.findComponents<RUK_Text>()) {
-        if (t->wordKey.empty()) continue;
-        t->text = word(t->wordKey);
+        if (!t->compose) continue;
+        t->text = t->compose();
         if (t->meshText) t->meshText->text = t->text;
     }
 }

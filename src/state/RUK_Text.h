@@ -17,8 +17,9 @@ class RUK_Text : public engine::Component {
 public:
     engine::Color colorText = engine::kWhite;
     std::string text;
-    // The word it shows, when it shows one word: a language change while it is up rewords it.
-    std::string wordKey;
+    // How its text is made, when it is made of words (and names, numbers): a language change
+    // while it is up makes it again.
+    std::function<std::string()> compose;
     int indexAnim = 0;
     engine::Label* meshText = nullptr;
     std::vector<std::string> anims;
@@ -35,10 +36,8 @@ public:
 // `fontSize`: wide enough for the text, bold, with a margin.
 engine::Vec2 floatingTextExtent(const std::string& text, int fontSize);
 
-// Gives every floating text of the world that shows a word that word's text again (after a
-// language change).
-void rewordFloatingTexts(engine::World& world,
-                         const std::function<std::string(const std::string&)>& word);
+// Makes every floating text of the world that is made of words again (after a language change).
+void rewordFloatingTexts(engine::World& world);
 
 // Moves a floating text just copied (text and meshText set) down until its plate covers no other
 // floating text of the same parent still shown. They all rise at one speed, so it never covers

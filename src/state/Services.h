@@ -1,6 +1,7 @@
 #pragma once
 // The interfaces through which the game asks its outside services, declared here so that both
 // the layer that asks (battle, menu) and the one that answers (services) can see them.
+#include <functional>
 #include <string>
 
 #include "engine/Object.h"
@@ -49,6 +50,10 @@ public:
     virtual void openAccount() = 0;
     virtual void closeAccount() = 0;
     virtual void showFlotatingText(const std::string& text, engine::Color color, int parent) = 0;
+    // The same for a text made of words: made again in the new language if it changes while
+    // the text is up.
+    virtual void showFlotatingText(std::function<std::string()> compose, engine::Color color,
+                                   int parent) = 0;
     virtual std::string accountWord(const std::string& key) const = 0;
     virtual engine::Image* accountButton() const = 0;      // buttonAccount
     virtual engine::Label* accountButtonText() const = 0;  // textButtonAccount
