@@ -304,6 +304,27 @@ bool FlatFills::draw(const DrawList& list, const DrawCmd& c) {
 }
 
 namespace {
+// Copies every texel of `src` (or the whole of `source`) over `into`, unblended, leaving the
+// renderer's target and clip and the source's blend mode as they were; the copy blends when
+// drawn.
+void copyUnblended(SDL_Renderer* r, SDL_Texture* source, const SDL_Rect* src, SDL_Texture* into,
+                   const SDL_Rect* dst) {
+    SDL_Texture* was = SDL_GetRenderTarget(r);
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    if (clipped) SDL_RenderGetClipRect(r, &clip);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_SetRenderTarget(r, into);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, source, src, dst);
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetRenderTarget(r, was);
+    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(into, SDL_BLENDMODE_BLEND);
+}
+
 // Copies kept: about two screens of 1080x1920 at most.
 constexpr int64_t kTintPixels = 4'000'000;
 constexpr size_t kSeen = 32;
@@ -340,24 +361,11 @@ SDL_Texture* FlatFills::tinted(SDL_Texture* source, uint64_t id, SDL_Color c, ui
     SDL_Texture* tex =
         SDL_CreateTexture(m_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) return nullptr;
-    SDL_Texture* was = SDL_GetRenderTarget(m_r);
-    SDL_Rect clip{0, 0, 0, 0};
-    const bool clipped = SDL_RenderIsClipEnabled(m_r);
-    if (clipped) SDL_RenderGetClipRect(m_r, &clip);
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(source, &blend);
-    SDL_SetRenderTarget(m_r, tex);
-    SDL_RenderSetClipRect(m_r, nullptr);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(source, c.a);
-    SDL_RenderCopy(m_r, source, nullptr, nullptr);
+    copyUnblended(m_r, source, nullptr, tex, nullptr);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
-    SDL_SetTextureBlendMode(source, blend);
-    SDL_SetRenderTarget(m_r, was);
-    SDL_RenderSetClipRect(m_r, clipped ? &clip : nullptr);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     // Its own number, never a picture's: stretched copies of it are found by it.
     *copyId = (uint64_t(1) << 63) | ++m_copies;
     m_tints.push_back({id, rgba, tex, pixels, m_uses, *copyId});
@@ -424,21 +432,8 @@ SDL_Texture* FlatFills::stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& s
         iw = w;
         ih = h;
     }
-    SDL_Texture* was = SDL_GetRenderTarget(m_r);
-    SDL_Rect clip{0, 0, 0, 0};
-    const bool clipped = SDL_RenderIsClipEnabled(m_r);
-    if (clipped) SDL_RenderGetClipRect(m_r, &clip);
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(tex, &blend);
-    SDL_SetRenderTarget(m_r, into);
-    SDL_RenderSetClipRect(m_r, nullptr);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     const SDL_Rect whole{0, 0, w, h};
-    SDL_RenderCopy(m_r, tex, &src, &whole);
-    SDL_SetTextureBlendMode(tex, blend);
-    SDL_SetRenderTarget(m_r, was);
-    SDL_RenderSetClipRect(m_r, clipped ? &clip : nullptr);
-    SDL_SetTextureBlendMode(into, SDL_BLENDMODE_BLEND);
+    copyUnblended(m_r, tex, &src, into, &whole);
     m_stretches.push_back({id, src, w, h, into, iw, ih, m_uses});
     m_stretchPixels += int64_t(iw) * ih;
     return into;
