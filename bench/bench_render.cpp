@@ -38,13 +38,9 @@
 //   save's own wall time, fsync included, is bench_save's BM_GuardarToFile.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <fmt/core.h>
@@ -57,13 +53,13 @@
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "front/render/Png.h"
-#include "front/render/Presenter.h"
 #include "front/render/Renderer.h"
 #include "menu/RUK_Menu.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Scenes.h"
 #include "state/RUK_GameMaster.h"
 #include "state/catalogue/Catalogue.h"
+#include "tools/BenchTarget.h"
 
 namespace {
 
@@ -81,27 +77,34 @@ std::string tempFolder(const char* what) {
     return dir.string();
 }
 
-// Level 3's battle with the party 1, 2, 3, two seconds in: the splash fade is over and the
-// first hero waits for the player.
-struct BattleWorld {
+// The shipped game on a w x h screen, its data in a folder of its own that goes with it, the
+// menu loaded.
+struct ContentWorld {
     Catalogue catalogue = loadCatalogue(TRIAD_SOURCE_CONTENT);
     engine::World world;
-    std::string data = tempFolder("battle");
-    BattleWorld(int w, int h) {
+    std::string data;
+    ContentWorld(const char* what, int w, int h) : data(tempFolder(what)) {
         world.log.setEcho(false);
         world.platform.dataFolder = data;
         world.screenWidth = w;
         world.screenHeight = h;
         scenes::registerScenes(world, catalogue);
         world.loadSceneNow("MENU");
+    }
+    ~ContentWorld() {
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+};
+
+// Level 3's battle with the party 1, 2, 3, two seconds in: the splash fade is over and the
+// first hero waits for the player.
+struct BattleWorld : ContentWorld {
+    BattleWorld(int w, int h) : ContentWorld("battle", w, h) {
         for (int i = 0; i < 10; ++i) world.step({}, kFrame);
         scenes::prepareBattle(world, 3, {1, 2, 3});
         world.loadSceneNow("MAIN");
         for (int i = 0; i < 120; ++i) world.step({}, kFrame);
-    }
-    ~BattleWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
     }
 };
 
@@ -116,112 +119,38 @@ BENCHMARK(BattleLogicFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A renderer of the given kind on a target of w x h pixels: 0 the offscreen software surface,
-// 1 OpenGL on SDL's offscreen video driver (EGL), 2 OpenGL in a window on the X display (GLX).
-class Target {
-public:
-    Target(int kind, int w, int h) {
-        if (kind == 0) {
-            m_off = std::make_unique<front::Offscreen>(w, h);
-            m_bareOff = std::make_unique<front::Offscreen>(w, h);
-            m_renderer = m_off->renderer();
-            m_bare = m_bareOff->renderer();
-            if (!m_renderer || !m_bare) m_why = SDL_GetError();
-            return;
-        }
-        const bool x11 = kind == 2;
-        if (x11 && !std::getenv("DISPLAY")) {
-            m_why = "needs an X display (run it under xvfb-run)";
-            return;
-        }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            m_why = fmt::format("no {} video: {}", x11 ? "X11" : "offscreen", SDL_GetError());
-            return;
-        }
-        m_video = true;
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        // The bare frames get a window of their own: the game's keeps its pixels between
-        // frames where the platform promises it, and a clear would wipe them.
-        for (auto [window, renderer] :
-             {std::pair{&m_window, &m_renderer}, {&m_bareWindow, &m_bare}}) {
-            *window = SDL_CreateWindow("bench", 0, 0, w, h,
-                                       SDL_WINDOW_OPENGL | (x11 ? 0 : SDL_WINDOW_HIDDEN));
-            if (!*window) {
-                m_why = fmt::format("no OpenGL window: {}", SDL_GetError());
-                return;
-            }
-            *renderer = SDL_CreateRenderer(*window, -1, SDL_RENDERER_ACCELERATED);
-            if (!*renderer) {
-                m_why = fmt::format("no OpenGL renderer: {}", SDL_GetError());
-                return;
-            }
-            // Asked while the renderer's context is the current one.
-            if (window == &m_window) m_presenter = std::make_unique<front::Presenter>(m_renderer);
-        }
-        m_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-    }
-    ~Target() {
-        m_presenter.reset();
-        for (auto [window, renderer] : {std::pair{m_window, m_renderer}, {m_bareWindow, m_bare}}) {
-            if (!window) continue;
-            if (renderer) SDL_DestroyRenderer(renderer);
-            SDL_DestroyWindow(window);
-        }
-        if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    SDL_Renderer* renderer() const { return m_renderer; }
-    SDL_Renderer* bare() const { return m_bare; }
-    front::Output output() const { return m_off ? front::Output::Kept : m_presenter->output(); }
-    const char* how() const { return m_off ? "surface" : m_presenter->how(); }
-    const std::string& why() const { return m_why; }
-    void present(SDL_Renderer* r) {
-        SDL_RenderPresent(r);
-        if (m_finish) m_finish();
-    }
-    // The game's frame, as the window presents it.
-    void present(front::Renderer& r) {
-        if (m_presenter)
-            m_presenter->present(r);
-        else
-            SDL_RenderPresent(m_renderer);
-        if (m_finish) m_finish();
-    }
+// The target of the given kind, w x h pixels: 0 the offscreen software surface, 1 OpenGL on
+// SDL's offscreen video driver (EGL), 2 OpenGL in a window on the X display (GLX).
+tools::BenchTarget makeTarget(int kind, int w, int h) {
+    static const char* const kVideo[] = {"", "offscreen", "x11"};
+    return tools::BenchTarget(kind == 0 ? "headless" : "opengl", w, h, kVideo[kind]);
+}
 
-private:
-    std::unique_ptr<front::Offscreen> m_off, m_bareOff;
-    SDL_Window* m_window = nullptr;
-    SDL_Window* m_bareWindow = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Renderer* m_bare = nullptr;
-    std::unique_ptr<front::Presenter> m_presenter;
-    void (*m_finish)() = nullptr;
-    bool m_video = false;
-    std::string m_why;
-};
+const char* kindName(int kind) {
+    return kind == 0 ? "software" : kind == 1 ? "opengl" : "opengl x11";
+}
+
+// The argument tables: every renderer at both sizes, or the sizes alone.
+constexpr int kSizes[][2] = {{540, 960}, {1080, 1920}};
+void everyRendererAndSize(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"gl", "w", "h"});
+    for (int kind : {0, 1, 2})
+        for (auto [w, h] : kSizes) b->Args({kind, w, h});
+}
+void everySize(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h"});
+    for (auto [w, h] : kSizes) b->Args({w, h});
+}
 
 // The menu with every window built and its start-up run through (the language chosen, the
 // start window gone), as bench_menu sets it, and ten seconds on, so the start's floating text
 // has risen and gone.
-struct MenuWorld {
-    Catalogue catalogue = loadCatalogue(TRIAD_SOURCE_CONTENT);
-    engine::World world;
-    std::string data = tempFolder("menu");
-    MenuWorld(int w, int h) {
-        world.log.setEcho(false);
-        world.platform.dataFolder = data;
-        world.screenWidth = w;
-        world.screenHeight = h;
-        scenes::registerScenes(world, catalogue);
-        world.loadSceneNow("MENU");
+struct MenuWorld : ContentWorld {
+    MenuWorld(int w, int h) : ContentWorld("menu", w, h) {
         for (int i = 0; i < 60; ++i) world.step({}, kFrame);
         world.findComponent<RUK_Menu>()->setLanguageButton(0);
         world.findComponent<RUK_Menu>()->closeStartHUD();
         for (int i = 0; i < 600; ++i) world.step({}, kFrame);
-    }
-    ~MenuWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
     }
 };
 
@@ -229,14 +158,13 @@ template <class SceneWorld>
 void drawnFrame(benchmark::State& state) {
     const int kind = int(state.range(0));
     const int w = int(state.range(1)), h = int(state.range(2));
-    Target target(kind, w, h);
-    if (!target.renderer()) {
+    tools::BenchTarget target = makeTarget(kind, w, h);
+    if (!target.ok()) {
         state.SkipWithError(target.why().c_str());
         return;
     }
     SceneWorld b(w, h);
     front::Renderer renderer(target.renderer(), TRIAD_SOURCE_CONTENT, target.output());
-    SDL_Renderer* bareR = target.bare();
     renderer.draw(b.world);
     target.present(renderer);
     const uint64_t first = renderer.rasterizations();
@@ -246,9 +174,7 @@ void drawnFrame(benchmark::State& state) {
     int64_t frames = 0, dirty = 0, calls = 0, presented = 0;
     for (auto _ : state) {
         double t0 = now();
-        SDL_SetRenderDrawColor(bareR, 0, 0, 0, 255);
-        SDL_RenderClear(bareR);
-        target.present(bareR);
+        target.bareFrame();
         double t1 = now();
         b.world.step(input, kFrame);
         double t2 = now();
@@ -266,11 +192,7 @@ void drawnFrame(benchmark::State& state) {
         calls += renderer.lastFrame().geometryCalls;
         presented += renderer.lastFrame().changed;
     }
-    state.SetLabel(fmt::format("{} {}x{} ({})",
-                               kind == 0   ? "software"
-                               : kind == 1 ? "opengl"
-                                           : "opengl x11",
-                               w, h, target.how()));
+    state.SetLabel(fmt::format("{} {}x{} ({})", kindName(kind), w, h, target.how()));
     state.counters["bareUs"] = bare / double(frames) * 1e6;
     state.counters["frameUs"] = drawn / double(frames) * 1e6;
     state.counters["ratio"] = bare > 0 ? drawn / bare : 0;
@@ -285,28 +207,13 @@ void drawnFrame(benchmark::State& state) {
 void BattleFrame(benchmark::State& state) {
     drawnFrame<BattleWorld>(state);
 }
-BENCHMARK(BattleFrame)
-    ->ArgNames({"gl", "w", "h"})
-    ->Args({0, 540, 960})
-    ->Args({0, 1080, 1920})
-    ->Args({1, 540, 960})
-    ->Args({1, 1080, 1920})
-    ->Args({2, 540, 960})
-    ->Args({2, 1080, 1920})
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+BENCHMARK(BattleFrame)->Apply(everyRendererAndSize)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void MenuFrame_Drawn(benchmark::State& state) {
     drawnFrame<MenuWorld>(state);
 }
 BENCHMARK(MenuFrame_Drawn)
-    ->ArgNames({"gl", "w", "h"})
-    ->Args({0, 540, 960})
-    ->Args({0, 1080, 1920})
-    ->Args({1, 540, 960})
-    ->Args({1, 1080, 1920})
-    ->Args({2, 540, 960})
-    ->Args({2, 1080, 1920})
+    ->Apply(everyRendererAndSize)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
@@ -326,12 +233,7 @@ void BattleScreenshot(benchmark::State& state) {
     }
     state.SetLabel(fmt::format("{}x{}, {} KiB", w, h, std::filesystem::file_size(path) / 1024));
 }
-BENCHMARK(BattleScreenshot)
-    ->ArgNames({"w", "h"})
-    ->Args({540, 960})
-    ->Args({1080, 1920})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BattleScreenshot)->Apply(everySize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -393,21 +295,18 @@ void BattleTileFrame(benchmark::State& state) {
 }
 // The mean time of a bare clear-and-present on the target's own bare renderer, as the floor the
 // frames of one sequence are set against.
-double barePresent(Target& target, int frames) {
-    SDL_Renderer* bare = target.bare();
+double barePresent(tools::BenchTarget& target, int frames) {
     double sum = 0;
     for (int i = 0; i < frames; ++i) {
         const double t0 = now();
-        SDL_SetRenderDrawColor(bare, 0, 0, 0, 255);
-        SDL_RenderClear(bare);
-        target.present(bare);
+        target.bareFrame();
         sum += now() - t0;
     }
     return sum / frames;
 }
 
 // One frame as the window draws it: prepared, and composed and presented if it changed.
-double drawAndPresent(Target& target, front::Renderer& renderer, engine::World& world) {
+double drawAndPresent(tools::BenchTarget& target, front::Renderer& renderer, engine::World& world) {
     const double t0 = now();
     if (renderer.prepare(world)) {
         renderer.compose();
@@ -416,15 +315,11 @@ double drawAndPresent(Target& target, front::Renderer& renderer, engine::World& 
     return now() - t0;
 }
 
-const char* kindName(int kind) {
-    return kind == 0 ? "software" : kind == 1 ? "opengl" : "opengl x11";
-}
-
 void BattleTurnFrame(benchmark::State& state) {
     const int kind = int(state.range(0));
     const int w = int(state.range(1)), h = int(state.range(2));
-    Target target(kind, w, h);
-    if (!target.renderer()) return state.SkipWithError(target.why().c_str());
+    tools::BenchTarget target = makeTarget(kind, w, h);
+    if (!target.ok()) return state.SkipWithError(target.why().c_str());
     BattleWorld b(w, h);
     front::Renderer renderer(target.renderer(), TRIAD_SOURCE_CONTENT, target.output());
     renderer.draw(b.world);
@@ -470,8 +365,8 @@ void BattleVictoryFrame(benchmark::State& state) {
     std::string how;
     for (auto _ : state) {
         state.PauseTiming();
-        Target target(kind, w, h);
-        if (!target.renderer()) return state.SkipWithError(target.why().c_str());
+        tools::BenchTarget target = makeTarget(kind, w, h);
+        if (!target.ok()) return state.SkipWithError(target.why().c_str());
         how = target.how();
         BattleWorld b(w, h);
         front::Renderer renderer(target.renderer(), TRIAD_SOURCE_CONTENT, target.output());
@@ -511,34 +406,17 @@ void BattleVictoryFrame(benchmark::State& state) {
     state.counters["openingFrames"] = double(openingFrames) / its;
 }
 BENCHMARK(BattleVictoryFrame)
-    ->ArgNames({"gl", "w", "h"})
-    ->Args({0, 540, 960})
-    ->Args({0, 1080, 1920})
-    ->Args({1, 540, 960})
-    ->Args({1, 1080, 1920})
-    ->Args({2, 540, 960})
-    ->Args({2, 1080, 1920})
+    ->Apply(everyRendererAndSize)
     ->Iterations(3)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
 
 BENCHMARK(BattleTurnFrame)
-    ->ArgNames({"gl", "w", "h"})
-    ->Args({0, 540, 960})
-    ->Args({0, 1080, 1920})
-    ->Args({1, 540, 960})
-    ->Args({1, 1080, 1920})
-    ->Args({2, 540, 960})
-    ->Args({2, 1080, 1920})
+    ->Apply(everyRendererAndSize)
     ->Iterations(20)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
 
-BENCHMARK(BattleTileFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({540, 960})
-    ->Args({1080, 1920})
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+BENCHMARK(BattleTileFrame)->Apply(everySize)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

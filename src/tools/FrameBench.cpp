@@ -1,21 +1,18 @@
 #include "tools/FrameBench.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <fstream>
-#include <memory>
 #include <ostream>
 #include <sstream>
 
 #include <fmt/core.h>
 
 #include "front/headless/Script.h"
-#include "front/render/Presenter.h"
 #include "front/render/Renderer.h"
+#include "tools/BenchTarget.h"
 
 namespace tools {
 
@@ -32,109 +29,6 @@ double threadTime() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
-
-// Where the frames go: the game's target and, beside it, one of the same size for the bare
-// frames (a clear there would wipe what a kept target holds).
-class BenchTarget {
-public:
-    BenchTarget(const std::string& front, int w, int h) {
-        if (front == "headless") {
-            m_off = std::make_unique<front::Offscreen>(w, h);
-            m_bareOff = std::make_unique<front::Offscreen>(w, h);
-            m_renderer = m_off->renderer();
-            m_bare = m_bareOff->renderer();
-            if (!m_renderer || !m_bare) m_why = SDL_GetError();
-            return;
-        }
-        if (front != "software" && front != "opengl") {
-            m_why =
-                fmt::format("--bench-front takes headless, software or opengl, not \"{}\"", front);
-            return;
-        }
-        // As the window front end: the software renderer's surface sent by the platform.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            m_why = fmt::format("no window can open here: {}", SDL_GetError());
-            return;
-        }
-        m_video = true;
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, front.c_str());
-        const Uint32 flags = front == "opengl" ? SDL_WINDOW_OPENGL : 0;
-        for (auto [window, renderer] :
-             {std::pair{&m_window, &m_renderer}, {&m_bareWindow, &m_bare}}) {
-            *window = SDL_CreateWindow(window == &m_window ? "Triad Tactics (bench)" : "bare", 0, 0,
-                                       w, h, flags);
-            if (!*window) {
-                m_why = fmt::format("cannot open a {}x{} window: {}", w, h, SDL_GetError());
-                return;
-            }
-            *renderer = SDL_CreateRenderer(*window, -1, 0);
-            if (!*renderer) {
-                m_why = fmt::format("no {} renderer: {}", front, SDL_GetError());
-                return;
-            }
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(*renderer, &info);
-            if (!info.name ||
-                std::string(info.name).rfind(front == "opengl" ? "opengl" : front, 0) != 0) {
-                m_why = fmt::format("asked for the {} renderer, SDL made {}", front,
-                                    info.name ? info.name : "none");
-                return;
-            }
-            SDL_RenderSetLogicalSize(*renderer, w, h);
-            // Asked while the renderer's context is the current one.
-            if (window == &m_window) m_presenter = std::make_unique<front::Presenter>(*renderer);
-        }
-        if (front == "opengl")
-            m_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-    }
-    ~BenchTarget() {
-        m_presenter.reset();
-        for (auto [window, renderer] : {std::pair{m_window, m_renderer}, {m_bareWindow, m_bare}}) {
-            if (renderer && window) SDL_DestroyRenderer(renderer);
-            if (window) SDL_DestroyWindow(window);
-        }
-        if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    bool ok() const { return m_why.empty(); }
-    const std::string& why() const { return m_why; }
-    SDL_Renderer* renderer() const { return m_renderer; }
-    front::Output output() const { return m_off ? front::Output::Kept : m_presenter->output(); }
-    const char* how() const { return m_off ? "surface" : m_presenter->how(); }
-    // The game's frame, as the window presents it; the OpenGL frames end in glFinish so the
-    // queued work is counted.
-    void present(front::Renderer& r, bool whole) {
-        if (m_presenter) m_presenter->present(r, whole);
-        if (m_finish) m_finish();
-    }
-    void bareFrame() {
-        SDL_SetRenderDrawColor(m_bare, 0, 0, 0, 255);
-        SDL_RenderClear(m_bare);
-        SDL_RenderPresent(m_bare);
-        if (m_finish) m_finish();
-    }
-    // Keeps the windows answering; false once one is closed.
-    bool pump() {
-        if (!m_video) return true;
-        SDL_Event ev;
-        bool open = true;
-        while (SDL_PollEvent(&ev))
-            if (ev.type == SDL_QUIT) open = false;
-        return open;
-    }
-
-private:
-    std::unique_ptr<front::Offscreen> m_off, m_bareOff;
-    SDL_Window* m_window = nullptr;
-    SDL_Window* m_bareWindow = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Renderer* m_bare = nullptr;
-    std::unique_ptr<front::Presenter> m_presenter;
-    void (*m_finish)() = nullptr;
-    bool m_video = false;
-    std::string m_why;
-};
 
 struct Sample {
     double ms = 0, stepMs = 0, cpuMs = 0, redrawn = 0;
