@@ -14,6 +14,9 @@
 //   under it), and look as drawn from nothing; a battle's victory (its shade, the window
 //   opening) looks the same drawn through the caches
 // - the pictures of a window not shown yet are loaded in the quiet frames before it opens
+// - so are its labels (plain, rich, wrapped, bold, scaled, at the player's text size): the
+//   frame that shows it rasterizes none and looks as drawn from nothing; the labels kept
+//   ahead stay within their bound
 // - pictures of one texture go out as one geometry call
 #include <gtest/gtest.h>
 
@@ -343,6 +346,95 @@ TEST(FrontRenderCache, a_hidden_windows_pictures_are_loaded_before_it_opens) {
     r.draw(w);
     EXPECT_TRUE(r.lastFrame().changed);
     EXPECT_EQ(r.lastFrame().picturesLoaded, 0);
+}
+
+namespace {
+
+// A hidden window of labels of every kind over the fixture's scene.
+engine::Object& hiddenLabelWindow(engine::World& w, int extra = 0) {
+    front_test::loadScene(w);
+    w.screenWidth = 270;
+    w.screenHeight = 480;
+    w.find("panel")->setActive(false);  // its opening animation would move every frame
+    engine::Object& window =
+        front_test::uiObject(w, "window", w.find("Canvas"), {0, 200}, {800, 900});
+    window.add<engine::Image>().color = {0.2f, 0.2f, 0.3f, 1};
+    auto label = [&](const std::string& name, engine::Vec2 pos, engine::Vec2 size) -> auto& {
+        return front_test::uiObject(w, name, &window, pos, size).add<engine::Label>();
+    };
+    label("plain", {0, 350}, {700, 100}).text = "Victory";
+    label("rich", {0, 220}, {700, 100}).text = "<color=#ffcc00>120</color> coins, <b>3</b> items";
+    auto& wrapped = label("wrapped", {0, 20}, {500, 260});
+    wrapped.text = "A longer text that wraps over several lines in its box";
+    wrapped.alignment = engine::TextAnchor::UpperLeft;
+    auto& bold = label("bold", {0, -170}, {700, 100});
+    bold.text = "Level up!";
+    bold.bold = true;
+    bold.color = {1, 0.86f, 0.4f, 1};
+    auto& scaled = label("scaled", {0, -320}, {700, 100});
+    scaled.text = "Scaled down";
+    scaled.object().setLocalScale({0.6f, 0.6f, 1});
+    for (int i = 0; i < extra; ++i)
+        label("extra" + std::to_string(i), {0, -400}, {700, 60}).text = "Row " + std::to_string(i);
+    window.setActive(false);
+    return window;
+}
+
+}  // namespace
+
+TEST(FrontRenderCache, a_hidden_windows_labels_are_made_before_it_opens_as_drawn_from_nothing) {
+    for (float textScale : {1.0f, 1.5f}) {
+        SCOPED_TRACE(textScale);
+        engine::World w;
+        engine::Object& window = hiddenLabelWindow(w);
+        w.presentation.textScale = textScale;
+        front::Offscreen off(270, 480), wholeOff(270, 480);
+        front::Renderer r(off.renderer(), "", front::Output::Kept);
+        front::Renderer whole(wholeOff.renderer(), "");
+        whole.setCaching(false);
+        for (int i = 0; i < 40; ++i) {
+            w.step({}, 1.0f / 60);
+            r.draw(w);
+        }
+        EXPECT_GT(r.hiddenLabelPixels(), 0);
+        window.setActive(true);
+        r.draw(w);
+        whole.draw(w);
+        EXPECT_TRUE(r.lastFrame().changed);
+        EXPECT_EQ(r.lastFrame().labels, 0) << "the frame that shows the window rasterized";
+        Diff d = compare(r, whole);
+        EXPECT_EQ(d.pixels, 0) << "worst channel difference " << d.worst;
+        // A label changed while hidden is made again; shown, it is as drawn from nothing.
+        engine::Label* plain = w.find("plain")->get<engine::Label>();
+        window.setActive(false);
+        plain->text = "Defeat";
+        for (int i = 0; i < 8; ++i) r.draw(w);
+        window.setActive(true);
+        r.draw(w);
+        whole.draw(w);
+        EXPECT_EQ(r.lastFrame().labels, 0);
+        EXPECT_EQ(compare(r, whole).pixels, 0);
+    }
+}
+
+TEST(FrontRenderCache, labels_made_ahead_stay_within_their_bound) {
+    engine::World w;
+    hiddenLabelWindow(w, 40);
+    front::Offscreen off(270, 480), freeOff(270, 480);
+    front::Renderer bounded(off.renderer(), "", front::Output::Kept);
+    front::Renderer free(freeOff.renderer(), "", front::Output::Kept);
+    bounded.hiddenLabelPixelsMax = 8000;
+    for (int i = 0; i < 200; ++i) {
+        w.step({}, 1.0f / 60);
+        bounded.draw(w);
+        free.draw(w);
+    }
+    // All of them take some 29000 pixels at this size; the widest, 700 x 100 canvas units,
+    // under 5000: the bound is reached, and passed by the last one made at most.
+    EXPECT_GT(free.hiddenLabelPixels(), 20000);
+    EXPECT_GE(bounded.hiddenLabelPixels(), 8000);
+    EXPECT_LE(bounded.hiddenLabelPixels(), 8000 + 5000);
+    EXPECT_LT(bounded.cachedLabels(), free.cachedLabels());
 }
 
 TEST(FrontRenderCache, pictures_of_one_texture_are_one_geometry_call) {

@@ -3,12 +3,14 @@
 //   the battle with its turns, spells and floating texts, the victory, the menu again) drawn on
 //   the headless surface, and reports every kind of frame with its figures against the bare
 //   frame, as a table and as JSON; no turn change of the replay draws the whole screen again;
+//   its list of frames shows labels made ahead of the windows that show them;
 // - the lost battle's recording plays to its defeat and the menu;
 // - a script it cannot open, or --bench given with a script of its own, is refused.
 // Figures are not checked: speed is for the benchmark's own runs.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -45,11 +47,23 @@ TEST(FrameBench, TheGuidedBattleReplayedReportsEveryKindOfFrame) {
     EXPECT_EQ(frames, j["frames"].get<long>());
     // The turn passing draws the tabs, banners and marks again, never the whole screen.
     EXPECT_LT(j["kinds"]["turnChange"]["mostRedrawnPercent"].get<double>(), 90);
-    // One line per frame, after the heading.
+    // One line per frame, after the heading; the labels of windows not open yet are made
+    // ahead in some of them (the tenth column).
     std::ifstream tsv(dir.file("frames.tsv"));
-    long lines = 0;
-    for (std::string l; std::getline(tsv, l);) ++lines;
+    long lines = 0, ahead = 0;
+    for (std::string l; std::getline(tsv, l); ++lines) {
+        std::istringstream cols(l);
+        std::string col;
+        for (int c = 0; c < 10 && std::getline(cols, col, '\t'); ++c) {
+        }
+        if (lines == 0) {
+            EXPECT_EQ(col, "labelsAhead");
+        } else {
+            ahead += std::stol(col);
+        }
+    }
     EXPECT_EQ(lines, frames + 1);
+    EXPECT_GT(ahead, 0);
 }
 
 TEST(FrameBench, TheLostBattleReplayedReachesItsDefeat) {

@@ -97,7 +97,8 @@ int runFrameBench(engine::World& world, const FrameBenchOptions& opt, FrameBench
             err << "bench: cannot write " << opt.framesPath << '\n';
             return 2;
         }
-        framesOut << "frame\tline\tkind\tms\tstepMs\tcpuMs\tredrawnPercent\tbareMs\n";
+        framesOut << "frame\tline\tkind\tms\tstepMs\tcpuMs\tredrawnPercent\tbareMs\tlabels\t"
+                     "labelsAhead\tlabelMs\n";
     }
     world.screenWidth = opt.screenW;
     world.screenHeight = opt.screenH;
@@ -144,6 +145,8 @@ int runFrameBench(engine::World& world, const FrameBenchOptions& opt, FrameBench
             framesOut << s.frame << '\t' << line << '\t' << frameKindKey(k) << '\t'
                       << fmt::format("{:.3f}\t{:.3f}\t{:.3f}\t{:.2f}\t{:.3f}", s.ms, s.stepMs,
                                      s.cpuMs, s.redrawn, b.ms)
+                      << fmt::format("\t{}\t{}\t{:.3f}", renderer.lastFrame().labels,
+                                     renderer.lastFrame().labelsAhead, renderer.lastFrame().labelMs)
                       << '\n';
     };
 

@@ -255,7 +255,11 @@ bool Renderer::prepare(engine::World& world) {
     if (m_direct && m_softwareTarget && m_stats.cached &&
         m_stats.dirtyPixels * 8 < int64_t(w) * h && m_readBackWarm < size_t(w) * size_t(h) * 4)
         warmReadBack(size_t(1) << 20);
-    if (m_stats.dirtyPixels * 8 < int64_t(w) * h) preloadPictures(world);
+    if (m_stats.dirtyPixels * 8 < int64_t(w) * h) {
+        preloadPictures(world);
+        // Every fourth such frame, about a millisecond of the labels not shown yet.
+        if (m_drawCount % 4 == 2) prepareLabels(world, nullptr, 1.0);
+    }
     evictLabels();
     evictSlices();
     evictFlats();

@@ -58,6 +58,13 @@ public:
     bool preload(engine::World& world, const std::string& name) {
         return sprite(world, name, true) != nullptr;
     }
+    // Makes the textures of the labels under `root` (every canvas's when null), shown or not,
+    // as they would be drawn now, for about `budgetMs`; true when none is left to make. The
+    // renderer does it itself in frames that draw little, so a window or a text shown later
+    // does not rasterize its labels in its first frame; a front end may call it behind a
+    // loading panel. A label changed after it is made is made again when drawn.
+    bool prepareLabels(engine::World& world, const engine::Object* root = nullptr,
+                       double budgetMs = 1.0);
     void compose();
     void setCaching(bool on);
     // The target's pixels were lost (a window resized): the next frame is drawn whole.
@@ -90,12 +97,20 @@ public:
         bool cached = false;      // drawn through the layers
         bool changed = false;     // differs from the frame before
         bool kept = false;        // only changedRects() changed on a target that keeps its pixels
+        int labels = 0;           // labels rasterized (made ahead in this frame included)
+        double labelMs = 0;       // the time they took, their textures made included
+        int labelsAhead = 0;      // of which made ahead, for labels not drawn in this frame
     };
     const FrameStats& lastFrame() const { return m_stats; }
 
     // Labels turned into pixels since this renderer was made. Unchanged labels add nothing.
     uint64_t rasterizations() const { return m_rasterizations; }
     size_t cachedLabels() const { return m_labels.size(); }
+    // The pixels of the labels not drawn whose textures the last pass of prepareLabels kept.
+    int64_t hiddenLabelPixels() const { return m_hiddenLabelPixels; }
+    // Labels not drawn are made and kept ahead until they reach this many pixels (16 MB of
+    // textures); the last one made may pass it.
+    int64_t hiddenLabelPixelsMax = int64_t(4) << 20;
 
     // The pixels drawn so far (before present), as a new surface the caller frees.
     SDL_Surface* readPixels() const;
@@ -154,6 +169,7 @@ private:
         // was fitted to.
         LabelKey asked;
         int roomW = 0, roomH = 0;
+        uint64_t shown = 0;  // the last frame that drew it (lastDrawn counts labels made ahead)
     };
     // A nine-slice picture composed once at a size, so a frame, bar or panel is one quad.
     struct SliceKey {
@@ -214,7 +230,16 @@ private:
     void drawText(const void* owner, const std::string& text, engine::Color color, int fontSize,
                   engine::TextAnchor anchor, bool wrap, bool bold, bool rich,
                   const engine::ScreenRect& r, const Xf& xf, float pixelScale);
-    const LabelEntry& labelTexture(const void* owner, const LabelKey& key);
+    LabelEntry& labelTexture(const void* owner, const LabelKey& key);
+    // The key a text is drawn with in `r`, as drawText makes it.
+    LabelKey textKey(const std::string& text, engine::Color color, int fontSize,
+                     engine::TextAnchor anchor, bool wrap, bool bold, bool rich,
+                     const engine::ScreenRect& r, float pixelScale) const;
+    // Whether the owner's texture is the one `key` in `r` would draw now.
+    bool labelReady(const void* owner, const LabelKey& key, const engine::ScreenRect& r) const;
+    // The label as drawn from its canvas: its rectangle and the scale its text is drawn at;
+    // false when it is in no canvas or would draw nothing.
+    bool labelPlace(const engine::Label& label, engine::ScreenRect& r, float& pixelScale) const;
     // `smallest`, when given, takes the size in pixels of the smallest font the text is drawn in.
     SDL_Surface* rasterize(const LabelKey& key, int* smallest = nullptr);
     SDL_Surface* rasterizeAt(const LabelKey& key, int minPixels, int* smallest = nullptr);
@@ -233,13 +258,14 @@ private:
     // The player's text size (World::presentation), taken at the start of each frame's UI.
     float m_textScale = 1;
     // A label's text grown by m_textScale, shrunk back as far as it must to fit `room`.
-    const LabelEntry& grownText(const void* owner, LabelKey key, const engine::ScreenRect& room);
+    LabelEntry& grownText(const void* owner, LabelKey key, const engine::ScreenRect& room);
     std::map<SliceKey, SliceEntry> m_slices9;
     std::unordered_map<const engine::SpriteRenderer*, FlatEntry> m_flats;
     uint64_t m_camera = 1;  // changes whenever the projection does; 0 in an entry: none
     engine::Mat4 m_view{1}, m_proj{1};
     int m_viewW = 0, m_viewH = 0;
     uint64_t m_rasterizations = 0;
+    int64_t m_hiddenLabelPixels = 0;
     uint64_t m_drawCount = 0;
     uint64_t m_nextTextureId = 1;
 
@@ -304,6 +330,11 @@ struct ModelPose {
     float glow = 0;  // 0..1, an additive pass
 };
 ModelPose modelPose(const std::string& state, float t);
+
+// The scale a UI object's text is drawn at: its outermost canvas's factor times the vertical
+// scale of every object below that canvas down to it, its own included; `root`, when given,
+// takes that canvas (null: in none).
+float drawnScale(const engine::Object& obj, const engine::Canvas** root);
 
 // The transform a window animation state gives its object's subtree, `t` seconds in.
 Renderer::Xf windowMotion(const std::string& state, float t, const engine::ScreenRect& rect,

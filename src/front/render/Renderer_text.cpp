@@ -10,12 +10,15 @@
 
 namespace front {
 
-const Renderer::LabelEntry& Renderer::labelTexture(const void* owner, const LabelKey& key) {
+Renderer::LabelEntry& Renderer::labelTexture(const void* owner, const LabelKey& key) {
     LabelEntry& e = m_labels[owner];
     e.lastDrawn = m_drawCount;
     if (e.key == key && (e.texture || e.w == 0)) return e;
     if (e.texture) SDL_DestroyTexture(e.texture);
+    const uint64_t shown = e.shown;
     e = LabelEntry{key, nullptr, 0, 0, m_drawCount, m_nextTextureId++};
+    e.shown = shown;
+    const uint64_t t0 = SDL_GetPerformanceCounter();
     if (SDL_Surface* s = rasterize(key)) {
         ++m_rasterizations;
         e.texture = SDL_CreateTextureFromSurface(m_target, s);
@@ -24,7 +27,96 @@ const Renderer::LabelEntry& Renderer::labelTexture(const void* owner, const Labe
         SDL_FreeSurface(s);
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
+    ++m_stats.labels;
+    m_stats.labelMs +=
+        double(SDL_GetPerformanceCounter() - t0) * 1e3 / double(SDL_GetPerformanceFrequency());
     return e;
+}
+
+Renderer::LabelKey Renderer::textKey(const std::string& text, engine::Color color, int fontSize,
+                                     engine::TextAnchor anchor, bool wrap, bool bold, bool rich,
+                                     const engine::ScreenRect& r, float pixelScale) const {
+    LabelKey key;
+    key.text = text;
+    key.r = draw::byte(color.r);
+    key.g = draw::byte(color.g);
+    key.b = draw::byte(color.b);
+    key.fontSize = fontSize;
+    key.scale = pixelScale;
+    key.minPixels = std::max(1, minTextPixels);
+    key.boxW = int(r.w);
+    key.boxH = int(r.h);
+    key.wrapWidth = wrap ? std::max(1, int(r.w)) : 0;
+    key.align = int(anchor) % 3;
+    key.bold = bold;
+    key.rich = rich;
+    return key;
+}
+
+bool Renderer::labelReady(const void* owner, const LabelKey& key,
+                          const engine::ScreenRect& r) const {
+    auto it = m_labels.find(owner);
+    if (it == m_labels.end()) return false;
+    const LabelEntry& e = it->second;
+    if (m_textScale > 1) {
+        LabelKey asked = key;
+        asked.scale *= m_textScale;
+        return e.asked == asked && e.roomW == int(r.w) && e.roomH == int(r.h);
+    }
+    return e.key == key && (e.texture || e.w == 0);
+}
+
+bool Renderer::labelPlace(const engine::Label& label, engine::ScreenRect& r,
+                          float& pixelScale) const {
+    if (label.text.empty() || label.fontSize <= 0) return false;
+    const engine::Canvas* root = nullptr;
+    pixelScale = drawnScale(label.object(), &root);
+    if (!root || pixelScale <= 0) return false;
+    r = label.object().screenRect();
+    return true;
+}
+
+namespace {
+bool within(const engine::Object& o, const engine::Object& root) {
+    for (const engine::Object* p = &o; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+}  // namespace
+
+bool Renderer::prepareLabels(engine::World& world, const engine::Object* root, double budgetMs) {
+    m_textScale = std::max(1.0f, world.presentation.textScale);
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const auto budget = uint64_t(budgetMs * double(SDL_GetPerformanceFrequency()) / 1000);
+    // Labels not drawn now are kept, and made, in the order they were made, up to a bound;
+    // those past it give their textures back when they have not been drawn for a while.
+    int64_t kept = 0;
+    bool done = true;
+    for (engine::Label* label : world.findComponents<engine::Label>()) {
+        if (root && !within(label->object(), *root)) continue;
+        engine::ScreenRect r;
+        float px = 1;
+        if (!labelPlace(*label, r, px)) continue;
+        auto it = m_labels.find(label);
+        if (it != m_labels.end() && it->second.shown == m_drawCount) continue;  // drawn now
+        const LabelKey key = textKey(label->text, label->color, label->fontSize, label->alignment,
+                                     label->wrap, label->bold, label->richText, r, px);
+        if (kept >= hiddenLabelPixelsMax) break;
+        if (labelReady(label, key, r)) {
+            it->second.lastDrawn = m_drawCount;
+            kept += int64_t(it->second.w) * it->second.h;
+            continue;
+        }
+        if (SDL_GetPerformanceCounter() - start >= budget) {
+            done = false;
+            break;
+        }
+        const LabelEntry& e = m_textScale > 1 ? grownText(label, key, r) : labelTexture(label, key);
+        ++m_stats.labelsAhead;
+        kept += int64_t(e.w) * e.h;
+    }
+    if (!root) m_hiddenLabelPixels = kept;
+    return done;
 }
 
 namespace {

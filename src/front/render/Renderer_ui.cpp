@@ -24,6 +24,23 @@ float ease(float k) {
     return 1 - (1 - k) * (1 - k) * (1 - k);
 }
 
+}  // namespace
+
+float drawnScale(const engine::Object& obj, const engine::Canvas** root) {
+    const engine::Canvas* outer = nullptr;
+    float uiScale = 1;
+    for (const engine::Object* o = &obj; o; o = o->parent()) {
+        if (const auto* cv = o->get<engine::Canvas>())
+            outer = cv;
+        else
+            uiScale *= o->localScale().y;
+    }
+    if (root) *root = outer;
+    return (outer ? outer->scale() : 1) * uiScale;
+}
+
+namespace {
+
 bool hasCanvasAncestor(const engine::Object& o) {
     for (const engine::Object* p = o.parent(); p; p = p->parent())
         if (p->get<engine::Canvas>()) return true;
@@ -233,15 +250,7 @@ Renderer::TextFit Renderer::measureLabel(engine::World& world, const engine::Lab
     // The scale drawUiObject reaches the label with: the outermost canvas's factor times the
     // vertical scale of every object below it on the way down, the label's own included.
     const engine::Object& obj = label.object();
-    const engine::Canvas* root = nullptr;
-    float uiScale = 1;
-    for (const engine::Object* o = &obj; o; o = o->parent()) {
-        if (const auto* cv = o->get<engine::Canvas>())
-            root = cv;
-        else
-            uiScale *= o->localScale().y;
-    }
-    const float pixelScale = (root ? root->scale() : 1) * uiScale;
+    const float pixelScale = drawnScale(obj, nullptr);
     // A label drawn in a large font and scaled down (the HUD's numbers) is laid out so its
     // rectangle after the scale is its room, as anyone else's.
     const engine::ScreenRect r = obj.screenRect();
@@ -288,21 +297,9 @@ void Renderer::drawText(const void* owner, const std::string& text, Color color,
                         const engine::ScreenRect& r, const Xf& xf, float pixelScale) {
     if (text.empty() || color.a <= 0 || fontSize <= 0 || pixelScale <= 0) return;
     int a = int(anchor);
-    LabelKey key;
-    key.text = text;
-    key.r = draw::byte(color.r);
-    key.g = draw::byte(color.g);
-    key.b = draw::byte(color.b);
-    key.fontSize = fontSize;
-    key.scale = pixelScale;
-    key.minPixels = std::max(1, minTextPixels);
-    key.boxW = int(r.w);
-    key.boxH = int(r.h);
-    key.wrapWidth = wrap ? std::max(1, int(r.w)) : 0;
-    key.align = a % 3;
-    key.bold = bold;
-    key.rich = rich;
-    const LabelEntry& e = m_textScale > 1 ? grownText(owner, key, r) : labelTexture(owner, key);
+    const LabelKey key = textKey(text, color, fontSize, anchor, wrap, bold, rich, r, pixelScale);
+    LabelEntry& e = m_textScale > 1 ? grownText(owner, key, r) : labelTexture(owner, key);
+    e.shown = m_drawCount;
     if (!e.texture) return;
     float col = float(a % 3) * 0.5f, row = float(a / 3) * 0.5f;
     Vec2 tl = xf.apply({r.x + (r.w - float(e.w)) * col, r.y + (r.h - float(e.h)) * row});
@@ -312,8 +309,8 @@ void Renderer::drawText(const void* owner, const std::string& text, Color color,
     m_frame.end();
 }
 
-const Renderer::LabelEntry& Renderer::grownText(const void* owner, LabelKey key,
-                                                const engine::ScreenRect& room) {
+Renderer::LabelEntry& Renderer::grownText(const void* owner, LabelKey key,
+                                          const engine::ScreenRect& room) {
     LabelKey asked = key;
     asked.scale *= m_textScale;
     const int roomW = int(room.w), roomH = int(room.h);
