@@ -148,6 +148,37 @@ TEST(FrontRenderCache, battle_looks_the_same_drawn_through_the_caches) {
     EXPECT_GT(b.checks, 40);
     EXPECT_TRUE(b.kept.lastFrame().cached);
     EXPECT_TRUE(b.presented.lastFrame().cached);
+    EXPECT_TRUE(b.kept.lastFrame().processorBoard);
+    EXPECT_TRUE(b.whole.lastFrame().processorBoard);
+}
+
+TEST(FrontRenderCache, the_board_drawn_by_the_processor_looks_as_sdl_draws_it) {
+    CachedBattle b;
+    front::Offscreen sdlOff{CachedBattle::W, CachedBattle::H};
+    front::Renderer sdl{sdlOff.renderer(), TRIAD_SOURCE_CONTENT};
+    sdl.setCaching(false);
+    sdl.setProcessorBoard(false);
+    auto expectAlike = [&](const char* when) {
+        b.whole.draw(b.t.world);
+        sdl.draw(b.t.world);
+        ASSERT_TRUE(b.whole.lastFrame().processorBoard) << when;
+        ASSERT_FALSE(sdl.lastFrame().processorBoard) << when;
+        Diff d = compare(b.whole, sdl);
+        EXPECT_EQ(d.pixels, 0) << when << ", worst channel difference " << d.worst;
+    };
+    b.run(70);
+    expectAlike("the first hero's turn");
+    b.click("setCast");
+    b.tile(5, 3);
+    expectAlike("a spell's tiles");
+    for (int i = 0; i < 2; ++i) {
+        b.click("PASS");
+        b.run(20, 100);
+    }
+    expectAlike("the enemies' turn");
+    engine::Object& camera = b.t.world.mainCamera()->object();
+    camera.setLocalPosition(camera.localPosition() + engine::Vec3(0.7f, -1.5f, 0.9f));
+    expectAlike("the camera closer");
 }
 
 TEST(FrontRenderCache, a_turn_changing_hands_redraws_part_of_the_screen) {

@@ -36,7 +36,10 @@ Renderer::Renderer(SDL_Renderer* target, std::string contentDir, Output output)
     SDL_RendererInfo info{};
     m_softwareTarget = SDL_GetRendererInfo(m_target, &info) == 0 && info.name &&
                        std::string(info.name) == "software";
-    if (m_softwareTarget) m_fills = std::make_unique<FlatFills>(m_target);
+    if (m_softwareTarget) {
+        m_fills = std::make_unique<FlatFills>(m_target);
+        m_boardRaster = std::make_unique<BoardRaster>();
+    }
     // Both are reference counted, so front ends and tests may each hold a renderer.
     if (TTF_Init() != 0) std::fprintf(stderr, "render: TTF_Init failed: %s\n", TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -155,6 +158,7 @@ const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string
             s.id = m_nextTextureId++;
             s.w = surf->w;
             s.h = surf->h;
+            if (s.texture && m_boardRaster) m_boardRaster->addPicture(s.id, surf);
             SDL_FreeSurface(surf);
             if (s.texture) SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
             if (auto sl = m_slices.find(name); sl != m_slices.end())
@@ -187,6 +191,72 @@ void Renderer::preloadPictures(engine::World& world) {
         if (!want(c->sprite)) return;
     for (auto* c : world.findComponents<engine::ParticleSystem>())
         if (!want(c->sprite)) return;
+}
+
+void Renderer::setProcessorBoard(bool on) {
+    if (on == bool(m_boardRaster) || (on && !m_softwareTarget)) return;
+    m_boardRaster = on ? std::make_unique<BoardRaster>() : nullptr;
+    if (on)
+        for (auto& [name, s] : m_sprites) {
+            // Pictures loaded before: their pixels again (an avatar is made again).
+            if (!s.texture) continue;
+            SDL_Surface* surf = name.rfind("avatar:", 0) == 0
+                                    ? avatarFromName(name.substr(7))
+                                    : IMG_Load((m_contentDir + "/sprites/" + name + ".png").c_str());
+            m_boardRaster->addPicture(s.id, surf);
+            SDL_FreeSurface(surf);
+        }
+    freeLayers();  // made again, of the kind the board now needs
+}
+
+void Renderer::drawBoardLayer(SDL_Color fill) {
+    const int w = m_layerW, h = m_layerH;
+    const bool byProcessor = m_boardPixels && m_boardRaster && m_boardRaster->canDraw(m_board);
+    SDL_Texture* layer = byProcessor ? m_boardPixels : m_boardTex;
+    if (!layer) {
+        m_boardTex = SDL_CreateTexture(m_target, m_layerFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (m_boardTex) SDL_SetTextureBlendMode(m_boardTex, SDL_BLENDMODE_NONE);
+        layer = m_boardTex;
+    }
+    // A layer that missed frames is drawn whole, and the frame over it with it.
+    if (layer != m_boardBase) m_boardDirty.assign(1, SDL_Rect{0, 0, w, h});
+    m_boardBase = layer;
+    if (!layer) return;
+    if (byProcessor) {
+        const int drawn = m_boardRaster->draw(m_board, m_boardDirty, fill, layer);
+        if (drawn >= 0) {
+            m_stats.drawn += drawn;
+            m_stats.processorBoard = true;
+            return;
+        }
+        // Not lent its pixels: SDL draws the board from now on.
+        m_boardBase = nullptr;
+        SDL_DestroyTexture(m_boardPixels);
+        m_boardPixels = nullptr;
+        return drawBoardLayer(fill);
+    }
+    redraw(m_boardTex, m_board, m_boardDirty, nullptr, fill);
+}
+
+bool Renderer::drawWholeBoard(int w, int h, SDL_Color fill) {
+    if (!m_boardRaster || !m_boardRaster->canDraw(m_board)) return false;
+    int tw = 0, th = 0;
+    if (m_wholeBoardTex) SDL_QueryTexture(m_wholeBoardTex, nullptr, nullptr, &tw, &th);
+    if (m_wholeBoardTex && (tw != w || th != h)) {
+        SDL_DestroyTexture(m_wholeBoardTex);
+        m_wholeBoardTex = nullptr;
+    }
+    if (!m_wholeBoardTex) {
+        m_wholeBoardTex = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!m_wholeBoardTex) return false;
+        SDL_SetTextureBlendMode(m_wholeBoardTex, SDL_BLENDMODE_NONE);
+    }
+    const int drawn = m_boardRaster->draw(m_board, {SDL_Rect{0, 0, w, h}}, fill, m_wholeBoardTex);
+    if (drawn < 0) return false;
+    SDL_RenderCopy(m_target, m_wholeBoardTex, nullptr, nullptr);
+    m_stats.processorBoard = true;
+    return true;
 }
 
 void Renderer::setCaching(bool on) {
@@ -222,7 +292,7 @@ bool Renderer::prepare(engine::World& world) {
         m_boardDirty.clear();
         m_boardDamage.diff(m_board, m_boardDirty);
         mergeRects(m_boardDirty, w, h);
-        redraw(m_boardTex, m_board, m_boardDirty, nullptr, fill);
+        drawBoardLayer(fill);
         if (m_direct && m_sendWhole) {
             // A whole frame on the target: the bars beside it take the background.
             SDL_SetRenderTarget(m_target, nullptr);
@@ -246,7 +316,7 @@ bool Renderer::prepare(engine::World& world) {
     } else {
         SDL_SetRenderDrawColor(m_target, fill.r, fill.g, fill.b, 255);
         SDL_RenderClear(m_target);
-        submit(m_board);
+        if (!drawWholeBoard(w, h, fill)) submit(m_board);
         submit(m_frame);
         m_stats.changed = true;
     }
@@ -343,7 +413,7 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
         std::vector<SDL_Rect> under = m_boardDirty;
         m_underDamage.diff(m_frame, 0, cover, under);
         mergeRects(under, w, h);
-        redraw(m_underTex, m_frame, 0, cover, under, m_boardTex, fill);
+        redraw(m_underTex, m_frame, 0, cover, under, m_boardBase, fill);
         m_dirty = under;
         m_aboveDamage.diff(m_frame, cover, n, m_dirty);
         mergeRects(m_dirty, w, h);
@@ -369,7 +439,7 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
         m_dirty = m_boardDirty;
         m_underDamage.diff(m_frame, m_dirty);
         mergeRects(m_dirty, w, h);
-        redraw(out, m_frame, m_dirty, m_boardTex, fill);
+        redraw(out, m_frame, m_dirty, m_boardBase, fill);
         m_scratch.clear();
         m_frameDamage.diff(m_frame, m_scratch);
         m_underDamage.forget();
@@ -381,14 +451,13 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
     m_dirty = m_boardDirty;
     m_frameDamage.diff(m_frame, m_dirty);
     mergeRects(m_dirty, w, h);
-    redraw(m_direct ? nullptr : m_frameTex, m_frame, m_dirty, m_boardTex, fill);
+    redraw(m_direct ? nullptr : m_frameTex, m_frame, m_dirty, m_boardBase, fill);
 }
 
 bool Renderer::ensureUnder() {
     if (m_underTex) return true;
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    SDL_QueryTexture(m_boardTex, &format, nullptr, nullptr, nullptr);
-    m_underTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, m_layerW, m_layerH);
+    m_underTex =
+        SDL_CreateTexture(m_target, m_layerFormat, SDL_TEXTUREACCESS_TARGET, m_layerW, m_layerH);
     if (!m_underTex) return false;
     SDL_SetTextureBlendMode(m_underTex, SDL_BLENDMODE_NONE);
     m_covered = false;
@@ -441,7 +510,7 @@ bool Renderer::ensureLayers(int w, int h) {
         SDL_RenderGetViewport(m_target, &vp);
         direct = (ow == w && oh == h) || (sx == 1 && sy == 1 && vp.w == w && vp.h == h);
     }
-    if (m_boardTex && m_layerW == w && m_layerH == h && direct == m_direct &&
+    if ((m_boardTex || m_boardPixels) && m_layerW == w && m_layerH == h && direct == m_direct &&
         (direct || m_frameTex))
         return true;
     freeLayers();
@@ -457,11 +526,16 @@ bool Renderer::ensureLayers(int w, int h) {
             format = f;
     }
     if (info.flags & SDL_RENDERER_TARGETTEXTURE) {
-        m_boardTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        // The board drawn by the processor needs its pixels laid out as its own buffer's.
+        if (m_boardRaster && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888))
+            m_boardPixels =
+                SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!m_boardPixels)
+            m_boardTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!direct)
             m_frameTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
     }
-    if (!m_boardTex || (!m_frameTex && !direct)) {
+    if ((!m_boardTex && !m_boardPixels) || (!m_frameTex && !direct)) {
         // Without render targets every frame is drawn from nothing, as before caching.
         std::fprintf(stderr, "render: no layer textures (%s); drawing every frame whole\n",
                      SDL_GetError());
@@ -469,8 +543,10 @@ bool Renderer::ensureLayers(int w, int h) {
         m_layersFailed = true;
         return false;
     }
-    SDL_SetTextureBlendMode(m_boardTex, SDL_BLENDMODE_NONE);
+    if (m_boardTex) SDL_SetTextureBlendMode(m_boardTex, SDL_BLENDMODE_NONE);
+    if (m_boardPixels) SDL_SetTextureBlendMode(m_boardPixels, SDL_BLENDMODE_NONE);
     if (m_frameTex) SDL_SetTextureBlendMode(m_frameTex, SDL_BLENDMODE_NONE);
+    m_layerFormat = format;
     m_layerW = w;
     m_layerH = h;
     m_direct = direct;
@@ -486,7 +562,9 @@ void Renderer::freeLayers() {
     if (m_boardTex) SDL_DestroyTexture(m_boardTex);
     if (m_frameTex) SDL_DestroyTexture(m_frameTex);
     if (m_underTex) SDL_DestroyTexture(m_underTex);
-    m_boardTex = m_frameTex = m_underTex = nullptr;
+    if (m_boardPixels) SDL_DestroyTexture(m_boardPixels);
+    if (m_wholeBoardTex) SDL_DestroyTexture(m_wholeBoardTex);
+    m_boardTex = m_frameTex = m_underTex = m_boardPixels = m_wholeBoardTex = m_boardBase = nullptr;
     m_covered = false;
     m_layerW = m_layerH = 0;
     m_direct = false;

@@ -10,6 +10,7 @@
 
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "front/render/BoardRaster.h"
 #include "front/render/DrawList.h"
 
 namespace engine {
@@ -67,6 +68,9 @@ public:
                        double budgetMs = 1.0);
     void compose();
     void setCaching(bool on);
+    // On SDL's software renderer the board's flat layer is drawn by the processor (see
+    // BoardRaster) unless this is switched off; elsewhere it is always SDL's.
+    void setProcessorBoard(bool on);
     // The target's pixels were lost (a window resized): the next frame is drawn whole.
     void forgetPixels() {
         m_frameDamage.forget();
@@ -94,6 +98,7 @@ public:
         int64_t boardPixels = 0;  // of which the board's flat layer
         int64_t underPixels = 0;  // drawn again in the layer under a shade
         bool covered = false;     // a shade covers the screen and what is under it was kept
+        bool processorBoard = false;  // the board was drawn by the processor (BoardRaster)
         bool cached = false;      // drawn through the layers
         bool changed = false;     // differs from the frame before
         bool kept = false;        // only changedRects() changed on a target that keeps its pixels
@@ -294,6 +299,16 @@ private:
     bool m_direct = false;  // the frame is drawn on the target itself, which keeps it
     bool m_softwareTarget = false;
     std::unique_ptr<FlatFills> m_fills;  // on the software renderer only
+    // On the software renderer the board is drawn by the processor straight into
+    // m_boardPixels, a streaming layer; m_boardTex, where SDL draws it, is made only for a
+    // board the processor cannot draw. m_boardBase: the layer the frame is composed from.
+    std::unique_ptr<BoardRaster> m_boardRaster;
+    SDL_Texture* m_boardPixels = nullptr;
+    SDL_Texture* m_boardBase = nullptr;
+    SDL_Texture* m_wholeBoardTex = nullptr;  // the board drawn from nothing, uncached
+    uint32_t m_layerFormat = SDL_PIXELFORMAT_ARGB8888;
+    void drawBoardLayer(SDL_Color fill);
+    bool drawWholeBoard(int w, int h, SDL_Color fill);
     bool m_sendWhole = true;             // the next frame goes whole (copied, or bars cleared)
     std::vector<SDL_Rect> m_unsent;      // changed in the frame texture since the last compose
     std::vector<SDL_Rect> m_changed;     // what the last frame changed on the target
