@@ -84,6 +84,43 @@ TEST(ServicesLocal, MenuSignsInWithTheNameAndSignsOut) {
         << "the sign-out is kept";
 }
 
+// Where the system gives no name (a browser, an account without one), the player is signed in
+// all the same and greeted with a word of the game's, in the player's language; the profile
+// keeps a name it already has, and never stores the word.
+TEST(ServicesLocal, APlayerWithoutANameIsGreetedWithAWordAndAStoredNameIsKept) {
+    struct Case {
+        const char* given;   // the name from the settings or the system
+        const char* stored;  // the profile's name before the start, nullptr for no profile
+        const char* shown;   // in the greeting
+        const char* kept;    // the profile's name after the sign-in
+    };
+    for (const Case c : {Case{"", nullptr, "en TXT_PLAYER", ""}, Case{"", "Ana", "Ana", "Ana"},
+                         Case{"", "", "en TXT_PLAYER", ""}, Case{"Bea", "Ana", "Bea", "Bea"}}) {
+        SCOPED_TRACE(std::string(c.given) + " / " + (c.stored ? c.stored : "no profile"));
+        MenuWorld t;
+        t.world.platform.services = "local";
+        t.world.platform.playerName = c.given;
+        const std::string path = gamesProfilePath(t.world.platform.dataFolder);
+        if (c.stored)
+            std::ofstream(path) << nlohmann::json{{"signedIn", false}, {"name", c.stored}};
+        t.enter(menu_tests::returning);
+        ASSERT_FALSE(t.floating().empty());
+        EXPECT_EQ(t.floating().front()->text, std::string("en K6 ") + c.shown);
+        EXPECT_TRUE(t.games().authenticated());
+        EXPECT_EQ(nlohmann::json::parse(std::ifstream(path))["name"], c.kept);
+        // The word follows a language change, in the greeting and in the farewell.
+        t.click("openSettings");
+        t.click("settingsLanguage_1");
+        const std::string es = c.shown == std::string("en TXT_PLAYER") ? "es TXT_PLAYER" : c.shown;
+        EXPECT_EQ(t.floating().front()->text, "es K6 " + es);
+        t.click("closeSettings");
+        t.seconds(1);
+        t.click("openAccount");
+        t.click("signSystem");
+        EXPECT_EQ(t.lastFloating(), "es K8 " + es);
+    }
+}
+
 #ifdef TRIAD_BIN
 namespace {
 

@@ -15,7 +15,8 @@
 //   upright and on its side, no button lies in the safe area's insets
 // - the page's own messages in the player's language: a Spanish browser without WebAssembly,
 //   the game ended in English and in Spanish (as the game told the page), and the Spanish kept
-//   for the next visit's messages before the game has started
+//   for the next visit's messages before the game has started; the sign-in before that greets
+//   the player, whom the browser gives no name, with the words' "Player" ("Jugador")
 // Any console error or uncaught page error fails the test.
 //   node web/test.mjs SITE OUT     (OUT receives the screenshots)
 import { execFileSync } from "node:child_process";
@@ -485,26 +486,31 @@ try {
   check(/^Este navegador no puede ejecutar WebAssembly/.test(esText), `a Spanish browser without WebAssembly: "${esText}"`);
   await spanish.close();
   const endings = [
-    ["en", 0, "The game has ended. Reload the page to play again."],
-    ["es", 1, "La partida ha terminado. Vuelve a cargar la página para jugar otra vez."],
+    ["en", 0, "The game has ended. Reload the page to play again.", "Hello, Player"],
+    ["es", 1, "La partida ha terminado. Vuelve a cargar la página para jugar otra vez.", "Hola, Jugador"],
   ];
-  for (const [lang, button, want] of endings) {
+  for (const [lang, button, want, greeting] of endings) {
     const c = await browser.newContext({ ...phone, locale: "en-US" });
     const p = await c.newPage();
     const errs = [];
     watch(p, errs);
+    const dumps = [];
+    p.on("console", (m) => { if (m.type() === "log" && m.text().startsWith("{")) dumps.push(JSON.parse(m.text())); });
     await p.goto(base);
     await ready(p);
     await p.waitForFunction(() => window.triad.scene === "MENU", null, { timeout: 30000 });
     // The quit button ends the game mid-script: the run is not awaited.
     await p.evaluate((b) => {
-      window.triad.run(`wait 1\nclick setLanguageButton_${b}\nwait 0.5\nclick closeStartHUD\nwait 1.5\nclick exitApp\nframes 5`);
+      window.triad.run(`wait 1\nclick setLanguageButton_${b}\nwait 0.5\nclick closeStartHUD\nwait 1.5\ndump\nclick exitApp\nframes 5`);
     }, button);
     await p.waitForFunction(() => document.getElementById("message").style.display === "block", null, { timeout: 30000 });
     const ended = await p.locator("#message").textContent();
     const htmlLang = await p.evaluate(() => document.documentElement.lang);
     check(ended === want && htmlLang === lang && errs.length === 0,
           `the game ended in ${lang}: "${ended}" (lang="${htmlLang}") ${errs.join(" | ")}`);
+    // The browser gives no user name: the sign-in greets the player with the words' own.
+    const greeted = dumps.length ? (dumps[dumps.length - 1].floating || []).map((f) => f.text) : [];
+    check(greeted[0] === greeting, `the sign-in greets a player the browser names not: ${JSON.stringify(greeted)}`);
     await p.screenshot({ path: path.join(out, `07-ended-${lang}.png`) });
     if (lang === "es") {
       // The next visit, in an English browser that cannot run the game, still speaks Spanish.

@@ -56,11 +56,16 @@ std::string defaultDataFolder() {
     return s;
 }
 
-// The account name of whoever runs the game; empty when the system knows none.
+// The account name of whoever runs the game; empty when the system knows none. A browser has
+// no account: emscripten gives every page the same made-up user, in getpwuid and in $USER.
 std::string systemUserName() {
+#ifdef __EMSCRIPTEN__
+    return "";
+#else
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) return pw->pw_name;
     const char* user = std::getenv("USER");
     return user ? user : "";
+#endif
 }
 
 // "1,2,3" -> {1, 2, 3}.

@@ -99,14 +99,13 @@ void LocalGamesClient::store() {
 }
 
 void LocalGamesClient::authenticate(std::function<void(bool)> done) {
-    const bool ok = !m_playerName.empty();
-    if (ok) {
-        m_profile.signedIn = true;
-        m_profile.name = m_playerName;
-        store();
-    }
-    m_world.post([done = std::move(done), ok] {
-        if (done) done(ok);
+    // Given no name, the player signs in under the profile's, or none: the menu then greets
+    // them with a word of its own, which is never stored.
+    m_profile.signedIn = true;
+    if (!m_playerName.empty()) m_profile.name = m_playerName;
+    store();
+    m_world.post([done = std::move(done)] {
+        if (done) done(true);
     });
 }
 

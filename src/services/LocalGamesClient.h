@@ -2,7 +2,8 @@
 // The shipped games service: no network, a player profile in the data folder (profile.json,
 // written like the save). It signs in the player under the name it was given, keeps each
 // achievement's unlock time and the leaderboards' scores, and answers through World::post, on
-// the main thread between frames, as a platform client would.
+// the main thread between frames, as a platform client would. userName() is empty for a player
+// signed in without a name.
 //
 // A profile that does not load (not JSON, larger than a save may be, unreadable) is set aside
 // as profile.json.damaged (never over an earlier copy) with a log line before anything is
@@ -31,7 +32,8 @@ std::string gamesProfilePath(const std::string& dataFolder);
 
 class LocalGamesClient : public GamesServiceClient {
 public:
-    // `playerName` is the name the next sign-in takes.
+    // `playerName` is the name the next sign-in takes; empty (the system gave none), the sign-in
+    // keeps the profile's name, and a new profile has none.
     LocalGamesClient(engine::World& world, std::string dataFolder, std::string playerName);
 
     void initialize() override {}

@@ -3,6 +3,16 @@
 #include "engine/Ref.h"
 #include "engine/World.h"
 
+namespace {
+
+// The player's name in a greeting: the service's, or the words' own for a player it has no
+// name of.
+std::string greetingName(AccountMenu* menu, const std::string& name) {
+    return name.empty() ? menu->accountWord("TXT_PLAYER") : name;
+}
+
+}  // namespace
+
 void RUK_GoogleAccount::created() {
     engine::Object* gm = world().find("Game_Master");
     m_link = gm ? gm->get<GamesServiceLink>() : nullptr;
@@ -32,7 +42,7 @@ void RUK_GoogleAccount::signinResult(bool success) {
     userName = client().userName();
     startSequence(getImage());
     menu->showFlotatingText(
-        [m = menu, name = userName] { return m->accountWord("K6") + " " + name; },
+        [m = menu, name = userName] { return m->accountWord("K6") + " " + greetingName(m, name); },
         AccountMenu::green, 0);
     client().setPopupTop();
     menu->closeAccount();
@@ -66,7 +76,7 @@ void RUK_GoogleAccount::Signout() {
     menu->accountAvatar()->sprite = empty;
     menu->closeAccount();
     menu->showFlotatingText(
-        [m = menu, name = userName] { return m->accountWord("K8") + " " + name; },
+        [m = menu, name = userName] { return m->accountWord("K8") + " " + greetingName(m, name); },
         AccountMenu::green, 0);
     menu->accountButton()->sprite = logButton;
     menu->accountButtonText()->text = menu->accountWord("K4");

@@ -869,7 +869,7 @@ const std::vector<std::string>& requiredWordKeys() {
         // The texts around figures and names, and the language window's.
         for (const char* s : {"TXT_USE_ITEM", "TXT_MAX_LEVEL", "TXT_RECRUIT_WITH",
                               "TXT_COINS_ADDED", "TXT_SCORE", "TXT_SECONDS", "TXT_LANGUAGE",
-                              "TXT_LANGUAGE_NAME"})
+                              "TXT_LANGUAGE_NAME", "TXT_PLAYER"})
             k.push_back(s);
         return k;
     }();
