@@ -15,6 +15,10 @@
 //   pixels where the platform promises it (the label says how the frame is presented).
 // - MenuFrame_Drawn/<renderer>/<W>x<H>: the same for the menu with every window built, its
 //   start-up run through and settled.
+// - MenuLanguageFrame/<lang>/<W>x<H>: the menu's frame after the player chooses the language
+//   `lang` (0 English, 1 Spanish) from the other: every label shown written again, drawn on
+//   the software surface. Manual time: that frame; counters labels (rasterized in it), labelUs
+//   (their time, textures made included) and usPerLabel.
 // - BattleScreenshot/<W>x<H>: the headless `screenshot` command on a running battle: a frame
 //   stepped, drawn, read back and written as a PNG (goal at most 15 ms at 1080x1920).
 // - BattleTileFrame/<W>x<H>: a frame in which one tile changes its look (as a touched target
@@ -216,6 +220,45 @@ BENCHMARK(MenuFrame_Drawn)
     ->Apply(everyRendererAndSize)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+void MenuLanguageFrame(benchmark::State& state) {
+    const int lang = int(state.range(0));
+    const int w = int(state.range(1)), h = int(state.range(2));
+    MenuWorld b(w, h);
+    front::Offscreen off(w, h);
+    front::Renderer renderer(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+    RUK_Menu* menu = b.world.findComponent<RUK_Menu>();
+    const engine::Input input;
+    int64_t labels = 0, frames = 0;
+    double labelMs = 0;
+    for (auto _ : state) {
+        menu->setLanguageButton(1 - lang);
+        for (int i = 0; i < 2; ++i) {
+            b.world.step(input, kFrame);
+            renderer.draw(b.world);
+        }
+        menu->setLanguageButton(lang);
+        b.world.step(input, kFrame);
+        const auto t0 = std::chrono::steady_clock::now();
+        renderer.draw(b.world);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        labels += renderer.lastFrame().labels;
+        labelMs += renderer.lastFrame().labelMs;
+        ++frames;
+    }
+    state.counters["labels"] = double(labels) / double(frames);
+    state.counters["labelUs"] = labelMs * 1e3 / double(frames);
+    state.counters["usPerLabel"] = labels > 0 ? labelMs * 1e3 / double(labels) : 0;
+}
+BENCHMARK(MenuLanguageFrame)
+    ->ArgNames({"lang", "w", "h"})
+    ->Args({0, 540, 960})
+    ->Args({0, 1080, 1920})
+    ->Args({1, 540, 960})
+    ->Args({1, 1080, 1920})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 void BattleScreenshot(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));

@@ -15,8 +15,8 @@
 //   opening) looks the same drawn through the caches
 // - the pictures of a window not shown yet are loaded in the quiet frames before it opens
 // - so are its labels (plain, rich, wrapped, bold, scaled, at the player's text size): the
-//   frame that shows it rasterizes none and looks as drawn from nothing; the labels kept
-//   ahead stay within their bound
+//   frame that shows it rasterizes none and looks as drawn from nothing, and so do labels
+//   made in a frame from glyphs rendered ahead; the labels kept ahead stay within their bound
 // - pictures of one texture go out as one geometry call
 #include <gtest/gtest.h>
 
@@ -423,11 +423,14 @@ TEST(FrontRenderCache, a_hidden_windows_labels_are_made_before_it_opens_as_drawn
         front::Renderer r(off.renderer(), "", front::Output::Kept);
         front::Renderer whole(wholeOff.renderer(), "");
         whole.setCaching(false);
+        int warmed = 0;
         for (int i = 0; i < 40; ++i) {
             w.step({}, 1.0f / 60);
             r.draw(w);
+            warmed += r.lastFrame().glyphsWarmed;
         }
         EXPECT_GT(r.hiddenLabelPixels(), 0);
+        EXPECT_GT(warmed, 0) << "no glyph was rendered ahead";
         window.setActive(true);
         r.draw(w);
         whole.draw(w);
@@ -444,6 +447,13 @@ TEST(FrontRenderCache, a_hidden_windows_labels_are_made_before_it_opens_as_drawn
         r.draw(w);
         whole.draw(w);
         EXPECT_EQ(r.lastFrame().labels, 0);
+        EXPECT_EQ(compare(r, whole).pixels, 0);
+        // Made in the frame from glyphs rendered ahead, as from none.
+        plain->text = "Victory 90210";
+        w.find("bold")->get<engine::Label>()->text = "Level 7, coins 345";
+        r.draw(w);
+        whole.draw(w);
+        EXPECT_GT(r.lastFrame().labels, 0);
         EXPECT_EQ(compare(r, whole).pixels, 0);
     }
 }

@@ -327,8 +327,9 @@ bool Renderer::prepare(engine::World& world) {
         warmReadBack(size_t(1) << 20);
     if (m_stats.dirtyPixels * 8 < int64_t(w) * h) {
         preloadPictures(world);
-        // Every fourth such frame, about a millisecond of the labels not shown yet.
-        if (m_drawCount % 4 == 2) prepareLabels(world, nullptr, 1.0);
+        // Every other such frame (not those loading pictures), about a millisecond of the
+        // labels not shown yet.
+        if (m_drawCount % 2 == 1) prepareLabels(world, nullptr, 1.0);
     }
     evictLabels();
     evictSlices();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Ui.h"
@@ -105,6 +106,7 @@ public:
         int labels = 0;           // labels rasterized (made ahead in this frame included)
         double labelMs = 0;       // the time they took, their textures made included
         int labelsAhead = 0;      // of which made ahead, for labels not drawn in this frame
+        int glyphsWarmed = 0;     // characters rendered ahead in a font size (see warmGlyphs)
     };
     const FrameStats& lastFrame() const { return m_stats; }
 
@@ -174,7 +176,8 @@ private:
         // was fitted to.
         LabelKey asked;
         int roomW = 0, roomH = 0;
-        uint64_t shown = 0;  // the last frame that drew it (lastDrawn counts labels made ahead)
+        uint64_t shown = ~uint64_t(0);  // the last frame that drew it (none yet); lastDrawn
+                                        // counts its being made ahead too
     };
     // A nine-slice picture composed once at a size, so a frame, bar or panel is one quad.
     struct SliceKey {
@@ -248,6 +251,11 @@ private:
     // `smallest`, when given, takes the size in pixels of the smallest font the text is drawn in.
     SDL_Surface* rasterize(const LabelKey& key, int* smallest = nullptr);
     SDL_Surface* rasterizeAt(const LabelKey& key, int minPixels, int* smallest = nullptr);
+    // A font renders a glyph it has not drawn yet some twenty times slower than one it has
+    // (SDL_ttf keeps what it rendered): every character labels are made of is rendered ahead
+    // once in each font size open, a few at a time until `until` (a performance counter).
+    void noteGlyphs(const std::string& text);
+    bool warmGlyphs(uint64_t until);
     void evictLabels();
     void evictSlices();
     void evictFlats();
@@ -260,6 +268,9 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
     std::string m_fontPath, m_boldFontPath;
     std::map<const void*, LabelEntry> m_labels;
+    std::u32string m_glyphs = U"0123456789";  // every character met, the digits first
+    std::unordered_set<char32_t> m_glyphSet;
+    std::map<std::pair<int, bool>, size_t> m_glyphsWarm;  // how many of them each font drew
     // The player's text size (World::presentation), taken at the start of each frame's UI.
     float m_textScale = 1;
     // A label's text grown by m_textScale, shrunk back as far as it must to fit `room`.

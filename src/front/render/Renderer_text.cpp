@@ -116,7 +116,75 @@ bool Renderer::prepareLabels(engine::World& world, const engine::Object* root, d
         kept += int64_t(e.w) * e.h;
     }
     if (!root) m_hiddenLabelPixels = kept;
+    if (done) done = warmGlyphs(start + budget);
     return done;
+}
+
+namespace {
+// The code points of UTF-8 text; a broken sequence gives up the rest.
+template <class F>
+void forEachCodePoint(const std::string& s, F f) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 0;
+        if (n == 0 || i + size_t(n) > s.size()) return;
+        char32_t cp = n == 1 ? c : c & (0x7f >> n);
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        f(cp);
+        i += size_t(n);
+    }
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xc0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        out += char(0xe0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3f));
+        out += char(0x80 | (cp & 0x3f));
+    } else {
+        out += char(0xf0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3f));
+        out += char(0x80 | ((cp >> 6) & 0x3f));
+        out += char(0x80 | (cp & 0x3f));
+    }
+}
+}  // namespace
+
+void Renderer::noteGlyphs(const std::string& text) {
+    if (m_glyphSet.empty()) m_glyphSet.insert(m_glyphs.begin(), m_glyphs.end());
+    forEachCodePoint(text, [&](char32_t cp) {
+        if (cp > ' ' && m_glyphSet.insert(cp).second) m_glyphs += cp;
+    });
+}
+
+bool Renderer::warmGlyphs(uint64_t until) {
+    // A few characters of each font in turn, so the digits of every size come first.
+    constexpr size_t kChunk = 6;
+    for (bool more = true; more;) {
+        more = false;
+        for (auto& [size, f] : m_fonts) {
+            size_t& warm = m_glyphsWarm[size];
+            if (!f || warm >= m_glyphs.size()) continue;
+            if (SDL_GetPerformanceCounter() >= until) return false;
+            const size_t n = std::min(kChunk, m_glyphs.size() - warm);
+            std::string chunk;
+            for (size_t i = warm; i < warm + n; ++i) appendUtf8(chunk, m_glyphs[i]);
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, chunk.c_str(), {255, 255, 255, 255}))
+                SDL_FreeSurface(s);
+            warm += n;
+            m_stats.glyphsWarmed += int(n);
+            more = true;
+        }
+    }
+    return true;
 }
 
 namespace {
@@ -183,6 +251,7 @@ SDL_Surface* Renderer::rasterizeAt(const LabelKey& key, int minPixels, int* smal
     else
         runs.push_back({key.text, key.fontSize, base});
 
+    for (const engine::TextRun& run : runs) noteGlyphs(run.text);
     std::vector<TTF_Font*> fonts(runs.size());
     for (size_t i = 0; i < runs.size(); ++i) {
         int px = std::max(minPixels, int(std::lround(float(runs[i].size) * key.scale)));
