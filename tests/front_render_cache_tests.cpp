@@ -13,6 +13,9 @@
 //   it changing and the shade's going draw only what is over the shade (and what changed
 //   under it), and look as drawn from nothing; a battle's victory (its shade, the window
 //   opening) looks the same drawn through the caches
+// - an opaque window under a shade (the start window under the language question) has what it
+//   hides drawn ahead in quiet frames: when the shade goes the frame draws nothing under the
+//   window, and the window moving and going look as drawn from nothing
 // - the pictures of a window not shown yet are loaded in the quiet frames before it opens
 // - so are its labels (plain, rich, wrapped, bold, scaled, at the player's text size): the
 //   frame that shows it rasterizes none and looks as drawn from nothing, and so do labels
@@ -342,6 +345,77 @@ TEST(FrontRenderCache, a_window_over_a_shade_draws_only_what_is_over_the_shade) 
     window.setActive(false);
     draw();
     expect("the shade went", 0);
+}
+
+TEST(FrontRenderCache, what_an_opaque_window_under_a_shade_hides_is_drawn_ahead) {
+    for (int quiet : {0, 30}) {
+        SCOPED_TRACE(quiet);
+        engine::World w;
+        front_test::loadScene(w);
+        w.screenWidth = 270;
+        w.screenHeight = 480;
+        w.find("panel")->setActive(false);  // its opening animation would move every frame
+        engine::Object* canvas = w.find("Canvas");
+        auto fullScreen = [&](const char* name, engine::Color c) -> engine::Object& {
+            engine::Object& o = w.create(name, canvas);
+            o.rect.anchorMin = {0, 0};
+            o.rect.anchorMax = {1, 1};
+            o.rect.sizeDelta = {0, 0};
+            o.add<engine::Image>().color = c;
+            return o;
+        };
+        engine::Object& start = fullScreen("start", {0.06f, 0.05f, 0.1f, 1});
+        front_test::uiObject(w, "logo", &start, {0, 300}, {600, 300}).add<engine::Image>().color = {
+            0.9f, 0.6f, 0.2f, 1};
+        front_test::uiObject(w, "touch", &start, {0, -300}, {600, 100}).add<engine::Label>().text =
+            "Touch to start";
+        engine::Object& shade = fullScreen("shade", {0, 0, 0, 0.6f});
+        engine::Object& question = front_test::uiObject(w, "question", canvas, {0, 0}, {600, 400});
+        question.add<engine::Image>().color = {0.3f, 0.25f, 0.4f, 1};
+
+        front::Offscreen keptOff(270, 480), presentedOff(270, 480), wholeOff(270, 480);
+        front::Renderer kept(keptOff.renderer(), "", front::Output::Kept);
+        front::Renderer presented(presentedOff.renderer(), "");
+        front::Renderer whole(wholeOff.renderer(), "");
+        whole.setCaching(false);
+        int64_t ahead = 0;
+        auto draw = [&] {
+            kept.draw(w);
+            presented.draw(w);
+            whole.draw(w);
+            ahead += kept.lastFrame().deepPixels;
+        };
+        auto expect = [&](const char* when) {
+            for (auto* r : {&kept, &presented}) {
+                Diff d = compare(*r, whole);
+                EXPECT_EQ(d.pixels, 0) << when << ", worst channel difference " << d.worst;
+            }
+        };
+        draw();
+        for (int i = 0; i < quiet; ++i) {
+            // What the window hides changes once while its layer is being drawn.
+            if (i == 4) w.find("title")->get<engine::Label>()->text = "Hidden, changed";
+            w.step({}, 1.0f / 60);
+            draw();
+        }
+        shade.setActive(false);
+        question.setActive(false);
+        draw();
+        expect("the shade went");
+        if (quiet > 0) {
+            EXPECT_GT(ahead, 0);
+            for (auto* r : {&kept, &presented}) {
+                EXPECT_TRUE(r->lastFrame().covered);
+                EXPECT_EQ(r->lastFrame().underPixels, 0) << "what the window hides was drawn";
+            }
+        }
+        start.setLocalPosition({150, 0, 0});
+        draw();
+        expect("the window moved");
+        start.setActive(false);
+        draw();
+        expect("the window went");
+    }
 }
 
 TEST(FrontRenderCache, a_victory_looks_the_same_drawn_through_the_caches) {

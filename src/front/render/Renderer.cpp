@@ -403,11 +403,14 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
             // from it); the software renderer's target is read back, a copy of memory. Read
             // back from OpenGL costs more than drawing the layer whole (on llvmpipe, 23-25 ms
             // at 1080x1920), so there it is drawn whole.
-            m_underDamage = m_frameDamage;
-            if (m_underDamage.valid() && !m_direct)
-                std::swap(m_underTex, m_frameTex);
-            else if (m_underDamage.valid() && (!m_softwareTarget || !readShown(m_underTex)))
-                m_underDamage.forget();
+            // A window that was under the last shade has its layer drawn ahead, if it is whole.
+            if (!takeDeepLayer(shade)) {
+                m_underDamage = m_frameDamage;
+                if (m_underDamage.valid() && !m_direct)
+                    std::swap(m_underTex, m_frameTex);
+                else if (m_underDamage.valid() && (!m_softwareTarget || !readShown(m_underTex)))
+                    m_underDamage.forget();
+            }
             m_aboveDamage.forget();
         }
         SDL_Texture* out = m_direct ? nullptr : m_frameTex;
@@ -426,12 +429,14 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
         m_coverPart = shade.part;
         m_stats.underPixels = area(under);
         m_stats.covered = true;
+        keepDeepLayer(cover, w, h, fill, (area(under) + area(m_dirty)) * 8 < int64_t(w) * h);
         return;
     }
     if (m_covered) {
         // The shade has gone: the layer under it is the picture wherever the list now draws
         // what it drew under the shade.
         m_covered = false;
+        dropDeepLayer();
         if (m_direct)
             copyLayer(m_underTex, nullptr);
         else
@@ -566,6 +571,7 @@ void Renderer::freeLayers() {
     if (m_boardPixels) SDL_DestroyTexture(m_boardPixels);
     if (m_wholeBoardTex) SDL_DestroyTexture(m_wholeBoardTex);
     m_boardTex = m_frameTex = m_underTex = m_boardPixels = m_wholeBoardTex = m_boardBase = nullptr;
+    dropDeepLayer();
     m_covered = false;
     m_layerW = m_layerH = 0;
     m_direct = false;

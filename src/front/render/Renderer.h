@@ -107,6 +107,7 @@ public:
         double labelMs = 0;       // the time they took, their textures made included
         int labelsAhead = 0;      // of which made ahead, for labels not drawn in this frame
         int glyphsWarmed = 0;     // characters rendered ahead in a font size (see warmGlyphs)
+        int64_t deepPixels = 0;   // drawn ahead under a window beneath a shade (keepDeepLayer)
     };
     const FrameStats& lastFrame() const { return m_stats; }
 
@@ -301,6 +302,18 @@ private:
     bool m_covered = false;  // the last frame was drawn over m_underTex
     const void* m_coverOwner = nullptr;
     uint32_t m_coverPart = 0;
+    // Beneath a see-through shade, an opaque window over the whole screen hides what lies
+    // under it; when the shade goes and the window moves or goes, that comes into view. It is
+    // drawn ahead, an eighth of the screen in each frame that draws little, into a layer of its
+    // own, which becomes the layer under the window when the window becomes the shade.
+    void keepDeepLayer(size_t cover, int w, int h, SDL_Color fill, bool quiet);
+    bool takeDeepLayer(const DrawCmd& shade);
+    void dropDeepLayer();
+    SDL_Texture* m_deepTex = nullptr;
+    Damage m_deepDamage;
+    std::vector<SDL_Rect> m_deepPending;  // where the layer is not yet what is under the window
+    const void* m_deepOwner = nullptr;
+    uint32_t m_deepPart = 0;
     void warmReadBack(size_t bytes);
     std::unique_ptr<uint8_t[]> m_readBack;  // the target's pixels read back, on a kept target
     size_t m_readBackSize = 0, m_readBackWarm = 0;
