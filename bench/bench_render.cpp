@@ -17,7 +17,8 @@
 //   start-up run through and settled.
 // - MenuLanguageFrame/<lang>/<W>x<H>: the menu's frame after the player chooses the language
 //   `lang` (0 English, 1 Spanish) from the other: every label shown written again, drawn on
-//   the software surface. Manual time: that frame; counters labels (rasterized in it), labelUs
+//   the software surface. Manual time: that frame; counters labels (rasterized in it),
+//   labelsAhead (of which made ahead for windows not shown, when the frame drew little), labelUs
 //   (their time, textures made included) and usPerLabel.
 // - BattleScreenshot/<W>x<H>: the headless `screenshot` command on a running battle: a frame
 //   stepped, drawn, read back and written as a PNG (goal at most 15 ms at 1080x1920).
@@ -229,7 +230,7 @@ void MenuLanguageFrame(benchmark::State& state) {
     front::Renderer renderer(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
     RUK_Menu* menu = b.world.findComponent<RUK_Menu>();
     const engine::Input input;
-    int64_t labels = 0, frames = 0;
+    int64_t labels = 0, ahead = 0, frames = 0;
     double labelMs = 0;
     for (auto _ : state) {
         menu->setLanguageButton(1 - lang);
@@ -244,10 +245,12 @@ void MenuLanguageFrame(benchmark::State& state) {
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         labels += renderer.lastFrame().labels;
+        ahead += renderer.lastFrame().labelsAhead;
         labelMs += renderer.lastFrame().labelMs;
         ++frames;
     }
     state.counters["labels"] = double(labels) / double(frames);
+    state.counters["labelsAhead"] = double(ahead) / double(frames);
     state.counters["labelUs"] = labelMs * 1e3 / double(frames);
     state.counters["usPerLabel"] = labels > 0 ? labelMs * 1e3 / double(labels) : 0;
 }
