@@ -251,7 +251,12 @@ private:
     bool labelPlace(const engine::Label& label, engine::ScreenRect& r, float& pixelScale) const;
     // `smallest`, when given, takes the size in pixels of the smallest font the text is drawn in.
     SDL_Surface* rasterize(const LabelKey& key, int* smallest = nullptr);
-    SDL_Surface* rasterizeAt(const LabelKey& key, int minPixels, int* smallest = nullptr);
+    // The size rasterize gives the text, laid out as drawn but not drawn ({0, 0}: nothing).
+    SDL_Point textSize(const LabelKey& key, int* smallest = nullptr);
+    struct TextLayout;  // the text's runs and fonts, its lines and their pieces, its size
+    bool fittedLayout(const LabelKey& key, int* smallest, TextLayout& t);
+    bool layOut(const LabelKey& key, int minPixels, int* smallest, TextLayout& t);
+    SDL_Surface* paint(const LabelKey& key, const TextLayout& t);
     // A font renders a glyph it has not drawn yet some twenty times slower than one it has
     // (SDL_ttf keeps what it rendered): every character labels are made of is rendered ahead
     // once in each font size open, a few at a time until `until` (a performance counter).

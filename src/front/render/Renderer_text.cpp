@@ -233,42 +233,69 @@ std::vector<Piece> split(const std::vector<engine::TextRun>& runs) {
 
 }  // namespace
 
+struct Renderer::TextLayout {
+    std::vector<engine::TextRun> runs;
+    std::vector<TTF_Font*> fonts;
+    std::vector<Line> lines;
+    int w = 0, h = 0;
+    bool raised = false;  // some run, or the line's own size, was raised to the least size
+};
+
 SDL_Surface* Renderer::rasterize(const LabelKey& key, int* smallest) {
-    SDL_Surface* s = rasterizeAt(key, key.minPixels, smallest);
-    if (s && key.minPixels > 1 && key.boxW > 0 && key.boxH > 0 &&
-        (s->w > key.boxW + 1 || s->h > key.boxH + 1)) {
-        SDL_FreeSurface(s);
-        s = rasterizeAt(key, 1, smallest);
-    }
-    return s;
+    TextLayout t;
+    if (!fittedLayout(key, smallest, t)) return nullptr;
+    return paint(key, t);
 }
 
-SDL_Surface* Renderer::rasterizeAt(const LabelKey& key, int minPixels, int* smallest) {
+SDL_Point Renderer::textSize(const LabelKey& key, int* smallest) {
+    TextLayout t;
+    if (!fittedLayout(key, smallest, t)) return {0, 0};
+    return {t.w, t.h};
+}
+
+bool Renderer::fittedLayout(const LabelKey& key, int* smallest, TextLayout& t) {
+    if (!layOut(key, key.minPixels, smallest, t)) return false;
+    // Raised to the least size it no longer fits: it keeps its own size. Laid out first, so it
+    // is drawn once.
+    if (t.raised && key.minPixels > 1 && key.boxW > 0 && key.boxH > 0 &&
+        (t.w > key.boxW + 1 || t.h > key.boxH + 1)) {
+        t = TextLayout{};
+        return layOut(key, 1, smallest, t);
+    }
+    return true;
+}
+
+bool Renderer::layOut(const LabelKey& key, int minPixels, int* smallest, TextLayout& t) {
     const engine::Color base{float(key.r) / 255, float(key.g) / 255, float(key.b) / 255, 1};
-    std::vector<engine::TextRun> runs;
+    std::vector<engine::TextRun>& runs = t.runs;
     if (key.rich)
         runs = engine::parseRichText(key.text, key.fontSize, base);
     else
         runs.push_back({key.text, key.fontSize, base});
 
     for (const engine::TextRun& run : runs) noteGlyphs(run.text);
-    std::vector<TTF_Font*> fonts(runs.size());
+    std::vector<TTF_Font*>& fonts = t.fonts;
+    fonts.resize(runs.size());
     for (size_t i = 0; i < runs.size(); ++i) {
-        int px = std::max(minPixels, int(std::lround(float(runs[i].size) * key.scale)));
+        const int own = int(std::lround(float(runs[i].size) * key.scale));
+        const int px = std::max(minPixels, own);
+        t.raised |= px != own;
         if (smallest && (i == 0 || px < *smallest)) *smallest = px;
         fonts[i] = font(px, key.bold);
-        if (!fonts[i]) return nullptr;
+        if (!fonts[i]) return false;
     }
-    TTF_Font* baseFont =
-        font(std::max(minPixels, int(std::lround(float(key.fontSize) * key.scale))), key.bold);
-    if (!baseFont) return nullptr;
+    const int ownBase = int(std::lround(float(key.fontSize) * key.scale));
+    t.raised |= ownBase < minPixels;
+    TTF_Font* baseFont = font(std::max(minPixels, ownBase), key.bold);
+    if (!baseFont) return false;
 
     auto width = [&](size_t run, const std::string& s) {
         int w = 0, h = 0;
         TTF_SizeUTF8(fonts[run], s.c_str(), &w, &h);
         return w;
     };
-    std::vector<Line> lines(1);
+    std::vector<Line>& lines = t.lines;
+    lines.assign(1, Line{});
     int x = 0;
     auto place = [&](const Piece& p, int w) {
         Line& ln = lines.back();
@@ -295,9 +322,10 @@ SDL_Surface* Renderer::rasterizeAt(const LabelKey& key, int minPixels, int* smal
             // Trailing spaces of the full line do not count towards its width.
             Line& ln = lines.back();
             while (!ln.segs.empty()) {
-                std::string& t = ln.segs.back().text;
-                while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
-                if (!t.empty()) break;
+                std::string& tail = ln.segs.back().text;
+                while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\t'))
+                    tail.pop_back();
+                if (!tail.empty()) break;
                 ln.segs.pop_back();
             }
             lines.emplace_back();
@@ -323,7 +351,16 @@ SDL_Surface* Renderer::rasterizeAt(const LabelKey& key, int minPixels, int* smal
         blockW = std::max(blockW, cx);
         blockH += ln.height;
     }
-    if (blockW <= 0 || blockH <= 0) return nullptr;
+    t.w = blockW;
+    t.h = blockH;
+    return blockW > 0 && blockH > 0;
+}
+
+SDL_Surface* Renderer::paint(const LabelKey& key, const TextLayout& t) {
+    const int blockW = t.w, blockH = t.h;
+    const auto& runs = t.runs;
+    const auto& fonts = t.fonts;
+    const auto& lines = t.lines;
 
     SDL_Surface* out =
         SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);

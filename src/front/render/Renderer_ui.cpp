@@ -272,11 +272,10 @@ Renderer::TextFit Renderer::measureLabel(engine::World& world, const engine::Lab
     float grow = std::max(1.0f, world.presentation.textScale);
     for (int tries = 0;; ++tries) {
         key.scale = base * grow;
-        SDL_Surface* s = rasterize(key, &fit.pixels);
-        if (!s) break;
-        fit.textW = float(s->w);
-        fit.textH = float(s->h);
-        SDL_FreeSurface(s);
+        const SDL_Point size = textSize(key, &fit.pixels);
+        if (size.x <= 0) break;
+        fit.textW = float(size.x);
+        fit.textH = float(size.y);
         const bool fits = fit.textW <= r.w + 1 && fit.textH <= r.h + 1;
         if (fits || grow <= 1 || tries >= 8) break;
         const float ratio =
@@ -323,16 +322,17 @@ Renderer::LabelEntry& Renderer::grownText(const void* owner, LabelKey key,
     // label has at 100% (which its box was made for).
     const float base = key.scale;
     float grow = m_textScale;
+    // Laid out at each size tried, and drawn once, at the one that fits.
     for (int tries = 0;; ++tries) {
         key.scale = base * grow;
-        const LabelEntry& e = labelTexture(owner, key);
-        const bool fits = float(e.w) <= room.w + 1 && float(e.h) <= room.h + 1;
+        const SDL_Point size = textSize(key);
+        const bool fits = float(size.x) <= room.w + 1 && float(size.y) <= room.h + 1;
         if (fits || grow <= 1 || tries >= 8) break;
         const float ratio =
-            std::min(room.w / float(std::max(1, e.w)), room.h / float(std::max(1, e.h)));
+            std::min(room.w / float(std::max(1, size.x)), room.h / float(std::max(1, size.y)));
         grow = std::max(1.0f, std::min(grow - 0.05f, grow * ratio));
     }
-    LabelEntry& e = m_labels[owner];
+    LabelEntry& e = labelTexture(owner, key);
     e.asked = asked;
     e.roomW = roomW;
     e.roomH = roomH;
