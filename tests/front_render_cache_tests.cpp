@@ -497,6 +497,7 @@ TEST(FrontRenderCache, a_hidden_windows_labels_are_made_before_it_opens_as_drawn
         front::Renderer r(off.renderer(), "", front::Output::Kept);
         front::Renderer whole(wholeOff.renderer(), "");
         whole.setCaching(false);
+        r.labelsAheadMs = 1e4;  // all of them in the first quiet frame, however loaded the machine
         int warmed = 0;
         for (int i = 0; i < 40; ++i) {
             w.step({}, 1.0f / 60);
@@ -539,6 +540,7 @@ TEST(FrontRenderCache, labels_made_ahead_stay_within_their_bound) {
     front::Renderer bounded(off.renderer(), "", front::Output::Kept);
     front::Renderer free(freeOff.renderer(), "", front::Output::Kept);
     bounded.hiddenLabelPixelsMax = 8000;
+    bounded.labelsAheadMs = free.labelsAheadMs = 1e4;
     for (int i = 0; i < 200; ++i) {
         w.step({}, 1.0f / 60);
         bounded.draw(w);

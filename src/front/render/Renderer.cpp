@@ -329,7 +329,7 @@ bool Renderer::prepare(engine::World& world) {
         preloadPictures(world);
         // Every other such frame (not those loading pictures), about a millisecond of the
         // labels not shown yet.
-        if (m_drawCount % 2 == 1) prepareLabels(world, nullptr, 1.0);
+        if (m_drawCount % 2 == 1) prepareLabels(world, nullptr, labelsAheadMs);
     }
     evictLabels();
     evictSlices();

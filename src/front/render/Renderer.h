@@ -119,6 +119,8 @@ public:
     // Labels not drawn are made and kept ahead until they reach this many pixels (16 MB of
     // textures); the last one made may pass it.
     int64_t hiddenLabelPixelsMax = int64_t(4) << 20;
+    // What the frames that draw little give to labels and glyphs made ahead (every other one).
+    double labelsAheadMs = 1.0;
 
     // The pixels drawn so far (before present), as a new surface the caller frees.
     SDL_Surface* readPixels() const;
