@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace front {
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr int64_t kSub = 2;             // half pixels, as SDL's triangles
 constexpr float kFar = float(1 << 22);  // corners beyond this many pixels are left to SDL
+constexpr int64_t kBandedPixels = 256 * 1024;  // drawn in bands on several threads from here
+constexpr unsigned kBands = 4;
 
 inline uint32_t div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
@@ -152,7 +155,6 @@ const BoardRaster::Picture& BoardRaster::tinted(uint64_t textureId, SDL_Color k)
     const uint64_t key = (textureId << 24) ^ (uint64_t(k.r) << 16 | uint64_t(k.g) << 8 | k.b);
     auto t = m_tinted.find(key);
     if (t != m_tinted.end() && t->second.source == textureId) return t->second.picture;
-    if (m_tinted.size() >= 64) m_tinted.clear();
     Tinted& out = m_tinted[key];
     out.source = textureId;
     out.picture.w = p.w;
@@ -173,19 +175,45 @@ int BoardRaster::draw(const DrawList& list, const std::vector<SDL_Rect>& rects, 
                           (uint32_t(fill.g) << 8) | uint32_t(fill.b);
     const SDL_Rect screen{0, 0, list.width(), list.height()};
     auto* px = static_cast<uint8_t*>(pixels);
+    // Each command's picture, its colour multiplied in, found once for every band (the copies
+    // of frames gone given back first, while none is pointed at).
+    const auto& cmds = list.cmds();
+    if (m_tinted.size() >= 64) m_tinted.clear();
+    m_drawing.assign(cmds.size(), nullptr);
+    for (size_t i = 0; i < cmds.size(); ++i)
+        if (cmds[i].texture) m_drawing[i] = &tinted(cmds[i].textureId,
+                                                    list.vertices()[cmds[i].firstVertex].color);
+    std::vector<SDL_Rect> clipped;
+    int64_t pixelsDrawn = 0;
     int drawn = 0;
     for (const SDL_Rect& want : rects) {
         SDL_Rect r;
         if (!SDL_IntersectRect(&want, &screen, &r)) continue;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            std::fill_n(reinterpret_cast<uint32_t*>(px + size_t(y) * size_t(pitch)) + r.x, r.w,
-                        back);
-        for (const DrawCmd& c : list.cmds())
-            if (SDL_HasIntersection(&c.box, &r)) {
-                drawCommand(list, c, r, px, pitch);
-                ++drawn;
-            }
+        clipped.push_back(r);
+        pixelsDrawn += int64_t(r.w) * r.h;
+        for (const DrawCmd& c : cmds) drawn += SDL_HasIntersection(&c.box, &r);
     }
+    // A board drawn whole (the camera framing it again) is drawn in bands of rows at once.
+    int bands = 1;
+    if (pixelsDrawn >= kBandedPixels)
+        bands = int(std::clamp(std::thread::hardware_concurrency(), 1u, kBands));
+    auto band = [&](int k) {
+        for (const SDL_Rect& r : clipped) {
+            const int y0 = r.y + r.h * k / bands, y1 = r.y + r.h * (k + 1) / bands;
+            if (y1 <= y0) continue;
+            const SDL_Rect part{r.x, y0, r.w, y1 - y0};
+            for (int y = part.y; y < part.y + part.h; ++y)
+                std::fill_n(reinterpret_cast<uint32_t*>(px + size_t(y) * size_t(pitch)) + part.x,
+                            part.w, back);
+            for (size_t i = 0; i < cmds.size(); ++i)
+                if (SDL_HasIntersection(&cmds[i].box, &part))
+                    drawCommand(list, cmds[i], m_drawing[i], part, px, pitch);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < bands; ++k) workers.emplace_back(band, k);
+    band(0);
+    for (std::thread& t : workers) t.join();
     return drawn;
 }
 
@@ -200,16 +228,14 @@ int BoardRaster::draw(const DrawList& list, const std::vector<SDL_Rect>& rects, 
     return drawn;
 }
 
-void BoardRaster::drawCommand(const DrawList& list, const DrawCmd& c, const SDL_Rect& clip,
-                              uint8_t* px, int pitch) {
+void BoardRaster::drawCommand(const DrawList& list, const DrawCmd& c, const Picture* pic,
+                              const SDL_Rect& clip, uint8_t* px, int pitch) {
     const SDL_Vertex* v = list.vertices().data() + c.firstVertex;
     const int* idx = list.indices().data() + c.firstIndex;
     Span s;
-    const Picture* pic = nullptr;
     const SDL_Color k = v[0].color;
     if (c.texture) {
-        pic = &tinted(c.textureId, k);
-        if (!pic->w) return;
+        if (!pic || !pic->w) return;
         s.tex = pic->px.data();
         s.tw = pic->w;
         s.th = pic->h;

@@ -27,7 +27,8 @@ public:
     bool canDraw(const DrawList& list) const;
     // Draws the commands touching each rectangle, over `fill`, into pixels of the list's
     // size laid out as ARGB8888 (or RGB888), `pitch` bytes a row. Returns the commands drawn,
-    // once for each rectangle.
+    // once for each rectangle. Many pixels (the whole board) are drawn in bands of rows on up to
+    // four threads.
     int draw(const DrawList& list, const std::vector<SDL_Rect>& rects, SDL_Color fill,
              void* pixels, int pitch);
     // The same into a streaming texture of the list's size, locked for it; -1 if it cannot be
@@ -41,8 +42,8 @@ private:
         int w = 0, h = 0;
         bool opaque = true;
     };
-    void drawCommand(const DrawList& list, const DrawCmd& c, const SDL_Rect& clip, uint8_t* px,
-                     int pitch);
+    void drawCommand(const DrawList& list, const DrawCmd& c, const Picture* pic,
+                     const SDL_Rect& clip, uint8_t* px, int pitch);
     // The picture with a colour multiplied in (an empty one when there is no such picture).
     const Picture& tinted(uint64_t textureId, SDL_Color k);
     struct Tinted {
@@ -51,6 +52,7 @@ private:
     };
     std::unordered_map<uint64_t, Picture> m_pictures;
     std::unordered_map<uint64_t, Tinted> m_tinted;
+    std::vector<const Picture*> m_drawing;  // each command's, while drawing
 };
 
 }  // namespace front
