@@ -2,6 +2,7 @@
 // - no file gives the defaults; what is written is read back, options of other builds kept
 // - a file that is not a JSON object is set aside as settings.json.damaged, with a warning
 // - a wrong value takes the default and the warning names the option and the value
+// - a change written off the frame is seen by the next read and followed by the next write
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,4 +80,22 @@ TEST(PlayerSettings, bad_files_and_values_are_named_and_lose_nothing) {
             EXPECT_EQ(kept, c.text);
         }
     }
+}
+
+TEST(PlayerSettings, a_change_written_later_is_read_and_followed_in_order) {
+    testing_support::TempDir dir;
+    updatePlayerSettingsLater(dir.path(), [](PlayerSettings& s) { s.guideSeen = true; });
+    EXPECT_TRUE(loadPlayerSettings(dir.path(), nullptr).guideSeen);
+    updatePlayerSettingsLater(dir.path(), [](PlayerSettings& s) { s.musicVolume = 40; });
+    std::string error;
+    ASSERT_TRUE(updatePlayerSettings(dir.path(), [](PlayerSettings& s) { s.soundVolume = 30; },
+                                     &error))
+        << error;
+    updatePlayerSettingsLater(dir.path(), [](PlayerSettings& s) { s.textSize = 125; });
+    finishPlayerSettingsWrites();
+    const PlayerSettings s = loadPlayerSettings(dir.path(), nullptr);
+    EXPECT_TRUE(s.guideSeen);
+    EXPECT_EQ(s.musicVolume, 40);
+    EXPECT_EQ(s.soundVolume, 30);
+    EXPECT_EQ(s.textSize, 125);
 }

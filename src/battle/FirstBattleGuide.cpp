@@ -87,18 +87,17 @@ void FirstBattleGuide::start() {
 FirstBattleGuide::~FirstBattleGuide() {
     // A battle left with the guide still up has shown it all the same.
     if (m_shown) remember();
+    // Its write done before the battle's world (and a test's data folder) goes.
+    finishPlayerSettingsWrites();
 }
 
 void FirstBattleGuide::remember() {
     m_shown = false;
-    std::string error;
-    updatePlayerSettings(
-        m_dataFolder,
-        [](PlayerSettings& s) {
-            s.guideSeen = true;
-            s.guideReplay = false;
-        },
-        &error);
+    // Off the frame: the guide's last step ends in a frame of play.
+    updatePlayerSettingsLater(m_dataFolder, [](PlayerSettings& s) {
+        s.guideSeen = true;
+        s.guideReplay = false;
+    });
 }
 
 void FirstBattleGuide::finish() {

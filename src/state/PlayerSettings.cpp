@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "state/save/SaveFile.h"
 
@@ -60,12 +62,39 @@ bool isParty(const nlohmann::json& v) {
 
 }  // namespace
 
+namespace {
+
+// The one change being written off the frame, if any; the process waits for it at its end.
+struct LaterWrite {
+    std::mutex m;
+    std::thread t;
+    ~LaterWrite() {
+        if (t.joinable()) t.join();
+    }
+};
+LaterWrite& laterWrite() {
+    static LaterWrite w;
+    return w;
+}
+
+bool writeSettingsFile(const std::string& dataFolder, const PlayerSettings& s,
+                       std::string* error);
+
+}  // namespace
+
+void finishPlayerSettingsWrites() {
+    LaterWrite& w = laterWrite();
+    std::lock_guard<std::mutex> lock(w.m);
+    if (w.t.joinable()) w.t.join();
+}
+
 std::string playerSettingsPath(const std::string& dataFolder) {
     return (dataFolder.empty() ? std::string(".") : dataFolder) + "/settings.json";
 }
 
 PlayerSettings loadPlayerSettings(const std::string& dataFolder,
                                   std::vector<std::string>* warnings) {
+    finishPlayerSettingsWrites();
     PlayerSettings s;
     const std::string path = playerSettingsPath(dataFolder);
     auto warn = [&](std::string line) {
@@ -157,6 +186,14 @@ PlayerSettings loadPlayerSettings(const std::string& dataFolder,
 
 bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& s,
                         std::string* error) {
+    finishPlayerSettingsWrites();
+    return writeSettingsFile(dataFolder, s, error);
+}
+
+namespace {
+
+bool writeSettingsFile(const std::string& dataFolder, const PlayerSettings& s,
+                       std::string* error) {
     nlohmann::json j = s.unknown.is_object() ? s.unknown : nlohmann::json::object();
     j[kFrameCap] = s.frameCap;
     j[kBattleSpeed] = s.battleSpeed;
@@ -169,6 +206,8 @@ bool savePlayerSettings(const std::string& dataFolder, const PlayerSettings& s,
     return writeSaveAtomically(playerSettingsPath(dataFolder),
                                std::vector<uint8_t>(text.begin(), text.end()), error);
 }
+
+}  // namespace
 
 void applyPlayerSettings(const PlayerSettings& s, engine::Presentation& out) {
     out.musicVolume = float(s.musicVolume) / 100;
@@ -235,4 +274,18 @@ bool updatePlayerSettings(const std::string& dataFolder,
     PlayerSettings s = loadPlayerSettings(dataFolder, nullptr);
     change(s);
     return savePlayerSettings(dataFolder, s, error);
+}
+
+void updatePlayerSettingsLater(const std::string& dataFolder,
+                               const std::function<void(PlayerSettings&)>& change) {
+    PlayerSettings s = loadPlayerSettings(dataFolder, nullptr);  // after the one before
+    change(s);
+#ifdef __EMSCRIPTEN__
+    writeSettingsFile(dataFolder, s, nullptr);  // no threads in the page
+#else
+    LaterWrite& w = laterWrite();
+    std::lock_guard<std::mutex> lock(w.m);
+    if (w.t.joinable()) w.t.join();
+    w.t = std::thread([dataFolder, s] { writeSettingsFile(dataFolder, s, nullptr); });
+#endif
 }

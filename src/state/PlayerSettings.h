@@ -67,6 +67,14 @@ PlayerSettings loadPlayerSettings(const std::string& dataFolder,
 // options of their own never write each other's old values.
 bool updatePlayerSettings(const std::string& dataFolder,
                           const std::function<void(PlayerSettings&)>& change, std::string* error);
+// The same, the file written by a thread of its own (its flush to disk takes milliseconds, far
+// more on a busy disk: the first battle's guide remembers it was shown in a frame of play).
+// Every read and write of the settings first waits for it, so they see it and follow it; a
+// write that fails is not told.
+void updatePlayerSettingsLater(const std::string& dataFolder,
+                               const std::function<void(PlayerSettings&)>& change);
+// Waits until a change handed to that thread is written.
+void finishPlayerSettingsWrites();
 
 // Asks for the first-battle guide again at the next level-0 battle (the settings window's
 // switch); the caller saves.
