@@ -13,6 +13,11 @@ constexpr int64_t kSub = 2;             // half pixels, as SDL's triangles
 constexpr float kFar = float(1 << 22);  // corners beyond this many pixels are left to SDL
 constexpr int64_t kBandedPixels = 256 * 1024;  // drawn in bands on several threads from here
 constexpr unsigned kBands = 4;
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;  // the page has none
+#else
+constexpr bool kThreads = true;
+#endif
 
 inline uint32_t div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
@@ -195,7 +200,7 @@ int BoardRaster::draw(const DrawList& list, const std::vector<SDL_Rect>& rects, 
     }
     // A board drawn whole (the camera framing it again) is drawn in bands of rows at once.
     int bands = 1;
-    if (pixelsDrawn >= kBandedPixels)
+    if (kThreads && pixelsDrawn >= kBandedPixels)
         bands = int(std::clamp(std::thread::hardware_concurrency(), 1u, kBands));
     auto band = [&](int k) {
         for (const SDL_Rect& r : clipped) {
