@@ -21,12 +21,16 @@
 //   frame that shows it rasterizes none and looks as drawn from nothing, and so do labels
 //   made in a frame from glyphs rendered ahead; the labels kept ahead stay within their bound
 // - pictures of one texture go out as one geometry call
+// - a new scene (the menu at the program's start, a battle from the menu) drawn behind the
+//   picture shown before it leaves that picture as it was until the scene shows, and then
+//   looks as drawn from nothing, on a target that keeps its pixels and on one that does not
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "battle/RUK_Battle.h"
 #include "battle/RUK_HeroBoard.h"
@@ -552,6 +556,62 @@ TEST(FrontRenderCache, labels_made_ahead_stay_within_their_bound) {
     EXPECT_GE(bounded.hiddenLabelPixels(), 8000);
     EXPECT_LE(bounded.hiddenLabelPixels(), 8000 + 5000);
     EXPECT_LT(bounded.cachedLabels(), free.cachedLabels());
+}
+
+
+TEST(FrontRenderCache, a_new_scene_drawn_behind_the_last_picture_shows_as_drawn_from_nothing) {
+    constexpr int W = 540, H = 960;
+    Catalogue c = loadCatalogue(TRIAD_SOURCE_CONTENT);
+    testing_support::TestWorld t;
+    t.world.screenWidth = W;
+    t.world.screenHeight = H;
+    scenes::registerScenes(t.world, c);
+    front::Offscreen keptOff{W, H}, presentedOff{W, H}, wholeOff{W, H};
+    front::Renderer kept{keptOff.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept};
+    front::Renderer presented{presentedOff.renderer(), TRIAD_SOURCE_CONTENT};
+    front::Renderer whole{wholeOff.renderer(), TRIAD_SOURCE_CONTENT};
+    whole.setCaching(false);
+    kept.spreadSceneStart = presented.spreadSceneStart = true;
+    struct Seen {
+        front::Renderer* r;
+        const char* name;
+        SDL_Surface* shown = nullptr;
+        int held = 0, shownAfterHeld = 0;
+    } seen[] = {{&kept, "kept"}, {&presented, "presented"}};
+    auto frames = [&](int n, const char* when) {
+        for (int i = 0; i < n; ++i) {
+            t.world.step({}, 1.0f / 60.0f);
+            whole.draw(t.world);
+            for (Seen& s : seen) {
+                s.r->draw(t.world);
+                SDL_Surface* now = s.r->readPixels();
+                ASSERT_NE(now, nullptr);
+                if (s.r->lastFrame().held && s.shown) {
+                    ++s.held;
+                    EXPECT_EQ(std::memcmp(now->pixels, s.shown->pixels, size_t(now->pitch) * H), 0)
+                        << s.name << ": the picture held changed, " << when << " frame " << i;
+                } else if (!s.r->lastFrame().held) {
+                    s.shownAfterHeld += s.held > 0;
+                    Diff d = compare(*s.r, whole);
+                    EXPECT_LE(d.pixels, W * H / 2000) << s.name << ", " << when << " frame " << i
+                                                      << ", worst channel difference " << d.worst;
+                }
+                if (s.shown) SDL_FreeSurface(s.shown);
+                s.shown = now;
+            }
+        }
+    };
+    t.world.loadSceneNow("MENU");
+    frames(80, "the menu's");
+    ASSERT_EQ(scenes::prepareBattle(t.world, 3, {1, 2, 3}), "");
+    t.world.loadSceneNow("MAIN");
+    frames(60, "the battle's");
+    for (Seen& s : seen) {
+        EXPECT_GT(s.held, 0) << s.name << ": no frame was held";
+        EXPECT_GT(s.shownAfterHeld, 20) << s.name << ": the battle never showed";
+        EXPECT_FALSE(s.r->lastFrame().held) << s.name;
+        SDL_FreeSurface(s.shown);
+    }
 }
 
 TEST(FrontRenderCache, pictures_of_one_texture_are_one_geometry_call) {

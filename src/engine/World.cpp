@@ -250,6 +250,7 @@ void World::switchScene(const std::string& name) {
     // The sweep drops the pending destructions of what went; a persistent object's stay.
     sweep();
     m_activeScene = name;
+    ++m_sceneLoads;
     size_t queued = m_createdQueue.size();
     ++m_deferCreated;
     it->second(*this);

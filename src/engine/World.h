@@ -163,6 +163,8 @@ public:
     void loadScene(const std::string& name);  // takes effect at step 5
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     const std::string& activeScene() const { return m_activeScene; }
+    // Scenes built so far, the same one again included: a front end tells a new scene by it.
+    uint64_t sceneLoads() const { return m_sceneLoads; }
     // Loads a scene at once between frames (program start, tests); asked for inside a frame,
     // it waits for step 5 as loadScene does.
     void loadSceneNow(const std::string& name);
@@ -311,6 +313,7 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> m_async;
     std::string m_pendingScene;
     std::string m_activeScene;
+    uint64_t m_sceneLoads = 0;
     std::vector<std::string> m_clicks;
     Object* m_pressed = nullptr;
     // A touch that began in a scroll view: the view, where the pointer was last, whether it

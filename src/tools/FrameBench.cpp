@@ -109,7 +109,8 @@ int runFrameBench(engine::World& world, const FrameBenchOptions& opt, FrameBench
         };
 
     front::Renderer renderer(target.renderer(), opt.contentDir, target.output());
-    std::ostringstream dumps;  // the script's dumps go nowhere
+    renderer.spreadSceneStart = true;  // as the window draws
+    std::ostringstream dumps;          // the script's dumps go nowhere
     front::ScriptRunner runner(world, opt.contentDir, opt.fps, dumps);
     FrameKinds kinds;
     std::vector<Sample> byKind[kFrameKinds];

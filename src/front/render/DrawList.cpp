@@ -439,17 +439,23 @@ SDL_Texture* FlatFills::stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& s
     return into;
 }
 
-bool FlatFills::stretched(SDL_Texture* tex, uint64_t id, const SDL_FRect& at, const SDL_FRect& uv) {
+bool FlatFills::stretchedRects(SDL_Texture* tex, const SDL_FRect& at, const SDL_FRect& uv,
+                               SDL_Rect* src, SDL_Rect* dst) {
     int tw = 0, th = 0;
     if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
     // The texels and pixels SDL's own copy of the quad takes (each figure cut to a whole one).
-    SDL_Rect src{int(uv.x * float(tw)), int(uv.y * float(th)), 0, 0};
-    src.w = int((uv.x + uv.w) * float(tw)) - src.x;
-    src.h = int((uv.y + uv.h) * float(th)) - src.y;
-    const SDL_Rect dst{int(at.x), int(at.y), int(at.w), int(at.h)};
-    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
-    if (src.w == dst.w && src.h == dst.h) return false;  // not stretched: SDL's copy is fast
-    if (int64_t(dst.w) * dst.h < 64 * 64) return false;
+    *src = {int(uv.x * float(tw)), int(uv.y * float(th)), 0, 0};
+    src->w = int((uv.x + uv.w) * float(tw)) - src->x;
+    src->h = int((uv.y + uv.h) * float(th)) - src->y;
+    *dst = {int(at.x), int(at.y), int(at.w), int(at.h)};
+    if (src->w <= 0 || src->h <= 0 || dst->w <= 0 || dst->h <= 0) return false;
+    if (src->w == dst->w && src->h == dst->h) return false;  // not stretched: SDL's copy is fast
+    return int64_t(dst->w) * dst->h >= 64 * 64;
+}
+
+bool FlatFills::stretched(SDL_Texture* tex, uint64_t id, const SDL_FRect& at, const SDL_FRect& uv) {
+    SDL_Rect src, dst;
+    if (!stretchedRects(tex, at, uv, &src, &dst)) return false;
     // The whole quad is stretched, whatever part of it shows, so every rectangle it is drawn
     // in samples it alike; without blending (a plain copy of texels), then blended at its
     // size: SDL's blended stretch goes pixel by pixel on a slow path, its blended copy not.
@@ -499,6 +505,38 @@ bool FlatFills::drawPicture(const DrawList& list, const DrawCmd& c, bool* tinted
     if (!*tintedCopy) return false;
     SDL_RenderGeometry(m_r, tex, m_white.data(), int(m_white.size()), idx, int(c.indexCount));
     return true;
+}
+
+bool FlatFills::warm(const DrawList& list, const DrawCmd& c) {
+    // What Batcher::add and drawPicture would send here, and the copies they would take.
+    if (!c.texture || c.blend != SDL_BLENDMODE_BLEND || c.vertexCount == 0 ||
+        int64_t(c.box.w) * c.box.h < 64 * 64)
+        return false;
+    const SDL_Vertex* v = list.vertices().data() + c.firstVertex;
+    const int* idx = list.indices().data() + c.firstIndex;
+    const SDL_Color col = v[0].color;
+    for (uint32_t i = 1; i < c.vertexCount; ++i)
+        if (std::memcmp(&v[i].color, &col, sizeof col) != 0) return false;
+    const bool white = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+    const size_t copies = m_tints.size() + m_stretches.size();
+    uint64_t texId = c.textureId;
+    SDL_Texture* tex = c.texture;
+    if (!white) {
+        // Asked twice, as a colour that stays is.
+        tex = tinted(c.texture, c.textureId, col, &texId);
+        if (!tex) tex = tinted(c.texture, c.textureId, col, &texId);
+        if (!tex) return false;
+    }
+    const uint32_t quads = c.vertexCount / 4;
+    if (c.vertexCount % 4 == 0 && c.indexCount == quads * 6)
+        for (uint32_t k = 0; k < quads; ++k) {
+            SDL_FRect at, uv;
+            SDL_Rect src, dst;
+            if (uprightQuad(v, idx, k, &at, &uv) && int64_t(at.w * at.h) >= 64 * 64 &&
+                stretchedRects(tex, at, uv, &src, &dst))
+                stretch(tex, texId, src, dst.w, dst.h);
+        }
+    return m_tints.size() + m_stretches.size() != copies;
 }
 
 void Batcher::add(const DrawList& list, const DrawCmd& c) {

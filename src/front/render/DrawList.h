@@ -94,10 +94,15 @@ public:
     // asked for at that size, and blended at its size: SDL's blended stretch is slow in the
     // same way (2.4 ms against 0.7 ms), and the copy gives SDL's own stretch's pixels.
     bool drawPicture(const DrawList& list, const DrawCmd& c, bool* tintedCopy);
+    // Makes now the copies drawPicture would draw the command from (a new scene's, before it
+    // shows); true when it made one.
+    bool warm(const DrawList& list, const DrawCmd& c);
 
 private:
     SDL_Texture* tile(SDL_Color c);
     bool stretched(SDL_Texture* tex, uint64_t id, const SDL_FRect& at, const SDL_FRect& uv);
+    bool stretchedRects(SDL_Texture* tex, const SDL_FRect& at, const SDL_FRect& uv, SDL_Rect* src,
+                        SDL_Rect* dst);
     SDL_Texture* tinted(SDL_Texture* source, uint64_t id, SDL_Color c, uint64_t* copyId);
     struct Tile {
         uint32_t rgb;

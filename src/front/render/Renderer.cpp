@@ -150,6 +150,7 @@ const Renderer::Sprite* Renderer::sprite(engine::World& world, const std::string
     if (!m_slicesLoaded) loadSlices(world);
     auto it = m_sprites.find(name);
     if (it == m_sprites.end()) {
+        if (deferring()) return nullptr;
         std::string path = m_contentDir + "/sprites/" + name + ".png";
         Sprite s;
         const bool avatar = name.rfind("avatar:", 0) == 0;
@@ -276,21 +277,33 @@ bool Renderer::prepare(engine::World& world) {
     if (auto* cam = world.mainCamera()) bg = cam->background;
     const SDL_Color fill{draw::byte(bg.r), draw::byte(bg.g), draw::byte(bg.b), 255};
 
+    noticeScene(world);
+    m_building = m_behind;
     m_board.clear(w, h);
     m_frame.clear(w, h);
     buildWorld(world);
     buildUi(world);
+    m_building = false;
 
     m_stats.commands = int(m_board.cmds().size() + m_frame.cmds().size());
 
+    if (m_behind && drawBehind(w, h, fill)) {
+        m_fill = fill;
+        SDL_SetRenderTarget(m_target, nullptr);
+        SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
+        evictLabels();
+        evictSlices();
+        evictFlats();
+        return m_stats.changed;
+    }
     if (m_caching && ensureLayers(w, h)) {
         m_stats.cached = true;
-        if (fill.r != m_boardFill.r || fill.g != m_boardFill.g || fill.b != m_boardFill.b ||
-            fill.a != m_boardFill.a)
-            m_boardDamage.forget();
-        m_boardFill = fill;
+        if (boardFillChanged(fill)) m_boardDamage.forget();
         m_boardDirty.clear();
         m_boardDamage.diff(m_board, m_boardDirty);
+        // What a new scene drawn behind the picture left undrawn on the board.
+        m_boardDirty.insert(m_boardDirty.end(), m_boardPending.begin(), m_boardPending.end());
+        m_boardPending.clear();
         mergeRects(m_boardDirty, w, h);
         drawBoardLayer(fill);
         if (m_direct && m_sendWhole) {
@@ -335,6 +348,13 @@ bool Renderer::prepare(engine::World& world) {
     evictSlices();
     evictFlats();
     return m_stats.changed;
+}
+
+bool Renderer::boardFillChanged(SDL_Color fill) {
+    const bool changed = fill.r != m_boardFill.r || fill.g != m_boardFill.g ||
+                         fill.b != m_boardFill.b || fill.a != m_boardFill.a;
+    m_boardFill = fill;
+    return changed;
 }
 
 void Renderer::compose() {
@@ -615,6 +635,7 @@ const Renderer::SliceEntry* Renderer::slices(const Sprite& spr, int w, int h, in
     SliceKey key{&spr, w, h, border};
     auto it = m_slices9.find(key);
     if (it == m_slices9.end()) {
+        if (deferring()) return nullptr;
         SliceEntry e;
         e.texture =
             SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);

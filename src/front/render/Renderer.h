@@ -86,6 +86,12 @@ public:
     // captions stay readable (11: 11 CSS pixels where a pixel is one); set by the front end.
     // A label whose text would no longer fit its rectangle at that size keeps its own size.
     int minTextPixels = 11;
+    // A new scene's first frames are drawn behind the picture shown before it (the splash,
+    // the loading panel, the scene left), a piece a frame within a budget: its pictures
+    // decoded, labels rasterized, copies made and layers drawn; the scene shows once it is
+    // drawn whole, as drawn from nothing. Off, a new scene is drawn whole in its first frame
+    // (screenshots, tests); a front end that presents frames turns it on.
+    bool spreadSceneStart = false;
 
     // What the last draw did.
     struct FrameStats {
@@ -108,6 +114,7 @@ public:
         int labelsAhead = 0;      // of which made ahead, for labels not drawn in this frame
         int glyphsWarmed = 0;     // characters rendered ahead in a font size (see warmGlyphs)
         int64_t deepPixels = 0;   // drawn ahead under a window beneath a shade (keepDeepLayer)
+        bool held = false;        // a new scene is drawn behind the picture shown before it
     };
     const FrameStats& lastFrame() const { return m_stats; }
 
@@ -344,6 +351,29 @@ private:
     std::vector<SDL_Rect> m_unsent;      // changed in the frame texture since the last compose
     std::vector<SDL_Rect> m_changed;     // what the last frame changed on the target
     SDL_Color m_boardFill{0, 0, 0, 0};
+    bool boardFillChanged(SDL_Color fill);
+
+    // A new scene drawn behind the picture shown (spreadSceneStart), in Renderer_scene.cpp:
+    // the board's layer and the frame (in m_underTex) are drawn where they differ from the
+    // lists as they stand, a band at a time, until nothing is left; then the frame is shown.
+    void noticeScene(engine::World& world);
+    bool drawBehind(int w, int h, SDL_Color fill);  // false: the frame is drawn as usual
+    void endBehind();
+    void warmCopies();
+    void drawSome(SDL_Texture* layer, const DrawList& list, std::vector<SDL_Rect>& pending,
+                  SDL_Texture* base, SDL_Color fill);
+    // Whether first-time work (a picture, a label, nine slices) waits for a later frame.
+    bool deferring();
+    uint64_t m_scene = 0;
+    bool m_behind = false, m_building = false, m_deferred = false, m_blankShown = false;
+    bool m_copiesDone = false;
+    uint64_t m_behindFrom = 0, m_deadline = 0, m_deferrals = 0;
+    int64_t m_pixelsLeft = 0, m_lastLeft = 0, m_drawnPixels = 0;
+    uint64_t m_drawnTicks = 0;
+    int m_stuck = 0;
+    Damage m_behindDamage;
+    std::vector<SDL_Rect> m_boardPending, m_behindPending;
+    std::vector<uint64_t> m_stable, m_stableNext;  // commands as they were in the last frame
     SDL_Color m_fill{0, 0, 0, 255};
     std::vector<SDL_Rect> m_dirty, m_boardDirty;
     FrameStats m_stats;

@@ -321,6 +321,7 @@ Renderer::LabelEntry& Renderer::grownText(const void* owner, LabelKey key,
     // Wrapped in its width first; what still does not fit is drawn smaller, down to the size the
     // label has at 100% (which its box was made for).
     const float base = key.scale;
+    const uint64_t deferrals = m_deferrals;
     float grow = m_textScale;
     // Laid out at each size tried, and drawn once, at the one that fits.
     for (int tries = 0;; ++tries) {
@@ -333,6 +334,7 @@ Renderer::LabelEntry& Renderer::grownText(const void* owner, LabelKey key,
         grow = std::max(1.0f, std::min(grow - 0.05f, grow * ratio));
     }
     LabelEntry& e = labelTexture(owner, key);
+    if (m_deferrals != deferrals) return e;  // not made yet: asked again next frame
     e.asked = asked;
     e.roomW = roomW;
     e.roomH = roomH;

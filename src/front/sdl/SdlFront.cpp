@@ -208,6 +208,8 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
             bool presented = false;
             if (visible) {
                 ++st.drawn;
+                // A screenshot takes the scene as it stands, drawn whole at once.
+                renderer.spreadSceneStart = !screenshot;
                 bool changed = renderer.prepare(world);
                 if (changed || mustPresent || screenshot) {
                     renderer.compose();

@@ -1,0 +1,226 @@
+// A new scene's first frames, drawn behind the picture shown before it a piece a frame, so no
+// frame waits for a whole scene's pictures, labels, copies and layers.
+#include <SDL.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/World.h"
+#include "front/render/Renderer.h"
+
+namespace front {
+
+namespace {
+// Work a held frame may do, so that with its world step and present it keeps a 120 Hz
+// deadline; a piece begun inside it (a big picture decoded, a stretched copy) ends past it.
+constexpr double kBudgetMs = 3.5;
+// A scene still changing all over after this many frames is drawn whole at once.
+constexpr uint64_t kMostHeld = 40;
+constexpr double kCheapWholeMs = 3;
+
+uint64_t commandKey(const DrawCmd& c) {
+    uint64_t h = reinterpret_cast<uintptr_t>(c.owner) * 0x9E3779B97F4A7C15ull;
+    return (h ^ (uint64_t(c.part) << 32 | c.part)) * 31 + c.sig;
+}
+}  // namespace
+
+bool Renderer::deferring() {
+    if (!m_building || SDL_GetPerformanceCounter() < m_deadline) return false;
+    m_deferred = true;
+    ++m_deferrals;
+    return true;
+}
+
+void Renderer::noticeScene(engine::World& world) {
+    const uint64_t scene = world.sceneLoads();
+    if (scene != m_scene && spreadSceneStart && m_caching && !m_layersFailed) {
+        m_behind = true;
+        m_behindFrom = m_drawCount;
+        m_behindDamage.forget();
+        m_behindPending.clear();
+        m_stable.clear();
+        m_blankShown = false;
+        m_stuck = 0;
+        m_lastLeft = 0;
+        m_drawnPixels = 0;
+        m_drawnTicks = 0;
+    }
+    m_scene = scene;
+    m_deferred = false;
+    if (!m_behind) return;
+    m_deadline = SDL_GetPerformanceCounter() +
+                 uint64_t(double(SDL_GetPerformanceFrequency()) * kBudgetMs / 1000);
+    // OpenGL draws after the calls return, so time spent in them says little: a share of the
+    // screen a frame instead.
+    m_pixelsLeft = m_softwareTarget ? std::numeric_limits<int64_t>::max()
+                                    : int64_t(world.screenWidth) * world.screenHeight / 4;
+}
+
+void Renderer::endBehind() {
+    m_behind = false;
+    m_behindPending.clear();
+    m_behindDamage.forget();
+    m_stable.clear();
+}
+
+void Renderer::warmCopies() {
+    // The copies the software renderer draws pictures from, made for what stood still since the
+    // last frame (a fade asks for a new colour each frame and gets none, as when shown).
+    m_copiesDone = true;
+    m_stableNext.clear();
+    for (const DrawList* list : {&m_board, &m_frame})
+        for (const DrawCmd& c : list->cmds()) {
+            const uint64_t k = commandKey(c);
+            m_stableNext.push_back(k);
+            if (!m_fills || !m_copiesDone ||
+                !std::binary_search(m_stable.begin(), m_stable.end(), k))
+                continue;
+            if (SDL_GetPerformanceCounter() >= m_deadline)
+                m_copiesDone = false;
+            else
+                m_fills->warm(*list, c);
+        }
+    std::sort(m_stableNext.begin(), m_stableNext.end());
+    m_stable.swap(m_stableNext);
+}
+
+void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, std::vector<SDL_Rect>& pending,
+                        SDL_Texture* base, SDL_Color fill) {
+    // Top down, a band of rows at a time, while the frame's budget lasts.
+    const int rows = std::max(32, list.height() / 16);
+    std::vector<SDL_Rect> now, rest;
+    while (!pending.empty() && m_pixelsLeft > 0 && SDL_GetPerformanceCounter() < m_deadline) {
+        int top = pending.front().y;
+        for (const SDL_Rect& r : pending) top = std::min(top, r.y);
+        // A band ends below what it would cut but the tallest: SDL rounds a stretched picture
+        // drawn in two pieces otherwise than drawn whole.
+        int bottom = top + rows;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const DrawCmd& c : list.cmds())
+                if (c.box.h * 4 <= list.height() && c.box.y < bottom &&
+                    c.box.y + c.box.h > bottom) {
+                    bottom = c.box.y + c.box.h;
+                    moved = true;
+                }
+        }
+        const SDL_Rect band{0, top, list.width(), bottom - top};
+        now.clear();
+        rest.clear();
+        for (const SDL_Rect& r : pending) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&r, &band, &in)) {
+                rest.push_back(r);
+                continue;
+            }
+            now.push_back(in);
+            if (r.y + r.h > band.y + band.h)
+                rest.push_back({r.x, band.y + band.h, r.w, r.y + r.h - band.y - band.h});
+        }
+        const uint64_t t0 = SDL_GetPerformanceCounter();
+        redraw(layer, list, now, base, fill);
+        m_drawnTicks += SDL_GetPerformanceCounter() - t0;
+        m_drawnPixels += area(now);
+        m_pixelsLeft -= area(now);
+        pending.swap(rest);
+    }
+}
+
+bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
+    if (!spreadSceneStart || !m_caching || !ensureLayers(w, h) || !ensureUnder() ||
+        m_drawCount - m_behindFrom > kMostHeld) {
+        endBehind();
+        return false;
+    }
+    m_stats.cached = true;
+    // m_underTex takes the new frame: what it kept under a shade is drawn again if need be.
+    m_covered = false;
+    m_underDamage.forget();
+    m_aboveDamage.forget();
+
+    if (boardFillChanged(fill)) m_boardDamage.forget();
+    const size_t boardFrom = m_boardPending.size();
+    m_boardDamage.diff(m_board, m_boardPending);
+    // Where the board changed, the frame over it did too.
+    m_behindPending.insert(m_behindPending.end(), m_boardPending.begin() + long(boardFrom),
+                           m_boardPending.end());
+    m_behindDamage.diff(m_frame, m_behindPending);
+    mergeRects(m_boardPending, w, h);
+    mergeRects(m_behindPending, w, h);
+
+    warmCopies();
+    const bool ready = !m_deferred && m_copiesDone;
+    if (ready) {
+        drawSome(m_boardTex, m_board, m_boardPending, nullptr, fill);
+        if (m_boardPending.empty())
+            drawSome(m_underTex, m_frame, m_behindPending, m_boardTex, fill);
+    }
+    const SDL_Rect all{0, 0, w, h};
+    if (ready) {
+        // Changing all over each frame (a fade) it never ends here: drawn whole at once if that
+        // is cheap, else once the scene stands still (or after kMostHeld frames).
+        const int64_t left = area(m_boardPending) + area(m_behindPending);
+        m_stuck = left > 0 && left >= m_lastLeft ? m_stuck + 1 : 0;
+        m_lastLeft = left;
+        const double wholeMs = m_drawnPixels > 0 ? double(m_drawnTicks) * 1000 /
+                                                       double(SDL_GetPerformanceFrequency()) *
+                                                       double(w) * h / double(m_drawnPixels)
+                                                 : 1e9;
+        if (m_stuck >= 3 && wholeMs <= kCheapWholeMs) {
+            endBehind();
+            return false;
+        }
+    }
+    if (ready && m_boardPending.empty() && m_behindPending.empty()) {
+        // Drawn whole: it is shown.
+        if (m_direct && m_sendWhole) {
+            SDL_SetRenderTarget(m_target, nullptr);
+            SDL_SetRenderDrawColor(m_target, fill.r, fill.g, fill.b, 255);
+            SDL_RenderClear(m_target);
+            m_sendWhole = false;
+        }
+        if (m_direct)
+            copyLayer(m_underTex, nullptr);
+        else
+            std::swap(m_underTex, m_frameTex);
+        m_frameDamage = m_behindDamage;
+        m_dirty.assign(1, all);
+        if (m_direct)
+            m_changed = m_dirty;
+        else
+            m_unsent = m_dirty;
+        m_stats.kept = m_direct;
+        m_stats.changed = true;
+        m_stats.dirtyRects = 1;
+        m_stats.dirtyPixels = int64_t(w) * h;
+        endBehind();
+        return true;
+    }
+    m_stats.held = true;
+    m_dirty.clear();
+    if (m_direct) m_changed.clear();
+    if (m_sendWhole || (!m_frameDamage.valid() && !m_blankShown)) {
+        // Nothing is shown yet (the program's start, a window resized): the background until the
+        // scene is.
+        SDL_SetRenderTarget(m_target, m_direct ? nullptr : m_frameTex);
+        SDL_RenderSetClipRect(m_target, nullptr);
+        SDL_SetRenderDrawColor(m_target, fill.r, fill.g, fill.b, 255);
+        SDL_RenderClear(m_target);
+        m_frameDamage.forget();
+        m_blankShown = true;
+        m_dirty.assign(1, all);
+        if (m_direct) {
+            m_sendWhole = false;
+            m_changed = m_dirty;
+        } else {
+            m_unsent = m_dirty;
+        }
+        m_stats.kept = m_direct;
+        m_stats.changed = true;
+        m_stats.dirtyRects = 1;
+        m_stats.dirtyPixels = int64_t(w) * h;
+    }
+    return true;
+}
+
+}  // namespace front
