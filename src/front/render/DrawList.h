@@ -195,6 +195,10 @@ private:
     bool m_valid = false;
 };
 
+// The last command that is a plain see-through or opaque rectangle over the whole screen (a
+// window's shade), or the list's size when there is none.
+size_t findCover(const DrawList& list);
+
 // Joins overlapping or nearby rectangles so each pixel is drawn once and few passes are made.
 void mergeRects(std::vector<SDL_Rect>& rects, int screenW, int screenH);
 int64_t area(const std::vector<SDL_Rect>& rects);

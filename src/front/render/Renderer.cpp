@@ -391,9 +391,6 @@ void Renderer::compose() {
     m_sendWhole = false;
 }
 
-namespace {
-// The last command that is a plain see-through or opaque rectangle over the whole screen (a
-// window's shade), or the list's size when there is none.
 size_t findCover(const DrawList& list) {
     const auto& cmds = list.cmds();
     for (size_t i = cmds.size(); i-- > 0;) {
@@ -409,7 +406,6 @@ size_t findCover(const DrawList& list) {
     }
     return cmds.size();
 }
-}  // namespace
 
 void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
     const size_t n = m_frame.cmds().size();
@@ -590,7 +586,9 @@ void Renderer::freeLayers() {
     if (m_underTex) SDL_DestroyTexture(m_underTex);
     if (m_boardPixels) SDL_DestroyTexture(m_boardPixels);
     if (m_wholeBoardTex) SDL_DestroyTexture(m_wholeBoardTex);
+    if (m_behindTex) SDL_DestroyTexture(m_behindTex);
     m_boardTex = m_frameTex = m_underTex = m_boardPixels = m_wholeBoardTex = m_boardBase = nullptr;
+    m_behindTex = nullptr;
     dropDeepLayer();
     m_covered = false;
     m_layerW = m_layerH = 0;

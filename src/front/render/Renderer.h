@@ -358,10 +358,11 @@ private:
     // lists as they stand, a band at a time, until nothing is left; then the frame is shown.
     void noticeScene(engine::World& world);
     bool drawBehind(int w, int h, SDL_Color fill);  // false: the frame is drawn as usual
+    bool holdFrame(int w, int h, SDL_Color fill);   // the picture shown stays
     void endBehind();
     void warmCopies();
-    void drawSome(SDL_Texture* layer, const DrawList& list, std::vector<SDL_Rect>& pending,
-                  SDL_Texture* base, SDL_Color fill);
+    void drawSome(SDL_Texture* layer, const DrawList& list, size_t from, size_t to,
+                  std::vector<SDL_Rect>& pending, SDL_Texture* base, SDL_Color fill);
     // Whether first-time work (a picture, a label, nine slices) waits for a later frame.
     bool deferring();
     uint64_t m_scene = 0;
@@ -369,10 +370,16 @@ private:
     bool m_copiesDone = false;
     uint64_t m_behindFrom = 0, m_deadline = 0, m_deferrals = 0;
     int64_t m_pixelsLeft = 0, m_lastLeft = 0, m_drawnPixels = 0;
-    uint64_t m_drawnTicks = 0;
+    uint64_t m_drawnTicks = 0, m_blankAt = 0;
     int m_stuck = 0;
-    Damage m_behindDamage;
-    std::vector<SDL_Rect> m_boardPending, m_behindPending;
+    // Under a shade: m_behindDamage follows the commands under it (in m_underTex), m_behindAbove
+    // the shade and what is over it (in m_behindTex), m_behindWhole the whole list.
+    Damage m_behindDamage, m_behindAbove, m_behindWhole;
+    std::vector<SDL_Rect> m_boardPending, m_behindPending, m_abovePending;
+    SDL_Texture* m_behindTex = nullptr;
+    bool m_behindShaded = false;
+    const void* m_behindShadeOwner = nullptr;
+    uint32_t m_behindShadePart = 0;
     std::vector<uint64_t> m_stable, m_stableNext;  // commands as they were in the last frame
     SDL_Color m_fill{0, 0, 0, 255};
     std::vector<SDL_Rect> m_dirty, m_boardDirty;

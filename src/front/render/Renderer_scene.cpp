@@ -13,7 +13,7 @@ namespace front {
 namespace {
 // Work a held frame may do, so that with its world step and present it keeps a 120 Hz
 // deadline; a piece begun inside it (a big picture decoded, a stretched copy) ends past it.
-constexpr double kBudgetMs = 3.5;
+constexpr double kBudgetMs = 3;
 // A scene still changing all over after this many frames is drawn whole at once.
 constexpr uint64_t kMostHeld = 40;
 constexpr double kCheapWholeMs = 3;
@@ -36,9 +36,8 @@ void Renderer::noticeScene(engine::World& world) {
     if (scene != m_scene && spreadSceneStart && m_caching && !m_layersFailed) {
         m_behind = true;
         m_behindFrom = m_drawCount;
-        m_behindDamage.forget();
-        m_behindPending.clear();
-        m_stable.clear();
+        endBehind();
+        m_behind = true;
         m_blankShown = false;
         m_stuck = 0;
         m_lastLeft = 0;
@@ -58,8 +57,12 @@ void Renderer::noticeScene(engine::World& world) {
 
 void Renderer::endBehind() {
     m_behind = false;
+    m_behindShaded = false;
     m_behindPending.clear();
+    m_abovePending.clear();
     m_behindDamage.forget();
+    m_behindAbove.forget();
+    m_behindWhole.forget();
     m_stable.clear();
 }
 
@@ -84,8 +87,8 @@ void Renderer::warmCopies() {
     m_stable.swap(m_stableNext);
 }
 
-void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, std::vector<SDL_Rect>& pending,
-                        SDL_Texture* base, SDL_Color fill) {
+void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, size_t from, size_t to,
+                        std::vector<SDL_Rect>& pending, SDL_Texture* base, SDL_Color fill) {
     // Top down, a band of rows at a time, while the frame's budget lasts.
     const int rows = std::max(32, list.height() / 16);
     std::vector<SDL_Rect> now, rest;
@@ -118,7 +121,7 @@ void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, std::vector<SD
                 rest.push_back({r.x, band.y + band.h, r.w, r.y + r.h - band.y - band.h});
         }
         const uint64_t t0 = SDL_GetPerformanceCounter();
-        redraw(layer, list, now, base, fill);
+        redraw(layer, list, from, to, now, base, fill);
         m_drawnTicks += SDL_GetPerformanceCounter() - t0;
         m_drawnPixels += area(now);
         m_pixelsLeft -= area(now);
@@ -127,39 +130,94 @@ void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, std::vector<SD
 }
 
 bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
-    if (!spreadSceneStart || !m_caching || !ensureLayers(w, h) || !ensureUnder() ||
-        m_drawCount - m_behindFrom > kMostHeld) {
+    if (!spreadSceneStart || !m_caching || m_drawCount - m_behindFrom > kMostHeld) {
         endBehind();
         return false;
     }
+    // Making a layer touches all its memory (6 ms at 1080x1920 on the software renderer): at
+    // the program's start the background shows first, then a layer is made a frame.
+    const bool fresh = !m_boardTex || m_layerW != w || m_layerH != h;
+    if (fresh && !m_blankShown) return holdFrame(w, h, fill);
+    if (!ensureLayers(w, h)) {
+        endBehind();
+        return false;
+    }
+    if (fresh) {
+        // The target itself took the background in the frame before.
+        if (m_direct && m_blankAt + 1 == m_drawCount) m_sendWhole = false;
+        return holdFrame(w, h, fill);
+    }
+    const bool hadUnder = m_underTex != nullptr;
+    if (!ensureUnder()) {
+        endBehind();
+        return false;
+    }
+    if (!hadUnder) return holdFrame(w, h, fill);
     m_stats.cached = true;
-    // m_underTex takes the new frame: what it kept under a shade is drawn again if need be.
+    // m_underTex takes the new frame (under its shade, if it has one): what it kept under the
+    // last one is drawn again if need be.
     m_covered = false;
     m_underDamage.forget();
     m_aboveDamage.forget();
 
+    // Under a shade over the whole screen, as drawFrameLayer keeps it: the commands under it in
+    // m_underTex, the frame (that layer, the shade and what is over it) in m_behindTex.
+    const size_t n = m_frame.cmds().size();
+    const size_t cover = findCover(m_frame);
+    const bool shaded = cover < n && cover > 0;
+    const DrawCmd* shade = shaded ? &m_frame.cmds()[cover] : nullptr;
+    if (shaded != m_behindShaded ||
+        (shade && (shade->owner != m_behindShadeOwner || shade->part != m_behindShadePart))) {
+        m_behindShaded = shaded;
+        m_behindShadeOwner = shade ? shade->owner : nullptr;
+        m_behindShadePart = shade ? shade->part : 0;
+        m_behindDamage.forget();
+        m_behindAbove.forget();
+        m_behindPending.clear();
+        m_abovePending.clear();
+    }
+    if (shaded && !m_behindTex) {
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_QueryTexture(m_boardTex, &format, nullptr, nullptr, nullptr);
+        m_behindTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!m_behindTex) {
+            endBehind();
+            return false;
+        }
+        SDL_SetTextureBlendMode(m_behindTex, SDL_BLENDMODE_NONE);
+    }
+
     if (boardFillChanged(fill)) m_boardDamage.forget();
-    const size_t boardFrom = m_boardPending.size();
-    m_boardDamage.diff(m_board, m_boardPending);
+    std::vector<SDL_Rect> under;
+    m_boardDamage.diff(m_board, under);
+    m_boardPending.insert(m_boardPending.end(), under.begin(), under.end());
     // Where the board changed, the frame over it did too.
-    m_behindPending.insert(m_behindPending.end(), m_boardPending.begin() + long(boardFrom),
-                           m_boardPending.end());
-    m_behindDamage.diff(m_frame, m_behindPending);
+    m_behindDamage.diff(m_frame, 0, shaded ? cover : n, under);
+    m_behindPending.insert(m_behindPending.end(), under.begin(), under.end());
+    if (shaded) {
+        m_abovePending.insert(m_abovePending.end(), under.begin(), under.end());
+        m_behindAbove.diff(m_frame, cover, n, m_abovePending);
+        under.clear();
+        m_behindWhole.diff(m_frame, under);
+    }
     mergeRects(m_boardPending, w, h);
     mergeRects(m_behindPending, w, h);
+    mergeRects(m_abovePending, w, h);
 
     warmCopies();
     const bool ready = !m_deferred && m_copiesDone;
     if (ready) {
-        drawSome(m_boardTex, m_board, m_boardPending, nullptr, fill);
+        drawSome(m_boardTex, m_board, 0, m_board.cmds().size(), m_boardPending, nullptr, fill);
         if (m_boardPending.empty())
-            drawSome(m_underTex, m_frame, m_behindPending, m_boardTex, fill);
+            drawSome(m_underTex, m_frame, 0, shaded ? cover : n, m_behindPending, m_boardTex, fill);
+        if (m_boardPending.empty() && m_behindPending.empty())
+            drawSome(m_behindTex, m_frame, cover, n, m_abovePending, m_underTex, fill);
     }
     const SDL_Rect all{0, 0, w, h};
+    const int64_t left = area(m_boardPending) + area(m_behindPending) + area(m_abovePending);
     if (ready) {
         // Changing all over each frame (a fade) it never ends here: drawn whole at once if that
         // is cheap, else once the scene stands still (or after kMostHeld frames).
-        const int64_t left = area(m_boardPending) + area(m_behindPending);
         m_stuck = left > 0 && left >= m_lastLeft ? m_stuck + 1 : 0;
         m_lastLeft = left;
         const double wholeMs = m_drawnPixels > 0 ? double(m_drawnTicks) * 1000 /
@@ -171,7 +229,7 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
             return false;
         }
     }
-    if (ready && m_boardPending.empty() && m_behindPending.empty()) {
+    if (ready && left == 0) {
         // Drawn whole: it is shown.
         if (m_direct && m_sendWhole) {
             SDL_SetRenderTarget(m_target, nullptr);
@@ -179,11 +237,21 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
             SDL_RenderClear(m_target);
             m_sendWhole = false;
         }
+        SDL_Texture*& shown = shaded ? m_behindTex : m_underTex;
         if (m_direct)
-            copyLayer(m_underTex, nullptr);
+            copyLayer(shown, nullptr);
         else
-            std::swap(m_underTex, m_frameTex);
-        m_frameDamage = m_behindDamage;
+            std::swap(shown, m_frameTex);
+        if (shaded) {
+            m_frameDamage = m_behindWhole;
+            m_underDamage = m_behindDamage;
+            m_aboveDamage = m_behindAbove;
+            m_covered = true;
+            m_coverOwner = m_behindShadeOwner;
+            m_coverPart = m_behindShadePart;
+        } else {
+            m_frameDamage = m_behindDamage;
+        }
         m_dirty.assign(1, all);
         if (m_direct)
             m_changed = m_dirty;
@@ -191,12 +259,19 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
             m_unsent = m_dirty;
         m_stats.kept = m_direct;
         m_stats.changed = true;
+        m_stats.covered = shaded;
         m_stats.dirtyRects = 1;
         m_stats.dirtyPixels = int64_t(w) * h;
         endBehind();
         return true;
     }
+    return holdFrame(w, h, fill);
+}
+
+bool Renderer::holdFrame(int w, int h, SDL_Color fill) {
+    const SDL_Rect all{0, 0, w, h};
     m_stats.held = true;
+    m_stats.cached = m_boardTex != nullptr;
     m_dirty.clear();
     if (m_direct) m_changed.clear();
     if (m_sendWhole || (!m_frameDamage.valid() && !m_blankShown)) {
@@ -208,6 +283,7 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
         SDL_RenderClear(m_target);
         m_frameDamage.forget();
         m_blankShown = true;
+        m_blankAt = m_drawCount;
         m_dirty.assign(1, all);
         if (m_direct) {
             m_sendWhole = false;
