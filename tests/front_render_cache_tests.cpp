@@ -605,7 +605,7 @@ TEST(FrontRenderCache, a_new_scene_drawn_behind_the_last_picture_shows_as_drawn_
     frames(80, "the menu's");
     ASSERT_EQ(scenes::prepareBattle(t.world, 3, {1, 2, 3}), "");
     t.world.loadSceneNow("MAIN");
-    frames(60, "the battle's");
+    frames(90, "the battle's");
     for (Seen& s : seen) {
         EXPECT_GT(s.held, 0) << s.name << ": no frame was held";
         EXPECT_GT(s.shownAfterHeld, 20) << s.name << ": the battle never showed";

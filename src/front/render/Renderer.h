@@ -359,6 +359,7 @@ private:
     void noticeScene(engine::World& world);
     bool drawBehind(int w, int h, SDL_Color fill);  // false: the frame is drawn as usual
     bool holdFrame(int w, int h, SDL_Color fill);   // the picture shown stays
+    bool giveUp(int w, int h, SDL_Color fill);
     void endBehind();
     void warmCopies();
     void drawSome(SDL_Texture* layer, const DrawList& list, size_t from, size_t to,

@@ -46,6 +46,9 @@ void Renderer::noticeScene(engine::World& world) {
     }
     m_scene = scene;
     m_deferred = false;
+    // Decided before the lists are built: a frame drawn as usual must have them whole.
+    if (m_behind && (!spreadSceneStart || !m_caching || m_drawCount - m_behindFrom > kMostHeld))
+        endBehind();
     if (!m_behind) return;
     m_deadline = SDL_GetPerformanceCounter() +
                  uint64_t(double(SDL_GetPerformanceFrequency()) * kBudgetMs / 1000);
@@ -129,29 +132,25 @@ void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, size_t from, s
     }
 }
 
+bool Renderer::giveUp(int w, int h, SDL_Color fill) {
+    // Drawn as usual from the next frame: this one's lists may lack what was left for later.
+    endBehind();
+    return m_deferred && holdFrame(w, h, fill);
+}
+
 bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
-    if (!spreadSceneStart || !m_caching || m_drawCount - m_behindFrom > kMostHeld) {
-        endBehind();
-        return false;
-    }
     // Making a layer touches all its memory (6 ms at 1080x1920 on the software renderer): at
     // the program's start the background shows first, then a layer is made a frame.
     const bool fresh = !m_boardTex || m_layerW != w || m_layerH != h;
     if (fresh && !m_blankShown) return holdFrame(w, h, fill);
-    if (!ensureLayers(w, h)) {
-        endBehind();
-        return false;
-    }
+    if (!ensureLayers(w, h)) return giveUp(w, h, fill);
     if (fresh) {
         // The target itself took the background in the frame before.
         if (m_direct && m_blankAt + 1 == m_drawCount) m_sendWhole = false;
         return holdFrame(w, h, fill);
     }
     const bool hadUnder = m_underTex != nullptr;
-    if (!ensureUnder()) {
-        endBehind();
-        return false;
-    }
+    if (!ensureUnder()) return giveUp(w, h, fill);
     if (!hadUnder) return holdFrame(w, h, fill);
     m_stats.cached = true;
     // m_underTex takes the new frame (under its shade, if it has one): what it kept under the
@@ -180,10 +179,7 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
         Uint32 format = SDL_PIXELFORMAT_ARGB8888;
         SDL_QueryTexture(m_boardTex, &format, nullptr, nullptr, nullptr);
         m_behindTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!m_behindTex) {
-            endBehind();
-            return false;
-        }
+        if (!m_behindTex) return giveUp(w, h, fill);
         SDL_SetTextureBlendMode(m_behindTex, SDL_BLENDMODE_NONE);
     }
 
