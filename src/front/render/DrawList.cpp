@@ -400,7 +400,8 @@ namespace {
 constexpr int64_t kStretchPixels = 4'000'000;
 }  // namespace
 
-SDL_Texture* FlatFills::stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& src, int w, int h) {
+SDL_Texture* FlatFills::stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& src, int w, int h,
+                                int64_t mostPixels) {
     ++m_uses;
     for (Stretch& e : m_stretches)
         if (e.id == id && SDL_RectEquals(&e.src, &src) && e.w == w && e.h == h) {
@@ -408,7 +409,7 @@ SDL_Texture* FlatFills::stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& s
             return e.texture;
         }
     const int64_t pixels = int64_t(w) * h;
-    if (pixels > kStretchPixels) return nullptr;
+    if (pixels > kStretchPixels || pixels > mostPixels) return nullptr;
     // The least recently used give their room back; one large enough is drawn over again.
     SDL_Texture* into = nullptr;
     int iw = 0, ih = 0;
@@ -507,36 +508,43 @@ bool FlatFills::drawPicture(const DrawList& list, const DrawCmd& c, bool* tinted
     return true;
 }
 
-bool FlatFills::warm(const DrawList& list, const DrawCmd& c) {
+bool FlatFills::warm(const DrawList& list, const DrawCmd& c, int64_t mostPixels) {
     // What Batcher::add and drawPicture would send here, and the copies they would take.
     if (!c.texture || c.blend != SDL_BLENDMODE_BLEND || c.vertexCount == 0 ||
         int64_t(c.box.w) * c.box.h < 64 * 64)
-        return false;
+        return true;
     const SDL_Vertex* v = list.vertices().data() + c.firstVertex;
     const int* idx = list.indices().data() + c.firstIndex;
     const SDL_Color col = v[0].color;
     for (uint32_t i = 1; i < c.vertexCount; ++i)
-        if (std::memcmp(&v[i].color, &col, sizeof col) != 0) return false;
+        if (std::memcmp(&v[i].color, &col, sizeof col) != 0) return true;
     const bool white = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
-    const size_t copies = m_tints.size() + m_stretches.size();
     uint64_t texId = c.textureId;
     SDL_Texture* tex = c.texture;
     if (!white) {
         // Asked twice, as a colour that stays is.
         tex = tinted(c.texture, c.textureId, col, &texId);
+        int w = 0, h = 0;
+        SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+        if (!tex && int64_t(w) * h > mostPixels) return false;
         if (!tex) tex = tinted(c.texture, c.textureId, col, &texId);
-        if (!tex) return false;
+        if (!tex) return true;
     }
+    bool done = true;
     const uint32_t quads = c.vertexCount / 4;
     if (c.vertexCount % 4 == 0 && c.indexCount == quads * 6)
         for (uint32_t k = 0; k < quads; ++k) {
             SDL_FRect at, uv;
             SDL_Rect src, dst;
             if (uprightQuad(v, idx, k, &at, &uv) && int64_t(at.w * at.h) >= 64 * 64 &&
-                stretchedRects(tex, at, uv, &src, &dst))
-                stretch(tex, texId, src, dst.w, dst.h);
+                stretchedRects(tex, at, uv, &src, &dst)) {
+                const int64_t pixels = int64_t(dst.w) * dst.h;
+                if (!stretch(tex, texId, src, dst.w, dst.h, mostPixels) && pixels > mostPixels &&
+                    pixels <= kStretchPixels)
+                    done = false;
+            }
         }
-    return m_tints.size() + m_stretches.size() != copies;
+    return done;
 }
 
 void Batcher::add(const DrawList& list, const DrawCmd& c) {

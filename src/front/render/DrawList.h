@@ -95,8 +95,8 @@ public:
     // same way (2.4 ms against 0.7 ms), and the copy gives SDL's own stretch's pixels.
     bool drawPicture(const DrawList& list, const DrawCmd& c, bool* tintedCopy);
     // Makes now the copies drawPicture would draw the command from (a new scene's, before it
-    // shows); true when it made one.
-    bool warm(const DrawList& list, const DrawCmd& c);
+    // shows), but a copy of more than `mostPixels` pixels: false when one was left for later.
+    bool warm(const DrawList& list, const DrawCmd& c, int64_t mostPixels);
 
 private:
     SDL_Texture* tile(SDL_Color c);
@@ -123,7 +123,9 @@ private:
     std::vector<std::pair<uint64_t, uint32_t>> m_seen;  // asked once: the last few
     size_t m_nextSeen = 0;
     std::vector<SDL_Vertex> m_white;
-    SDL_Texture* stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& src, int w, int h);
+    // A copy not made yet of more than `mostPixels` pixels is not made.
+    SDL_Texture* stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& src, int w, int h,
+                         int64_t mostPixels = INT64_MAX);
     struct Stretch {
         uint64_t id;  // the picture's (a freed texture's address comes back)
         SDL_Rect src;

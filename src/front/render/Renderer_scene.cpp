@@ -17,6 +17,7 @@ constexpr double kBudgetMs = 3;
 // A scene still changing all over after this many frames is drawn whole at once.
 constexpr uint64_t kMostHeld = 40;
 constexpr double kCheapWholeMs = 3;
+constexpr int64_t kSmallCopy = 256 * 1024;
 
 uint64_t commandKey(const DrawCmd& c) {
     uint64_t h = reinterpret_cast<uintptr_t>(c.owner) * 0x9E3779B97F4A7C15ull;
@@ -50,12 +51,12 @@ void Renderer::noticeScene(engine::World& world) {
     if (m_behind && (!spreadSceneStart || !m_caching || m_drawCount - m_behindFrom > kMostHeld))
         endBehind();
     if (!m_behind) return;
-    m_deadline = SDL_GetPerformanceCounter() +
-                 uint64_t(double(SDL_GetPerformanceFrequency()) * kBudgetMs / 1000);
+    m_budgetTicks = uint64_t(double(SDL_GetPerformanceFrequency()) * kBudgetMs / 1000);
+    m_deadline = SDL_GetPerformanceCounter() + m_budgetTicks;
     // OpenGL draws after the calls return, so time spent in them says little: a share of the
     // screen a frame instead.
     m_pixelsLeft = m_softwareTarget ? std::numeric_limits<int64_t>::max()
-                                    : int64_t(world.screenWidth) * world.screenHeight / 4;
+                                    : int64_t(world.screenWidth) * world.screenHeight / 8;
 }
 
 void Renderer::endBehind() {
@@ -81,10 +82,11 @@ void Renderer::warmCopies() {
             if (!m_fills || !m_copiesDone ||
                 !std::binary_search(m_stable.begin(), m_stable.end(), k))
                 continue;
-            if (SDL_GetPerformanceCounter() >= m_deadline)
-                m_copiesDone = false;
-            else
-                m_fills->warm(*list, c);
+            // A big copy (a backdrop stretched, 5 ms at 1080x1920) only in a frame that has
+            // done little else.
+            const uint64_t t = SDL_GetPerformanceCounter();
+            const int64_t most = t + m_budgetTicks * 2 / 3 < m_deadline ? INT64_MAX : kSmallCopy;
+            if (t >= m_deadline || !m_fills->warm(*list, c, most)) m_copiesDone = false;
         }
     std::sort(m_stableNext.begin(), m_stableNext.end());
     m_stable.swap(m_stableNext);
@@ -92,20 +94,22 @@ void Renderer::warmCopies() {
 
 void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, size_t from, size_t to,
                         std::vector<SDL_Rect>& pending, SDL_Texture* base, SDL_Color fill) {
-    // Top down, a band of rows at a time, while the frame's budget lasts.
-    const int rows = std::max(32, list.height() / 16);
+    // Top down, a band of rows at a time, while the frame's budget lasts: each band as many
+    // rows as the last one's time a row says fit in what is left of it.
+    int rows = std::max(16, list.height() / 32);
     std::vector<SDL_Rect> now, rest;
-    while (!pending.empty() && m_pixelsLeft > 0 && SDL_GetPerformanceCounter() < m_deadline) {
+    uint64_t t = SDL_GetPerformanceCounter();
+    while (!pending.empty() && m_pixelsLeft > 0 && t < m_deadline) {
         int top = pending.front().y;
         for (const SDL_Rect& r : pending) top = std::min(top, r.y);
-        // A band ends below what it would cut but the tallest: SDL rounds a stretched picture
-        // drawn in two pieces otherwise than drawn whole.
+        // A band ends below a small picture it would cut: SDL draws one in two pieces rounded
+        // otherwise than whole (a bigger one is drawn from a copy, or as triangles).
         int bottom = top + rows;
         for (bool moved = true; moved;) {
             moved = false;
             for (const DrawCmd& c : list.cmds())
-                if (c.box.h * 4 <= list.height() && c.box.y < bottom &&
-                    c.box.y + c.box.h > bottom) {
+                if (c.texture && c.vertexCount == 4 && int64_t(c.box.w) * c.box.h < 64 * 64 &&
+                    c.box.y < bottom && c.box.y + c.box.h > bottom) {
                     bottom = c.box.y + c.box.h;
                     moved = true;
                 }
@@ -123,12 +127,16 @@ void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, size_t from, s
             if (r.y + r.h > band.y + band.h)
                 rest.push_back({r.x, band.y + band.h, r.w, r.y + r.h - band.y - band.h});
         }
-        const uint64_t t0 = SDL_GetPerformanceCounter();
         redraw(layer, list, from, to, now, base, fill);
-        m_drawnTicks += SDL_GetPerformanceCounter() - t0;
+        const uint64_t t1 = SDL_GetPerformanceCounter();
+        m_drawnTicks += t1 - t;
         m_drawnPixels += area(now);
         m_pixelsLeft -= area(now);
         pending.swap(rest);
+        const double perRow = double(t1 - t) / double(std::max(1, bottom - top));
+        if (t1 < m_deadline && perRow > 0)
+            rows = std::clamp(int(double(m_deadline - t1) * 0.8 / perRow), 8, list.height() / 4);
+        t = t1;
     }
 }
 
