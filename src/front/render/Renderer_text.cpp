@@ -14,8 +14,7 @@ Renderer::LabelEntry& Renderer::labelTexture(const void* owner, const LabelKey& 
     LabelEntry& e = m_labels[owner];
     e.lastDrawn = m_drawCount;
     if (e.key == key && (e.texture || e.w == 0)) return e;
-    static const LabelEntry kLater{};
-    if (deferring()) return kLater;
+    if (deferring()) return e;  // left as it was for a later frame
     if (e.texture) SDL_DestroyTexture(e.texture);
     const uint64_t shown = e.shown;
     e = LabelEntry{key, nullptr, 0, 0, m_drawCount, m_nextTextureId++};
