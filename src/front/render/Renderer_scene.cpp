@@ -16,7 +16,7 @@ namespace {
 constexpr double kBudgetMs = 3;
 // A scene still changing all over after this many frames is drawn whole at once.
 constexpr uint64_t kMostHeld = 40;
-constexpr double kCheapWholeMs = 3;
+constexpr double kCheapWholeMs = 5;
 constexpr int64_t kSmallCopy = 256 * 1024;
 
 uint64_t commandKey(const DrawCmd& c) {
@@ -210,6 +210,16 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
 
     warmCopies();
     const bool ready = !m_deferred && m_copiesDone;
+    // Changing all over each frame (a fade), it never ends here: drawn whole at once if that is
+    // cheap, else once the scene stands still (or after kMostHeld frames).
+    const double wholeMs = m_drawnPixels > 0 ? double(m_drawnTicks) * 1000 /
+                                                   double(SDL_GetPerformanceFrequency()) *
+                                                   double(w) * h / double(m_drawnPixels)
+                                             : 1e9;
+    if (ready && m_stuck >= 3 && wholeMs <= kCheapWholeMs) {
+        endBehind();
+        return false;
+    }
     if (ready) {
         drawSome(m_boardTex, m_board, 0, m_board.cmds().size(), m_boardPending, nullptr, fill);
         if (m_boardPending.empty())
@@ -220,18 +230,8 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
     const SDL_Rect all{0, 0, w, h};
     const int64_t left = area(m_boardPending) + area(m_behindPending) + area(m_abovePending);
     if (ready) {
-        // Changing all over each frame (a fade) it never ends here: drawn whole at once if that
-        // is cheap, else once the scene stands still (or after kMostHeld frames).
         m_stuck = left > 0 && left >= m_lastLeft ? m_stuck + 1 : 0;
         m_lastLeft = left;
-        const double wholeMs = m_drawnPixels > 0 ? double(m_drawnTicks) * 1000 /
-                                                       double(SDL_GetPerformanceFrequency()) *
-                                                       double(w) * h / double(m_drawnPixels)
-                                                 : 1e9;
-        if (m_stuck >= 3 && wholeMs <= kCheapWholeMs) {
-            endBehind();
-            return false;
-        }
     }
     if (ready && left == 0) {
         // Drawn whole: it is shown.
