@@ -2,6 +2,7 @@
 // Draws a world into an SDL renderer: the board through the main camera in perspective, then
 // the canvases. Both front ends share it, so a headless screenshot shows what a player sees.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,19 +103,19 @@ public:
         int picturesLoaded = 0;  // decoded to draw this frame (not those loaded ahead)
         int dirtyRects = 0;      // rectangles drawn again (caching on)
         int64_t dirtyPixels = 0;
-        int64_t boardPixels = 0;  // of which the board's flat layer
-        int64_t underPixels = 0;  // drawn again in the layer under a shade
-        bool covered = false;     // a shade covers the screen and what is under it was kept
+        int64_t boardPixels = 0;      // of which the board's flat layer
+        int64_t underPixels = 0;      // drawn again in the layer under a shade
+        bool covered = false;         // a shade covers the screen and what is under it was kept
         bool processorBoard = false;  // the board was drawn by the processor (BoardRaster)
-        bool cached = false;      // drawn through the layers
-        bool changed = false;     // differs from the frame before
-        bool kept = false;        // only changedRects() changed on a target that keeps its pixels
-        int labels = 0;           // labels rasterized (made ahead in this frame included)
-        double labelMs = 0;       // the time they took, their textures made included
-        int labelsAhead = 0;      // of which made ahead, for labels not drawn in this frame
-        int glyphsWarmed = 0;     // characters rendered ahead in a font size (see warmGlyphs)
-        int64_t deepPixels = 0;   // drawn ahead under a window beneath a shade (keepDeepLayer)
-        bool held = false;        // a new scene is drawn behind the picture shown before it
+        bool cached = false;          // drawn through the layers
+        bool changed = false;         // differs from the frame before
+        bool kept = false;       // only changedRects() changed on a target that keeps its pixels
+        int labels = 0;          // labels rasterized (made ahead in this frame included)
+        double labelMs = 0;      // the time they took, their textures made included
+        int labelsAhead = 0;     // of which made ahead, for labels not drawn in this frame
+        int glyphsWarmed = 0;    // characters rendered ahead in a font size (see warmGlyphs)
+        int64_t deepPixels = 0;  // drawn ahead under a window beneath a shade (keepDeepLayer)
+        bool held = false;       // a new scene is drawn behind the picture shown before it
     };
     const FrameStats& lastFrame() const { return m_stats; }
 
@@ -347,9 +348,9 @@ private:
     uint32_t m_layerFormat = SDL_PIXELFORMAT_ARGB8888;
     void drawBoardLayer(SDL_Color fill);
     bool drawWholeBoard(int w, int h, SDL_Color fill);
-    bool m_sendWhole = true;             // the next frame goes whole (copied, or bars cleared)
-    std::vector<SDL_Rect> m_unsent;      // changed in the frame texture since the last compose
-    std::vector<SDL_Rect> m_changed;     // what the last frame changed on the target
+    bool m_sendWhole = true;          // the next frame goes whole (copied, or bars cleared)
+    std::vector<SDL_Rect> m_unsent;   // changed in the frame texture since the last compose
+    std::vector<SDL_Rect> m_changed;  // what the last frame changed on the target
     SDL_Color m_boardFill{0, 0, 0, 0};
     bool boardFillChanged(SDL_Color fill);
 
@@ -362,8 +363,8 @@ private:
     bool giveUp(int w, int h, SDL_Color fill);
     void endBehind();
     void warmCopies();
-    void drawSome(SDL_Texture* layer, const DrawList& list, size_t from, size_t to,
-                  std::vector<SDL_Rect>& pending, SDL_Texture* base, SDL_Color fill);
+    void drawSome(const DrawList& list, std::vector<SDL_Rect>& pending,
+                  const std::function<void(const std::vector<SDL_Rect>&)>& draw);
     // Whether first-time work (a picture, a label, nine slices) waits for a later frame.
     bool deferring();
     uint64_t m_scene = 0;

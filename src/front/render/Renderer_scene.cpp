@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "engine/World.h"
@@ -92,8 +93,8 @@ void Renderer::warmCopies() {
     m_stable.swap(m_stableNext);
 }
 
-void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, size_t from, size_t to,
-                        std::vector<SDL_Rect>& pending, SDL_Texture* base, SDL_Color fill) {
+void Renderer::drawSome(const DrawList& list, std::vector<SDL_Rect>& pending,
+                        const std::function<void(const std::vector<SDL_Rect>&)>& draw) {
     // Top down, a band of rows at a time, while the frame's budget lasts: each band as many
     // rows as the last one's time a row says fit in what is left of it.
     int rows = std::max(16, list.height() / 32);
@@ -127,7 +128,7 @@ void Renderer::drawSome(SDL_Texture* layer, const DrawList& list, size_t from, s
             if (r.y + r.h > band.y + band.h)
                 rest.push_back({r.x, band.y + band.h, r.w, r.y + r.h - band.y - band.h});
         }
-        redraw(layer, list, from, to, now, base, fill);
+        draw(now);
         const uint64_t t1 = SDL_GetPerformanceCounter();
         m_drawnTicks += t1 - t;
         m_drawnPixels += area(now);
@@ -149,7 +150,7 @@ bool Renderer::giveUp(int w, int h, SDL_Color fill) {
 bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
     // Making a layer touches all its memory (6 ms at 1080x1920 on the software renderer): at
     // the program's start the background shows first, then a layer is made a frame.
-    const bool fresh = !m_boardTex || m_layerW != w || m_layerH != h;
+    const bool fresh = (!m_boardTex && !m_boardPixels) || m_layerW != w || m_layerH != h;
     if (fresh && !m_blankShown) return holdFrame(w, h, fill);
     if (!ensureLayers(w, h)) return giveUp(w, h, fill);
     if (fresh) {
@@ -166,6 +167,7 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
     m_covered = false;
     m_underDamage.forget();
     m_aboveDamage.forget();
+    dropDeepLayer();
 
     // Under a shade over the whole screen, as drawFrameLayer keeps it: the commands under it in
     // m_underTex, the frame (that layer, the shade and what is over it) in m_behindTex.
@@ -184,9 +186,7 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
         m_abovePending.clear();
     }
     if (shaded && !m_behindTex) {
-        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-        SDL_QueryTexture(m_boardTex, &format, nullptr, nullptr, nullptr);
-        m_behindTex = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        m_behindTex = SDL_CreateTexture(m_target, m_layerFormat, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!m_behindTex) return giveUp(w, h, fill);
         SDL_SetTextureBlendMode(m_behindTex, SDL_BLENDMODE_NONE);
     }
@@ -221,11 +221,18 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
         return false;
     }
     if (ready) {
-        drawSome(m_boardTex, m_board, 0, m_board.cmds().size(), m_boardPending, nullptr, fill);
+        drawSome(m_board, m_boardPending, [&](const std::vector<SDL_Rect>& rects) {
+            m_boardDirty = rects;
+            drawBoardLayer(fill);
+        });
         if (m_boardPending.empty())
-            drawSome(m_underTex, m_frame, 0, shaded ? cover : n, m_behindPending, m_boardTex, fill);
+            drawSome(m_frame, m_behindPending, [&](const std::vector<SDL_Rect>& rects) {
+                redraw(m_underTex, m_frame, 0, shaded ? cover : n, rects, m_boardBase, fill);
+            });
         if (m_boardPending.empty() && m_behindPending.empty())
-            drawSome(m_behindTex, m_frame, cover, n, m_abovePending, m_underTex, fill);
+            drawSome(m_frame, m_abovePending, [&](const std::vector<SDL_Rect>& rects) {
+                redraw(m_behindTex, m_frame, cover, n, rects, m_underTex, fill);
+            });
     }
     const SDL_Rect all{0, 0, w, h};
     const int64_t left = area(m_boardPending) + area(m_behindPending) + area(m_abovePending);
@@ -275,7 +282,7 @@ bool Renderer::drawBehind(int w, int h, SDL_Color fill) {
 bool Renderer::holdFrame(int w, int h, SDL_Color fill) {
     const SDL_Rect all{0, 0, w, h};
     m_stats.held = true;
-    m_stats.cached = m_boardTex != nullptr;
+    m_stats.cached = m_boardTex || m_boardPixels;
     m_dirty.clear();
     if (m_direct) m_changed.clear();
     if (m_sendWhole || (!m_frameDamage.valid() && !m_blankShown)) {
