@@ -6,7 +6,9 @@
 // - under X (run by scripts/test inside Xvfb, skipped elsewhere), with SDL's software renderer
 //   and with OpenGL on Mesa's software rasterizer, only the changed rectangles are sent to the
 //   window, and what the window shows is the whole frame, a victory's shade over the board
-//   included (what is under it read back from the window)
+//   included (what is under it read back from the window); so does an OpenGL window through
+//   the menu's first start, what the start window hides under the language question drawn
+//   ahead
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -60,7 +62,8 @@ struct WindowBattle {
     front::Renderer whole{wholeOff.renderer(), TRIAD_SOURCE_CONTENT};
     std::string why;
 
-    WindowBattle(Uint32 windowFlags, const char* renderDriver) {
+    // `battle` false: the menu's first start (the language question over the start window).
+    WindowBattle(Uint32 windowFlags, const char* renderDriver, bool battle = true) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             why = SDL_GetError();
             return;
@@ -83,6 +86,7 @@ struct WindowBattle {
         t.world.screenHeight = H;
         scenes::registerScenes(t.world, c);
         t.world.loadSceneNow("MENU");
+        if (!battle) return;
         t.frames(10);
         EXPECT_EQ(scenes::prepareBattle(t.world, 3, {1, 2, 3}), "");
         t.world.loadSceneNow("MAIN");
@@ -106,6 +110,25 @@ struct WindowBattle {
     SDL_Surface* reference() {
         whole.draw(t.world);
         return whole.readPixels();
+    }
+};
+
+// The same world drawn by the same rasterizer in an OpenGL window of its own, composed whole
+// each frame as a window that keeps nothing is.
+struct GlReference {
+    SDL_Window* window =
+        SDL_CreateWindow("reference", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    std::unique_ptr<front::Renderer> renderer;
+    GlReference() {
+        if (!sdl) return;
+        SDL_RenderSetLogicalSize(sdl, W, H);
+        renderer = std::make_unique<front::Renderer>(sdl, TRIAD_SOURCE_CONTENT);
+    }
+    ~GlReference() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
     }
 };
 
@@ -234,22 +257,15 @@ TEST(FrontPresentX11, software_gl_window_shows_the_whole_frame) {
         GTEST_SKIP() << "this X server's OpenGL presents by " << b.presenter->how();
     }
     ASSERT_EQ(b.presenter->output(), front::Output::Kept);
-    // The reference is drawn by the same rasterizer in a window of its own, composed whole
-    // each frame as a window that keeps nothing is.
-    SDL_Window* refWindow =
-        SDL_CreateWindow("reference", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(refWindow, nullptr) << SDL_GetError();
-    SDL_Renderer* refSdl = SDL_CreateRenderer(refWindow, -1, 0);
-    ASSERT_NE(refSdl, nullptr) << SDL_GetError();
-    SDL_RenderSetLogicalSize(refSdl, W, H);
-    auto ref = std::make_unique<front::Renderer>(refSdl, TRIAD_SOURCE_CONTENT);
+    GlReference ref;
+    ASSERT_NE(ref.renderer, nullptr) << SDL_GetError();
     auto check = [&](const char* when, int allowed) {
         // Every changed rectangle reached the window: it shows the whole back buffer.
         SDL_Surface* shown = testing_support::xWindowPixels(b.window);
         SDL_Surface* back = b.renderer->readPixels();
         EXPECT_EQ(differing(shown, back), 0) << when;
-        ref->draw(b.t.world);
-        SDL_Surface* want = ref->readPixels();
+        ref.renderer->draw(b.t.world);
+        SDL_Surface* want = ref.renderer->readPixels();
         EXPECT_LE(differing(back, want), allowed) << when;
         SDL_FreeSurface(shown);
         SDL_FreeSurface(back);
@@ -281,7 +297,7 @@ TEST(FrontPresentX11, software_gl_window_shows_the_whole_frame) {
 
     // Scaled down (a desktop too short for the window): the frame is composed in a texture
     // and only its changed rectangles are copied, scaled, to the window and sent.
-    for (SDL_Window* w : {b.window, refWindow}) SDL_SetWindowSize(w, W * 3 / 4, H * 3 / 4);
+    for (SDL_Window* w : {b.window, ref.window}) SDL_SetWindowSize(w, W * 3 / 4, H * 3 / 4);
     SDL_PumpEvents();
     b.renderer->forgetPixels();  // as the window front end does
     b.presenter->resized();
@@ -294,7 +310,45 @@ TEST(FrontPresentX11, software_gl_window_shows_the_whole_frame) {
         if (i % 30 == 29) check("the window scaled", 0);
     }
     EXPECT_GT(kept, 60);
-    ref.reset();
-    SDL_DestroyRenderer(refSdl);
-    SDL_DestroyWindow(refWindow);
+}
+
+TEST(FrontPresentX11, gl_window_keeps_what_the_start_window_hides_under_the_language_question) {
+    const bool required = x11Required();
+    if (!onX11()) {
+        ASSERT_FALSE(required) << "no X display";
+        GTEST_SKIP() << "needs an X display (scripts/test runs it inside Xvfb)";
+    }
+    WindowBattle b(SDL_WINDOW_OPENGL, "opengl", false);
+    if (!b.sdl) {
+        ASSERT_FALSE(required) << b.why;
+        GTEST_SKIP() << "no OpenGL window: " << b.why;
+    }
+    GlReference ref;
+    ASSERT_NE(ref.renderer, nullptr) << SDL_GetError();
+    auto check = [&](const char* when) {
+        SDL_Surface* shown = testing_support::xWindowPixels(b.window);
+        SDL_Surface* back = b.renderer->readPixels();
+        EXPECT_EQ(differing(shown, back), 0) << when;
+        ref.renderer->draw(b.t.world);
+        SDL_Surface* want = ref.renderer->readPixels();
+        EXPECT_LE(differing(back, want), W * H / 200) << when;
+        SDL_FreeSurface(shown);
+        SDL_FreeSurface(back);
+        SDL_FreeSurface(want);
+    };
+    for (int i = 0; i < 280; ++i) b.frame();  // the splash, then the question over the menu
+    check("the language question");
+    ASSERT_EQ(b.t.world.click("setLanguageButton_0"), "");
+    b.frame();
+    EXPECT_TRUE(b.renderer->lastFrame().covered);
+    // Under the start window only the menu's captions, written again in English, are drawn.
+    EXPECT_LT(b.renderer->lastFrame().underPixels, int64_t(W) * H / 20)
+        << "what the start window hides was drawn";
+    check("the language chosen");
+    // The start window leaves the screen at once and slides in again: the menu it hid shows.
+    ASSERT_EQ(b.t.world.click("closeStartHUD"), "");
+    for (int i = 0; i < 40; ++i) {
+        b.frame();
+        if (i % 10 == 0) check("the start window going");
+    }
 }
