@@ -58,6 +58,11 @@ void Renderer::noticeScene(engine::World& world) {
     // screen a frame instead.
     m_pixelsLeft = m_softwareTarget ? std::numeric_limits<int64_t>::max()
                                     : int64_t(world.screenWidth) * world.screenHeight / 8;
+    if (m_drawCount - m_behindFrom == kMostHeld) {
+        // Still changing after so many frames: what is left is drawn now, and the scene shown.
+        m_deadline = std::numeric_limits<uint64_t>::max();
+        m_pixelsLeft = std::numeric_limits<int64_t>::max();
+    }
 }
 
 void Renderer::endBehind() {
