@@ -10,7 +10,8 @@
 // - a screenshot's PNG, written in bands at once, holds exactly the frame's pixels; a folder
 //   that is not there is an error naming the file
 // - plain rectangles drawn as fills on the software renderer give the quads' pixels, tinted
-//   pictures drawn from copies with their colour those SDL tints itself, and pictures
+//   pictures drawn from copies with their colour those SDL tints itself (a large one from its
+//   first colour, a fade of it too), and pictures
 //   stretched before they are blended those SDL stretches and blends at once; opaque plain
 //   triangles drawn unblended the pixels SDL blends
 #include <gtest/gtest.h>
@@ -447,6 +448,58 @@ TEST(FrontRender, tinted_pictures_drawn_from_copies_look_as_sdl_tints_them) {
         striped(sdlOff);
         draw(sdlOff.renderer(), sdlTex, k, nullptr);
         EXPECT_LE(worstDifference(copyOff, sdlOff), 2) << "case " << (&k - cases);
+    }
+}
+
+TEST(FrontRender, a_large_tinted_picture_is_drawn_from_a_copy_at_its_first_colour) {
+    // A panel-sized picture (600x450) tinted, then faded colour by colour: SDL's tint of it
+    // costs more than the copy, so every colour is drawn from a copy at once, as SDL tints it.
+    constexpr int W = 600, H = 480, PW = 600, PH = 450;
+    front::Offscreen copyOff(W, H), sdlOff(W, H);
+    std::vector<uint32_t> px(size_t(PW) * PH);
+    for (int y = 0; y < PH; ++y)
+        for (int x = 0; x < PW; ++x)
+            px[size_t(y * PW + x)] = uint32_t(200 + (x + y) % 56) << 24 |
+                                     uint32_t(x * 255 / (PW - 1)) << 16 |
+                                     uint32_t(y * 255 / (PH - 1)) << 8 | uint32_t((x ^ y) & 255);
+    auto picture = [&](SDL_Renderer* r) {
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           PW, PH);
+        SDL_UpdateTexture(t, nullptr, px.data(), PW * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    SDL_Texture* copyTex = picture(copyOff.renderer());
+    SDL_Texture* sdlTex = picture(sdlOff.renderer());
+    ASSERT_TRUE(copyTex && sdlTex) << SDL_GetError();
+    front::FlatFills fills(copyOff.renderer());
+    auto draw = [&](front::Offscreen& o, SDL_Texture* t, SDL_Color c, front::FlatFills* f) {
+        SDL_FillRect(o.surface(), nullptr, SDL_MapRGB(o.surface()->format, 90, 140, 60));
+        front::DrawList l;
+        l.clear(W, H);
+        l.begin(&o, 0, t, 7);
+        l.rect({0, 15, float(PW), float(PH)}, c);
+        l.end();
+        front::Batcher b(o.renderer(), f);
+        b.add(l, l.cmds()[0]);
+        b.flush();
+        SDL_RenderFlush(o.renderer());
+        return b.tinted();
+    };
+    const SDL_Color colours[] = {
+        {26, 26, 38, 237}, {26, 26, 38, 180}, {26, 26, 38, 120}, {26, 26, 38, 60}, {26, 26, 38, 237}};
+    for (const SDL_Color& c : colours) {
+        EXPECT_EQ(draw(copyOff, copyTex, c, &fills), 1) << "alpha " << int(c.a);
+        draw(sdlOff, sdlTex, c, nullptr);
+        int worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const uint32_t a = static_cast<const uint32_t*>(copyOff.surface()->pixels)[y * W + x];
+                const uint32_t b = static_cast<const uint32_t*>(sdlOff.surface()->pixels)[y * W + x];
+                for (int k = 0; k < 24; k += 8)
+                    worst = std::max(worst, std::abs(int((a >> k) & 255) - int((b >> k) & 255)));
+            }
+        EXPECT_LE(worst, 2) << "alpha " << int(c.a);
     }
 }
 

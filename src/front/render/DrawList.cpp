@@ -328,29 +328,45 @@ void copyUnblended(SDL_Renderer* r, SDL_Texture* source, const SDL_Rect* src, SD
 // Copies kept: about two screens of 1080x1920 at most.
 constexpr int64_t kTintPixels = 4'000'000;
 constexpr size_t kSeen = 32;
+// From this many pixels drawn a picture is copied at its first colour: SDL's own tint of it
+// costs more than the copy and a blend from it (a 1080x402 panel 5-9 ms against about 2).
+constexpr int64_t kEagerPixels = 256 * 1024;
 }  // namespace
 
-SDL_Texture* FlatFills::tinted(SDL_Texture* source, uint64_t id, SDL_Color c, uint64_t* copyId) {
+SDL_Texture* FlatFills::tinted(SDL_Texture* source, uint64_t id, SDL_Color c, int64_t drawn,
+                               uint64_t* copyId) {
     const uint32_t rgba = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
     ++m_uses;
     for (Tint& t : m_tints)
         if (t.id == id && t.rgba == rgba) {
             t.used = m_uses;
+            t.once = false;
             *copyId = t.copyId;
             return t.texture;
         }
-    // A colour asked for the first time is drawn as it is: a fade asks for a new one a frame.
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return nullptr;
+    const int64_t pixels = int64_t(w) * h;
+    // A colour asked for the first time is drawn as it is (a fade asks for a new one a frame),
+    // unless the picture covers many pixels: then a fade keeps one copy of it at a time.
     const std::pair<uint64_t, uint32_t> key{id, rgba};
-    if (std::find(m_seen.begin(), m_seen.end(), key) == m_seen.end()) {
+    const bool eager = drawn >= kEagerPixels && pixels <= drawn;
+    const bool first = std::find(m_seen.begin(), m_seen.end(), key) == m_seen.end();
+    if (first) {
         if (m_seen.size() < kSeen)
             m_seen.push_back(key);
         else
             m_seen[m_nextSeen++ % kSeen] = key;
-        return nullptr;
+        if (!eager) return nullptr;
+        for (auto t = m_tints.begin(); t != m_tints.end();)
+            if (t->id == id && t->once) {
+                SDL_DestroyTexture(t->texture);
+                m_tintPixels -= t->pixels;
+                t = m_tints.erase(t);
+            } else {
+                ++t;
+            }
     }
-    int w = 0, h = 0;
-    if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0) return nullptr;
-    const int64_t pixels = int64_t(w) * h;
     while (!m_tints.empty() && m_tintPixels + pixels > kTintPixels) {
         auto old = std::min_element(m_tints.begin(), m_tints.end(),
                                     [](const Tint& a, const Tint& b) { return a.used < b.used; });
@@ -368,7 +384,7 @@ SDL_Texture* FlatFills::tinted(SDL_Texture* source, uint64_t id, SDL_Color c, ui
     SDL_SetTextureAlphaMod(source, 255);
     // Its own number, never a picture's: stretched copies of it are found by it.
     *copyId = (uint64_t(1) << 63) | ++m_copies;
-    m_tints.push_back({id, rgba, tex, pixels, m_uses, *copyId});
+    m_tints.push_back({id, rgba, tex, pixels, m_uses, *copyId, first});
     m_tintPixels += pixels;
     return tex;
 }
@@ -477,7 +493,8 @@ bool FlatFills::drawPicture(const DrawList& list, const DrawCmd& c, bool* tinted
         if (std::memcmp(&v[i].color, &col, sizeof col) != 0) return false;  // particles
     const bool white = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
     uint64_t texId = c.textureId;
-    SDL_Texture* tex = white ? nullptr : tinted(c.texture, c.textureId, col, &texId);
+    SDL_Texture* tex =
+        white ? nullptr : tinted(c.texture, c.textureId, col, int64_t(c.box.w) * c.box.h, &texId);
     *tintedCopy = tex != nullptr;
     const SDL_Color mod = tex ? SDL_Color{255, 255, 255, 255} : col;
     if (!tex) tex = c.texture;
@@ -523,11 +540,12 @@ bool FlatFills::warm(const DrawList& list, const DrawCmd& c, int64_t mostPixels)
     SDL_Texture* tex = c.texture;
     if (!white) {
         // Asked twice, as a colour that stays is.
-        tex = tinted(c.texture, c.textureId, col, &texId);
+        // (Never copied at the first ask here: the copy waits for the budget below.)
+        tex = tinted(c.texture, c.textureId, col, 0, &texId);
         int w = 0, h = 0;
         SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
         if (!tex && int64_t(w) * h > mostPixels) return false;
-        if (!tex) tex = tinted(c.texture, c.textureId, col, &texId);
+        if (!tex) tex = tinted(c.texture, c.textureId, col, 0, &texId);
         if (!tex) return true;
     }
     bool done = true;

@@ -103,7 +103,9 @@ private:
     bool stretched(SDL_Texture* tex, uint64_t id, const SDL_FRect& at, const SDL_FRect& uv);
     bool stretchedRects(SDL_Texture* tex, const SDL_FRect& at, const SDL_FRect& uv, SDL_Rect* src,
                         SDL_Rect* dst);
-    SDL_Texture* tinted(SDL_Texture* source, uint64_t id, SDL_Color c, uint64_t* copyId);
+    // `drawn`: the pixels the quad covers.
+    SDL_Texture* tinted(SDL_Texture* source, uint64_t id, SDL_Color c, int64_t drawn,
+                        uint64_t* copyId);
     struct Tile {
         uint32_t rgb;
         SDL_Texture* texture;
@@ -115,6 +117,7 @@ private:
         int64_t pixels;
         uint64_t used;
         uint64_t copyId;
+        bool once;  // made at a colour's first ask and not asked for again (a fade's)
     };
     SDL_Renderer* m_r;
     std::vector<Tile> m_tiles;
