@@ -46,9 +46,10 @@ void Renderer::keepDeepLayer(size_t cover, int w, int h, SDL_Color fill, bool qu
     mergeRects(m_deepPending, w, h);
     if (!quiet || m_deepPending.empty()) return;
     if (!m_deepTex) {
+        // Made in a frame of its own: a layer of the screen's size costs a few milliseconds.
         m_deepTex = SDL_CreateTexture(m_target, m_layerFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!m_deepTex) return;
-        SDL_SetTextureBlendMode(m_deepTex, SDL_BLENDMODE_NONE);
+        if (m_deepTex) SDL_SetTextureBlendMode(m_deepTex, SDL_BLENDMODE_NONE);
+        return;
     }
     // An eighth of the screen a frame: a band of the first rectangle left.
     SDL_Rect& r = m_deepPending.front();

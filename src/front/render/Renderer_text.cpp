@@ -112,12 +112,17 @@ bool Renderer::prepareLabels(engine::World& world, const engine::Object* root, d
             done = false;
             break;
         }
+        const uint64_t deferrals = m_deferrals;
         const LabelEntry& e = m_textScale > 1 ? grownText(label, key, r) : labelTexture(label, key);
+        if (m_deferrals != deferrals) {  // a new scene's frame has spent its time
+            done = false;
+            break;
+        }
         ++m_stats.labelsAhead;
         kept += int64_t(e.w) * e.h;
     }
-    if (!root) m_hiddenLabelPixels = kept;
-    if (done) done = warmGlyphs(start + budget);
+    if (!root && done) m_hiddenLabelPixels = kept;
+    if (done && !m_building) done = warmGlyphs(start + budget);  // a new scene has its own time
     return done;
 }
 
