@@ -373,7 +373,7 @@ private:
     uint64_t m_behindFrom = 0, m_deadline = 0, m_deferrals = 0;
     int64_t m_pixelsLeft = 0, m_lastLeft = 0, m_drawnPixels = 0;
     uint64_t m_drawnTicks = 0, m_blankAt = 0, m_budgetTicks = 0;
-    int m_stuck = 0;
+    int m_stuck = 0, m_piecesMade = 0;
     // Under a shade: m_behindDamage follows the commands under it (in m_underTex), m_behindAbove
     // the shade and what is over it (in m_behindTex), m_behindWhole the whole list.
     Damage m_behindDamage, m_behindAbove, m_behindWhole;

@@ -27,7 +27,12 @@ uint64_t commandKey(const DrawCmd& c) {
 }  // namespace
 
 bool Renderer::deferring() {
-    if (!m_building || SDL_GetPerformanceCounter() < m_deadline) return false;
+    // One piece a frame whatever the clock says, so a frame whose time went to another thread
+    // (a loaded machine) still moves on.
+    if (!m_building || m_piecesMade == 0 || SDL_GetPerformanceCounter() < m_deadline) {
+        m_piecesMade += m_building;
+        return false;
+    }
     m_deferred = true;
     ++m_deferrals;
     return true;
@@ -48,6 +53,7 @@ void Renderer::noticeScene(engine::World& world) {
     }
     m_scene = scene;
     m_deferred = false;
+    m_piecesMade = 0;
     // Decided before the lists are built: a frame drawn as usual must have them whole.
     if (m_behind && (!spreadSceneStart || !m_caching || m_drawCount - m_behindFrom > kMostHeld))
         endBehind();
@@ -90,9 +96,15 @@ void Renderer::warmCopies() {
                 continue;
             // A big copy (a backdrop stretched, 5 ms at 1080x1920) only in a frame that has
             // done little else.
+            // One copy a frame is made whatever the clock says (a loaded machine).
             const uint64_t t = SDL_GetPerformanceCounter();
             const int64_t most = t + m_budgetTicks * 2 / 3 < m_deadline ? INT64_MAX : kSmallCopy;
-            if (t >= m_deadline || !m_fills->warm(*list, c, most)) m_copiesDone = false;
+            if (t >= m_deadline && m_piecesMade > 0) {
+                m_copiesDone = false;
+                continue;
+            }
+            if (!m_fills->warm(*list, c, most)) m_copiesDone = false;
+            if (SDL_GetPerformanceCounter() - t > m_budgetTicks / 64) ++m_piecesMade;
         }
     std::sort(m_stableNext.begin(), m_stableNext.end());
     m_stable.swap(m_stableNext);
@@ -105,7 +117,11 @@ void Renderer::drawSome(const DrawList& list, std::vector<SDL_Rect>& pending,
     int rows = std::max(16, list.height() / 32);
     std::vector<SDL_Rect> now, rest;
     uint64_t t = SDL_GetPerformanceCounter();
-    while (!pending.empty() && m_pixelsLeft > 0 && t < m_deadline) {
+    // The first band of a frame is drawn whatever the clock says (a loaded machine).
+    bool first = m_piecesMade == 0;
+    while (!pending.empty() && m_pixelsLeft > 0 && (t < m_deadline || first)) {
+        first = false;
+        ++m_piecesMade;
         int top = pending.front().y;
         for (const SDL_Rect& r : pending) top = std::min(top, r.y);
         // A band ends below a small picture it would cut: SDL draws one in two pieces rounded
