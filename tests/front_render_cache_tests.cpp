@@ -635,3 +635,112 @@ TEST(FrontRenderCache, pictures_of_one_texture_are_one_geometry_call) {
         EXPECT_EQ(r.lastFrame().geometryCalls, 1) << (caching ? "cached" : "whole");
     }
 }
+
+namespace {
+
+// Pixels of `a` that no pixel of `b` within one pixel of them matches within two steps a
+// channel: what lies more than a pixel from where `b` has it.
+int64_t misplaced(const front::Renderer& a, const front::Renderer& b) {
+    SDL_Surface* x = a.readPixels();
+    SDL_Surface* y = b.readPixels();
+    int64_t n = 0;
+    EXPECT_TRUE(x && y && x->w == y->w && x->h == y->h);
+    if (x && y && x->w == y->w && x->h == y->h)
+        for (int r = 0; r < x->h; ++r)
+            for (int c = 0; c < x->w; ++c) {
+                const auto* p = static_cast<const uint8_t*>(x->pixels) + r * x->pitch + c * 3;
+                bool near = false;
+                for (int dr = -1; dr <= 1 && !near; ++dr)
+                    for (int dc = -1; dc <= 1 && !near; ++dc) {
+                        const int rr = r + dr, cc = c + dc;
+                        if (rr < 0 || cc < 0 || rr >= y->h || cc >= y->w) continue;
+                        const auto* q =
+                            static_cast<const uint8_t*>(y->pixels) + rr * y->pitch + cc * 3;
+                        near = std::abs(p[0] - q[0]) <= 2 && std::abs(p[1] - q[1]) <= 2 &&
+                               std::abs(p[2] - q[2]) <= 2;
+                    }
+                n += !near;
+            }
+    SDL_FreeSurface(x);
+    SDL_FreeSurface(y);
+    return n;
+}
+
+}  // namespace
+
+TEST(FrontRenderCache, a_window_in_motion_drawn_from_its_picture_looks_as_its_parts_moved) {
+    // A menu's window: a shade over the screen that opens with it, a sliced frame, a label and
+    // a see-through badge over the frame's edge and the shade (see-through over see-through,
+    // which a picture over nothing must keep).
+    constexpr int W = 270, H = 480;
+    engine::World w;
+    front_test::loadScene(w);
+    w.screenWidth = W;
+    w.screenHeight = H;
+    w.find("panel")->setActive(false);
+    engine::Object* canvas = w.find("Canvas");
+    engine::Object& shade = w.create("shade", canvas);
+    shade.rect.anchorMin = {0, 0};
+    shade.rect.anchorMax = {1, 1};
+    shade.rect.sizeDelta = {0, 0};
+    shade.add<engine::Image>().color = {0.02f, 0.02f, 0.05f, 0.6f};
+    auto& an = shade.add<engine::Animator>(std::vector<std::string>{"OPEN", "CLOSE", "SLIDE_R"}, "");
+    engine::Object& frame = front_test::uiObject(w, "frame", &shade, {0, 100}, {700, 1000});
+    frame.add<engine::Image>().sprite = "frame_window";
+    auto& text = front_test::uiObject(w, "text", &frame, {0, 300}, {600, 120}).add<engine::Label>();
+    text.text = "Level 1";
+    text.fontSize = 60;
+    front_test::uiObject(w, "badge", &frame, {300, -350}, {400, 400})
+        .add<engine::Image>()
+        .color = {1, 0.5f, 0, 0.5f};
+    shade.setActive(false);
+
+    front::Offscreen keptOff(W, H), presentedOff(W, H), wholeOff(W, H), partsOff(W, H);
+    front::Renderer kept(keptOff.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+    front::Renderer presented(presentedOff.renderer(), TRIAD_SOURCE_CONTENT);
+    front::Renderer whole(wholeOff.renderer(), TRIAD_SOURCE_CONTENT);
+    front::Renderer parts(partsOff.renderer(), TRIAD_SOURCE_CONTENT);
+    whole.setCaching(false);
+    parts.setCaching(false);
+    parts.movingPictures = false;
+    int moving = 0;
+    auto frames = [&](const char* what, int n) {
+        for (int i = 0; i < n; ++i) {
+            w.step({}, 1.0f / 60);
+            for (auto* r : {&kept, &presented, &whole, &parts}) r->draw(w);
+            // Through the caches, as drawn from nothing.
+            for (auto* r : {&kept, &presented}) {
+                Diff d = compare(*r, whole);
+                EXPECT_EQ(d.pixels, 0) << what << ", frame " << i << ", "
+                                       << (r == &kept ? "kept" : "presented")
+                                       << ", worst channel difference " << d.worst;
+            }
+            // In motion, a part sampled from the picture at rest, stretched once more, may fall
+            // a pixel or two from where its own stretch puts it, or a thin line of it drop out
+            // (the window's edge, a glyph's stroke); at rest the window is its parts.
+            moving += whole.lastFrame().moving;
+            if (whole.lastFrame().moving) {
+                EXPECT_LE(misplaced(whole, parts), W * H / 100) << what << ", frame " << i;
+                EXPECT_LE(misplaced(parts, whole), W * H / 100) << what << ", frame " << i;
+            } else {
+                Diff d = compare(whole, parts);
+                EXPECT_EQ(d.pixels, 0) << what << ", frame " << i << ", at rest, worst channel "
+                                       << "difference " << d.worst;
+            }
+        }
+    };
+    frames("before", 3);
+    shade.setActive(true);
+    an.crossFade("OPEN", 0);
+    frames("opening", 16);
+    EXPECT_GT(moving, 0) << "no frame of the opening was drawn from the window's picture";
+    text.text = "Level 2";  // drawn from its parts at rest, from a new picture in motion
+    frames("at rest", 2);
+    an.crossFade("CLOSE", 0);
+    frames("closing", 14);
+    shade.setActive(false);
+    frames("closed", 2);
+    shade.setActive(true);
+    an.crossFade("SLIDE_R", 0);
+    frames("sliding in", 16);
+}

@@ -352,7 +352,7 @@ SDL_Texture* FlatFills::tinted(SDL_Texture* source, uint64_t id, SDL_Color c, in
     const std::pair<uint64_t, uint32_t> key{id, rgba};
     const bool eager = drawn >= kEagerPixels && pixels <= drawn;
     const bool first = std::find(m_seen.begin(), m_seen.end(), key) == m_seen.end();
-    if (first) {
+    if (first && !tintAtOnce) {
         if (m_seen.size() < kSeen)
             m_seen.push_back(key);
         else
@@ -426,15 +426,32 @@ SDL_Texture* FlatFills::stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& s
         }
     const int64_t pixels = int64_t(w) * h;
     if (pixels > kStretchPixels || pixels > mostPixels) return nullptr;
+    const SDL_Rect whole{0, 0, w, h};
+    if (id & kResizedEveryFrame) {
+        // Its copy at the last size is not asked for again: drawn over, its pages already
+        // touched (a full-screen copy made anew in every frame faulted them in each time).
+        for (Stretch& e : m_stretches)
+            if (e.id == id && e.tw >= w && e.th >= h) {
+                copyUnblended(m_r, tex, &src, e.texture, &whole);
+                e.src = src;
+                e.w = w;
+                e.h = h;
+                e.used = m_uses;
+                return e.texture;
+            }
+    }
+    // A picture drawn smaller than itself grows back to its size (a window opening).
+    const int cw = id & kResizedEveryFrame ? std::max(w, src.w) : w;
+    const int ch = id & kResizedEveryFrame ? std::max(h, src.h) : h;
     // The least recently used give their room back; one large enough is drawn over again.
     SDL_Texture* into = nullptr;
     int iw = 0, ih = 0;
-    while (!m_stretches.empty() && m_stretchPixels + pixels > kStretchPixels) {
+    while (!m_stretches.empty() && m_stretchPixels + int64_t(cw) * ch > kStretchPixels) {
         auto old =
             std::min_element(m_stretches.begin(), m_stretches.end(),
                              [](const Stretch& a, const Stretch& b) { return a.used < b.used; });
         m_stretchPixels -= int64_t(old->tw) * old->th;
-        if (!into && old->tw >= w && old->th >= h) {
+        if (!into && old->tw >= cw && old->th >= ch) {
             into = old->texture;
             iw = old->tw;
             ih = old->th;
@@ -444,12 +461,11 @@ SDL_Texture* FlatFills::stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& s
         m_stretches.erase(old);
     }
     if (!into) {
-        into = SDL_CreateTexture(m_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        into = SDL_CreateTexture(m_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
         if (!into) return nullptr;
-        iw = w;
-        ih = h;
+        iw = cw;
+        ih = ch;
     }
-    const SDL_Rect whole{0, 0, w, h};
     copyUnblended(m_r, tex, &src, into, &whole);
     m_stretches.push_back({id, src, w, h, into, iw, ih, m_uses});
     m_stretchPixels += int64_t(iw) * ih;
@@ -567,7 +583,8 @@ bool FlatFills::warm(const DrawList& list, const DrawCmd& c, int64_t mostPixels)
 
 void Batcher::add(const DrawList& list, const DrawCmd& c) {
     // Small ones stay in the batch: one call for many costs less than a fill each.
-    if (m_fills && !c.texture && c.vertexCount == 4 && int64_t(c.box.w) * c.box.h >= 64 * 64) {
+    if (m_fills && !c.texture && c.vertexCount == 4 && int64_t(c.box.w) * c.box.h >= 64 * 64 &&
+        (seeThroughFills || list.vertices()[c.firstVertex].color.a == 255)) {
         flush();
         if (m_fills->draw(list, c)) {
             ++m_filled;

@@ -70,6 +70,11 @@ private:
 // a flat panel); if so, where and in what colour.
 bool plainRect(const DrawList& list, const DrawCmd& c, SDL_FRect* where, SDL_Color* color);
 
+// A texture id with this bit names a picture drawn at a new size in every frame (a window
+// in motion): its stretched copy is drawn over rather than made anew, and made no larger than
+// the picture itself when it is drawn smaller.
+constexpr uint64_t kResizedEveryFrame = uint64_t(1) << 62;
+
 // Plain-colour upright rectangles (shades, flat panels) drawn as fills on SDL's software
 // renderer. It turns such a quad into a fill of its own, but a translucent fill blends pixel by
 // pixel on a slow path (a full-screen shade at 1080x1920 took 10 ms); here an opaque one is a
@@ -97,6 +102,9 @@ public:
     // Makes now the copies drawPicture would draw the command from (a new scene's, before it
     // shows), but a copy of more than `mostPixels` pixels: false when one was left for later.
     bool warm(const DrawList& list, const DrawCmd& c, int64_t mostPixels);
+    // Drawing what is drawn once and kept (a moving window's picture): a tinted copy is made
+    // the first time, so the picture is the same whenever it is made.
+    bool tintAtOnce = false;
 
 private:
     SDL_Texture* tile(SDL_Color c);
@@ -147,6 +155,9 @@ private:
 class Batcher {
 public:
     explicit Batcher(SDL_Renderer* r, FlatFills* fills = nullptr) : m_r(r), m_fills(fills) {}
+    // Over see-through pixels (a picture composed over nothing) a see-through plain rectangle
+    // is not a fill: the copies it is filled with leave the pixels opaque.
+    bool seeThroughFills = true;
     void add(const DrawList& list, const DrawCmd& c);
     void flush();
     int calls() const { return m_calls; }

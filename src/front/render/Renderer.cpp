@@ -49,6 +49,8 @@ Renderer::Renderer(SDL_Renderer* target, std::string contentDir, Output output)
 
 Renderer::~Renderer() {
     freeLayers();
+    for (auto& p : m_moving)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [key, e] : m_slices9)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [name, s] : m_sprites)
@@ -281,6 +283,7 @@ bool Renderer::prepare(engine::World& world) {
     m_building = m_behind;
     m_board.clear(w, h);
     m_frame.clear(w, h);
+    m_movingCmd = SIZE_MAX;
     buildWorld(world);
     buildUi(world);
     m_building = false;
@@ -347,6 +350,7 @@ bool Renderer::prepare(engine::World& world) {
     evictLabels();
     evictSlices();
     evictFlats();
+    evictMoving();
     return m_stats.changed;
 }
 
@@ -409,10 +413,21 @@ size_t findCover(const DrawList& list) {
 
 void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
     const size_t n = m_frame.cmds().size();
-    const size_t cover = findCover(m_frame);
+    size_t cover = findCover(m_frame);
+    // A window in motion drawn from its picture covers what is under it as a shade does (a
+    // shade under it is then in the layer: the frames of its motion copy it, not blend it).
+    // Where the picture shown cannot be taken as the layer (OpenGL on a window that keeps its
+    // pixels draws the layer whole instead), a shade's layer stays.
+    if (m_movingCmd < n && (cover >= n || !m_direct || m_softwareTarget)) cover = m_movingCmd;
     if (cover < n && cover > 0 && ensureUnder()) {
         const DrawCmd& shade = m_frame.cmds()[cover];
-        if (!m_covered || shade.owner != m_coverOwner || shade.part != m_coverPart) {
+        if (m_covered && m_coverMoving &&
+            (shade.owner != m_coverOwner || shade.part != m_coverPart)) {
+            // What a moving window covered is still the layer: the picture shown has the
+            // window over it, so only what the list now draws differently under the new cover
+            // is drawn in it (a window come to rest: nothing, its shade covering the same).
+            m_aboveDamage.forget();
+        } else if (!m_covered || shade.owner != m_coverOwner || shade.part != m_coverPart) {
             // A shade has just come: what it covers is the picture shown (the board and the
             // last frame's list) wherever the commands under it are those the last frame drew.
             // The frame's texture becomes that layer (the frame is drawn whole again below,
@@ -443,6 +458,7 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
         m_covered = true;
         m_coverOwner = shade.owner;
         m_coverPart = shade.part;
+        m_coverMoving = cover == m_movingCmd ? shade.owner : nullptr;
         m_stats.underPixels = area(under);
         m_stats.covered = true;
         keepDeepLayer(cover, w, h, fill, (area(under) + area(m_dirty)) * 8 < int64_t(w) * h);

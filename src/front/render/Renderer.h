@@ -83,6 +83,10 @@ public:
     // changed on a kept target (lastFrame().kept); a present may send only these.
     const std::vector<SDL_Rect>& changedRects() const { return m_changed; }
     bool caching() const { return m_caching; }
+    // A window in motion whose content does not change is drawn from one picture of it at
+    // rest, moved and scaled whole, caching or not; off, from its parts, each moved and scaled
+    // (what the picture is checked against).
+    bool movingPictures = true;
     // The least size, in pixels of the drawing, that text is drawn at, so a small screen's
     // captions stay readable (11: 11 CSS pixels where a pixel is one); set by the front end.
     // A label whose text would no longer fit its rectangle at that size keeps its own size.
@@ -107,6 +111,7 @@ public:
         int64_t underPixels = 0;      // drawn again in the layer under a shade
         bool covered = false;         // a shade covers the screen and what is under it was kept
         bool processorBoard = false;  // the board was drawn by the processor (BoardRaster)
+        int moving = 0;          // windows in motion drawn from a picture of them at rest
         bool cached = false;          // drawn through the layers
         bool changed = false;         // differs from the frame before
         bool kept = false;       // only changedRects() changed on a target that keeps its pixels
@@ -241,6 +246,25 @@ private:
     const SliceEntry* slices(const Sprite& spr, int w, int h, int border);
     void drawUiObject(engine::World& world, engine::Object& obj, const Xf& xf, float canvasScale,
                       float uiScale);
+    void drawUiContent(engine::World& world, engine::Object& obj, const engine::ScreenRect& r,
+                       const Xf& xf, float canvasScale, float uiScale);
+    // A window in motion (opening, closing, sliding in) whose content does not change is drawn
+    // from one picture of it at rest, moved and scaled whole: one copy a frame, not every
+    // slice and label of it stretched again (Renderer_moving.cpp). False: draw it as it is.
+    bool drawMoving(engine::World& world, engine::Object& obj, const Xf& rest, const Xf& moving,
+                    float canvasScale, float uiScale);
+    struct MovingPicture {
+        const engine::Object* owner = nullptr;
+        uint64_t sig = 0;  // of its commands at rest
+        SDL_Rect box{0, 0, 0, 0};
+        SDL_Texture* texture = nullptr;  // the screen's size, the window at rest in `box`
+        uint64_t id = 0;
+        uint64_t lastDrawn = 0;
+        int changes = 0;  // its content changed while it moved: drawn as it is then
+    };
+    MovingPicture* movingPicture(const engine::Object& owner, int w, int h);
+    bool composeMoving(MovingPicture& p, const DrawList& group);
+    void evictMoving();
     void loadSlices(engine::World& world);
     void drawImage(engine::World& world, const engine::Image& img, const engine::ScreenRect& r,
                    const Xf& xf, engine::Color tint, float pixelScale);
@@ -385,6 +409,12 @@ private:
     std::vector<uint64_t> m_stable, m_stableNext;  // commands as they were in the last frame
     SDL_Color m_fill{0, 0, 0, 255};
     std::vector<SDL_Rect> m_dirty, m_boardDirty;
+    std::vector<MovingPicture> m_moving;  // a window or two in motion at once
+    DrawList m_group;                     // a moving window's commands at rest
+    bool m_inMoving = false;
+    size_t m_movingCmd = SIZE_MAX;  // the topmost window drawn from its picture, in m_frame
+    const void* m_coverMoving = nullptr;  // the last frame's cover was that window's picture
+    std::vector<uint32_t> m_movingPixels;
     FrameStats m_stats;
 };
 

@@ -96,7 +96,15 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
                           obj.rect.pivot, world.screenWidth)
                  .then(parentXf);
     if (std::abs(xf.sx) < 1e-4f || std::abs(xf.sy) < 1e-4f) return;  // scaled to nothing
+    const bool moving =
+        xf.sx != parentXf.sx || xf.sy != parentXf.sy || xf.tx != parentXf.tx || xf.ty != parentXf.ty;
+    if (moving && drawMoving(world, obj, parentXf, xf, canvasScale, uiScale)) return;
+    drawUiContent(world, obj, r, xf, canvasScale, uiScale);
+}
 
+void Renderer::drawUiContent(engine::World& world, engine::Object& obj,
+                             const engine::ScreenRect& r, const Xf& xf, float canvasScale,
+                             float uiScale) {
     bool hasLabel = obj.get<engine::Label>() != nullptr;
     // A button that cannot be pressed greys its picture, as the player expects.
     Color tint = engine::kWhite;
@@ -203,8 +211,9 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img,
         // Nine slices: the edges keep 1.5 canvas units per picture pixel (the size the frames
         // were drawn for), the middle stretches.
         float b = float(spr->border) * 1.5f * pixelScale;
-        if (m_caching && xf.sx == 1 && xf.sy == 1) {
-            // Composed once per size. A window in motion draws its slices themselves, as
+        if ((m_caching || m_inMoving) && xf.sx == 1 && xf.sy == 1) {
+            // Composed once per size (and so in a moving window's picture, whoever draws it).
+            // A window in motion drawn from its parts draws its slices themselves, as
             // stretching the composed picture would round its edges differently.
             int pw = int(std::lround(d.w)), ph = int(std::lround(d.h));
             const SliceEntry* e =
