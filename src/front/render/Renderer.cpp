@@ -416,9 +416,17 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
     size_t cover = findCover(m_frame);
     // A window in motion drawn from its picture covers what is under it as a shade does (a
     // shade under it is then in the layer: the frames of its motion copy it, not blend it).
-    // Where the picture shown cannot be taken as the layer (OpenGL on a window that keeps its
-    // pixels draws the layer whole instead), a shade's layer stays.
-    if (m_movingCmd < n && (cover >= n || !m_direct || m_softwareTarget)) cover = m_movingCmd;
+    // A shade come in this frame covers first, so what it covers is taken from the picture
+    // shown rather than drawn again with it; and where the picture shown cannot be taken
+    // (OpenGL on a window that keeps its pixels draws the layer whole instead), a shade's
+    // layer stays.
+    const bool newShade =
+        cover < n && (m_frame.cmds()[cover].owner != m_lastShade.owner ||
+                      m_frame.cmds()[cover].part != m_lastShade.part ||
+                      m_frame.cmds()[cover].sig != m_lastShade.sig);
+    m_lastShade = cover < n ? m_frame.cmds()[cover] : DrawCmd{};
+    if (m_movingCmd < n && (cover >= n || ((!m_direct || m_softwareTarget) && !newShade)))
+        cover = m_movingCmd;
     if (cover < n && cover > 0 && ensureUnder()) {
         const DrawCmd& shade = m_frame.cmds()[cover];
         if (m_covered && m_coverMoving &&

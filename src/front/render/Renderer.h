@@ -252,7 +252,7 @@ private:
     // from one picture of it at rest, moved and scaled whole: one copy a frame, not every
     // slice and label of it stretched again (Renderer_moving.cpp). False: draw it as it is.
     bool drawMoving(engine::World& world, engine::Object& obj, const Xf& rest, const Xf& moving,
-                    float canvasScale, float uiScale);
+                    float age, float canvasScale, float uiScale);
     struct MovingPicture {
         const engine::Object* owner = nullptr;
         uint64_t sig = 0;  // of its commands at rest
@@ -414,6 +414,7 @@ private:
     bool m_inMoving = false;
     size_t m_movingCmd = SIZE_MAX;  // the topmost window drawn from its picture, in m_frame
     const void* m_coverMoving = nullptr;  // the last frame's cover was that window's picture
+    DrawCmd m_lastShade;                  // the last frame's shade over the whole screen
     std::vector<uint32_t> m_movingPixels;
     FrameStats m_stats;
 };

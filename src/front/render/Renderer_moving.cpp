@@ -23,6 +23,7 @@ namespace {
 constexpr uint32_t kMovingPart = 0x6d6f7665;  // the window's picture: one command of its own
 constexpr size_t kMovingPictures = 2;          // a window closing while another opens
 constexpr uint64_t kMovingIdleFrames = 600;
+constexpr float kFirstFrames = 1.5f / 60;  // a motion's first frame at 60 Hz or more
 
 uint64_t mixSig(uint64_t h, uint64_t w) {
     h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -92,10 +93,12 @@ Renderer::MovingPicture* Renderer::movingPicture(const engine::Object& owner, in
 }
 
 bool Renderer::drawMoving(engine::World& world, engine::Object& obj, const Xf& rest,
-                          const Xf& moving, float canvasScale, float uiScale) {
-    // Only a window moving on its own (not inside another in motion).
-    if (!movingPictures || m_inMoving || rest.sx != 1 || rest.sy != 1 ||
-        rest.tx != 0 || rest.ty != 0 || moving.sx <= 0 || moving.sy <= 0)
+                          const Xf& moving, float age, float canvasScale, float uiScale) {
+    // Only a window moving on its own (not inside another in motion). Its first frame of
+    // motion, small, is drawn from its parts: the labels and pictures it first shows are
+    // made then, and its picture a frame later, so the two costs do not fall in one frame.
+    if (!movingPictures || m_inMoving || rest.sx != 1 || rest.sy != 1 || rest.tx != 0 ||
+        rest.ty != 0 || moving.sx <= 0 || moving.sy <= 0 || age < kFirstFrames)
         return false;
     const int w = world.screenWidth, h = world.screenHeight;
     if (w <= 0 || h <= 0) return false;

@@ -89,16 +89,17 @@ void Renderer::drawUiObject(engine::World& world, engine::Object& obj, const Xf&
     if (!canvas) uiScale *= obj.localScale().y;
     engine::ScreenRect r = obj.screenRect();
     Xf xf = parentXf;
-    if (auto* an = obj.get<engine::Animator>(); an && an->enabled)
+    float age = 0;
+    if (auto* an = obj.get<engine::Animator>(); an && an->enabled) {
         // With less motion asked for, a window stands where its motion would end.
-        xf = windowMotion(an->current(),
-                          world.presentation.reducedMotion ? kWindowSeconds : an->stateTime(), r,
-                          obj.rect.pivot, world.screenWidth)
+        age = world.presentation.reducedMotion ? kWindowSeconds : an->stateTime();
+        xf = windowMotion(an->current(), age, r, obj.rect.pivot, world.screenWidth)
                  .then(parentXf);
+    }
     if (std::abs(xf.sx) < 1e-4f || std::abs(xf.sy) < 1e-4f) return;  // scaled to nothing
     const bool moving =
         xf.sx != parentXf.sx || xf.sy != parentXf.sy || xf.tx != parentXf.tx || xf.ty != parentXf.ty;
-    if (moving && drawMoving(world, obj, parentXf, xf, canvasScale, uiScale)) return;
+    if (moving && drawMoving(world, obj, parentXf, xf, age, canvasScale, uiScale)) return;
     drawUiContent(world, obj, r, xf, canvasScale, uiScale);
 }
 
@@ -211,10 +212,11 @@ void Renderer::drawImage(engine::World& world, const engine::Image& img,
         // Nine slices: the edges keep 1.5 canvas units per picture pixel (the size the frames
         // were drawn for), the middle stretches.
         float b = float(spr->border) * 1.5f * pixelScale;
-        if ((m_caching || m_inMoving) && xf.sx == 1 && xf.sy == 1) {
-            // Composed once per size (and so in a moving window's picture, whoever draws it).
-            // A window in motion drawn from its parts draws its slices themselves, as
-            // stretching the composed picture would round its edges differently.
+        if (xf.sx == 1 && xf.sy == 1) {
+            // Composed once per size, caching or not (slices drawn each on its own leave a
+            // seam where one lies a fraction of a pixel off). A window scaled in motion, drawn
+            // from its parts, draws its slices themselves, as stretching the composed picture
+            // would round its edges differently.
             int pw = int(std::lround(d.w)), ph = int(std::lround(d.h));
             const SliceEntry* e =
                 pw > 0 && ph > 0 ? slices(*spr, pw, ph, int(std::lround(b))) : nullptr;
