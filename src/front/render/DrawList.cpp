@@ -429,16 +429,23 @@ SDL_Texture* FlatFills::stretch(SDL_Texture* tex, uint64_t id, const SDL_Rect& s
     const SDL_Rect whole{0, 0, w, h};
     if (id & kResizedEveryFrame) {
         // Its copy at the last size is not asked for again: drawn over, its pages already
-        // touched (a full-screen copy made anew in every frame faulted them in each time).
+        // touched (a full-screen copy made anew in every frame faulted them in each time), or
+        // else the copy of another such picture (a window's picture made again).
+        Stretch* reuse = nullptr;
         for (Stretch& e : m_stretches)
-            if (e.id == id && e.tw >= w && e.th >= h) {
-                copyUnblended(m_r, tex, &src, e.texture, &whole);
-                e.src = src;
-                e.w = w;
-                e.h = h;
-                e.used = m_uses;
-                return e.texture;
-            }
+            if ((e.id & kResizedEveryFrame) && e.tw >= w && e.th >= h &&
+                (!reuse || (e.id == id && reuse->id != id) ||
+                 ((e.id == id) == (reuse->id == id) && e.used < reuse->used)))
+                reuse = &e;
+        if (reuse) {
+            copyUnblended(m_r, tex, &src, reuse->texture, &whole);
+            reuse->id = id;
+            reuse->src = src;
+            reuse->w = w;
+            reuse->h = h;
+            reuse->used = m_uses;
+            return reuse->texture;
+        }
     }
     // A picture drawn smaller than itself grows back to its size (a window opening).
     const int cw = id & kResizedEveryFrame ? std::max(w, src.w) : w;

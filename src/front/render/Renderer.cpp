@@ -51,6 +51,7 @@ Renderer::~Renderer() {
     freeLayers();
     for (auto& p : m_moving)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    if (m_movingTarget) SDL_DestroyTexture(m_movingTarget);
     for (auto& [key, e] : m_slices9)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [name, s] : m_sprites)

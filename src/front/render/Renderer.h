@@ -416,6 +416,7 @@ private:
     const void* m_coverMoving = nullptr;  // the last frame's cover was that window's picture
     DrawCmd m_lastShade;                  // the last frame's shade over the whole screen
     std::vector<uint32_t> m_movingPixels;
+    SDL_Texture* m_movingTarget = nullptr;  // software: where the pictures are composed
     FrameStats m_stats;
 };
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint32_t kMovingPart = 0x6d6f7665;  // the window's picture: one command of its own
 constexpr size_t kMovingPictures = 2;          // a window closing while another opens
-constexpr uint64_t kMovingIdleFrames = 600;
+constexpr uint64_t kMovingIdleFrames = 3600;  // a minute: a window opened again soon finds its pictures
 constexpr float kFirstFrames = 1.5f / 60;  // a motion's first frame at 60 Hz or more
 
 uint64_t mixSig(uint64_t h, uint64_t w) {
@@ -80,9 +80,12 @@ Renderer::MovingPicture* Renderer::movingPicture(const engine::Object& owner, in
         SDL_DestroyTexture(p->texture);
         p->texture = nullptr;
     }
+    // The software renderer draws it from pixels of its own, made plain in place; OpenGL
+    // from the texture it is composed in.
     if (!p->texture)
-        p->texture =
-            SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        p->texture = SDL_CreateTexture(
+            m_target, SDL_PIXELFORMAT_ARGB8888,
+            m_softwareTarget ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, w, h);
     const uint64_t last = p->lastDrawn;
     SDL_Texture* tex = p->texture;
     *p = MovingPicture{};
@@ -98,17 +101,19 @@ bool Renderer::drawMoving(engine::World& world, engine::Object& obj, const Xf& r
     // motion, small, is drawn from its parts: the labels and pictures it first shows are
     // made then, and its picture a frame later, so the two costs do not fall in one frame.
     if (!movingPictures || m_inMoving || rest.sx != 1 || rest.sy != 1 || rest.tx != 0 ||
-        rest.ty != 0 || moving.sx <= 0 || moving.sy <= 0 || age < kFirstFrames)
+        rest.ty != 0 || moving.sx <= 0 || moving.sy <= 0)
         return false;
     const int w = world.screenWidth, h = world.screenHeight;
     if (w <= 0 || h <= 0) return false;
-    // Its commands at rest, in a list of their own.
+    // Its commands at rest, in a list of their own (in the first frame only for the slices it
+    // composes at rest and the labels it first shows, so the picture's frame does neither).
     m_group.clear(w, h);
     std::swap(m_frame, m_group);
     m_inMoving = true;
     drawUiContent(world, obj, obj.screenRect(), rest, canvasScale, uiScale);
     m_inMoving = false;
     std::swap(m_frame, m_group);
+    if (age < kFirstFrames) return false;
     if (m_group.cmds().empty()) return true;
     uint64_t sig = 0x243F6A8885A308D3ull;
     SDL_Rect box = m_group.cmds().front().box;
@@ -159,7 +164,23 @@ bool Renderer::drawMoving(engine::World& world, engine::Object& obj, const Xf& r
 
 bool Renderer::composeMoving(MovingPicture& p, const DrawList& group) {
     SDL_Texture* was = SDL_GetRenderTarget(m_target);
-    if (SDL_SetRenderTarget(m_target, p.texture) != 0) return false;
+    SDL_Texture* into = p.texture;
+    if (m_softwareTarget) {
+        // Composed in one texture the pictures share, read into the picture's own pixels.
+        int tw = 0, th = 0;
+        if (m_movingTarget &&
+            (SDL_QueryTexture(m_movingTarget, nullptr, nullptr, &tw, &th) != 0 ||
+             tw != group.width() || th != group.height())) {
+            SDL_DestroyTexture(m_movingTarget);
+            m_movingTarget = nullptr;
+        }
+        if (!m_movingTarget)
+            m_movingTarget = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_TARGET, group.width(),
+                                               group.height());
+        into = m_movingTarget;
+    }
+    if (!into || SDL_SetRenderTarget(m_target, into) != 0) return false;
     SDL_RenderSetClipRect(m_target, &p.box);
     // A shade that covers the window (its first command) is where the picture starts: its
     // colour over nothing, premultiplied.
@@ -190,22 +211,30 @@ bool Renderer::composeMoving(MovingPicture& p, const DrawList& group) {
     m_stats.fills += b.fills();
     // OpenGL blends the premultiplied picture as it is; elsewhere it is made plain again.
     bool ok = !m_softwareTarget && SDL_SetTextureBlendMode(p.texture, premultiplied()) == 0;
-    if (!ok) {
-        // Read into the buffer a shade's coming reads the screen into, warmed in quiet frames.
-        const size_t n = size_t(p.box.w) * size_t(p.box.h);
-        uint32_t* px = nullptr;
-        if (m_layerW > 0 && n <= size_t(m_layerW) * size_t(m_layerH)) {
-            warmReadBack(0);
-            px = reinterpret_cast<uint32_t*>(m_readBack.get());
-        } else {
-            m_movingPixels.resize(n);
-            px = m_movingPixels.data();
-        }
-        const int pitch = p.box.w * 4;
-        ok = SDL_RenderReadPixels(m_target, &p.box, SDL_PIXELFORMAT_ARGB8888, px, pitch) == 0;
+    if (!ok && m_softwareTarget) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        ok = SDL_LockTexture(p.texture, &p.box, &pixels, &pitch) == 0;
         if (ok) {
-            unpremultiply(px, n);
-            ok = SDL_UpdateTexture(p.texture, &p.box, px, pitch) == 0 &&
+            ok = SDL_RenderReadPixels(m_target, &p.box, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) ==
+                 0;
+            for (int y = 0; ok && y < p.box.h; ++y)
+                unpremultiply(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                          size_t(y) * size_t(pitch)),
+                              size_t(p.box.w));
+            SDL_UnlockTexture(p.texture);
+            ok = ok && SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND) == 0;
+        }
+    } else if (!ok) {
+        // Where a premultiplied blend is not had, read back and made plain.
+        const size_t n = size_t(p.box.w) * size_t(p.box.h);
+        m_movingPixels.resize(n);
+        const int pitch = p.box.w * 4;
+        ok = SDL_RenderReadPixels(m_target, &p.box, SDL_PIXELFORMAT_ARGB8888, m_movingPixels.data(),
+                                  pitch) == 0;
+        if (ok) {
+            unpremultiply(m_movingPixels.data(), n);
+            ok = SDL_UpdateTexture(p.texture, &p.box, m_movingPixels.data(), pitch) == 0 &&
                  SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND) == 0;
         }
     }
@@ -223,6 +252,10 @@ void Renderer::evictMoving() {
         if (p.texture) SDL_DestroyTexture(p.texture);
         return true;
     });
+    if (m_moving.empty() && m_movingTarget) {
+        SDL_DestroyTexture(m_movingTarget);
+        m_movingTarget = nullptr;
+    }
 }
 
 }  // namespace front
