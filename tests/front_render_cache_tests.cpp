@@ -16,7 +16,8 @@
 // - an opaque window under a shade (the start window under the language question) has what it
 //   hides drawn ahead in quiet frames: when the shade goes the frame draws nothing under the
 //   window, and the window moving and going look as drawn from nothing
-// - the pictures of a window not shown yet are loaded in the quiet frames before it opens
+// - the pictures of a window not shown yet are loaded, and its nine-slice pictures composed,
+//   in the quiet frames before it opens
 // - so are its labels (plain, rich, wrapped, bold, scaled, at the player's text size): the
 //   frame that shows it rasterizes none and looks as drawn from nothing, and so do labels
 //   made in a frame from glyphs rendered ahead; the labels kept ahead stay within their bound
@@ -612,6 +613,30 @@ TEST(FrontRenderCache, a_new_scene_drawn_behind_the_last_picture_shows_as_drawn_
         EXPECT_FALSE(s.r->lastFrame().held) << s.name;
         SDL_FreeSurface(s.shown);
     }
+}
+
+TEST(FrontRenderCache, a_hidden_windows_slices_are_composed_before_it_opens) {
+    engine::World w;
+    front_test::loadScene(w);
+    w.screenWidth = 270;
+    w.screenHeight = 480;
+    engine::Object& window =
+        front_test::uiObject(w, "window", w.find("Canvas"), {0, 300}, {500, 300});
+    window.add<engine::Image>().sprite = "frame_window";
+    front_test::uiObject(w, "button", &window, {0, -60}, {300, 90})
+        .add<engine::Image>()
+        .sprite = "frame_window";
+    window.setActive(false);
+    front::Offscreen off(270, 480);
+    front::Renderer r(off.renderer(), TRIAD_SOURCE_CONTENT, front::Output::Kept);
+    for (int i = 0; i < 40; ++i) {
+        w.step({}, 1.0f / 60);
+        r.draw(w);
+    }
+    window.setActive(true);
+    r.draw(w);
+    EXPECT_TRUE(r.lastFrame().changed);
+    EXPECT_EQ(r.lastFrame().slicesMade, 0);
 }
 
 TEST(FrontRenderCache, pictures_of_one_texture_are_one_geometry_call) {

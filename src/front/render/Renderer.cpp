@@ -347,11 +347,12 @@ bool Renderer::prepare(engine::World& world) {
         // Every other such frame (not those loading pictures), about a millisecond of the
         // labels not shown yet.
         if (m_drawCount % 2 == 1) prepareLabels(world, nullptr, labelsAheadMs);
+        if (m_stats.cached && m_drawCount % 16 == 12) prepareMoving(w, h);
+        if (m_drawCount % 16 == 4) prepareSlices(world, 1.0);
     }
     evictLabels();
     evictSlices();
     evictFlats();
-    evictMoving();
     return m_stats.changed;
 }
 
@@ -415,27 +416,21 @@ size_t findCover(const DrawList& list) {
 void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
     const size_t n = m_frame.cmds().size();
     size_t cover = findCover(m_frame);
-    // A window in motion drawn from its picture covers what is under it as a shade does (a
-    // shade under it is then in the layer: the frames of its motion copy it, not blend it).
-    // A shade come in this frame covers first, so what it covers is taken from the picture
-    // shown rather than drawn again with it; and where the picture shown cannot be taken
-    // (OpenGL on a window that keeps its pixels draws the layer whole instead), a shade's
-    // layer stays.
-    const bool newShade =
-        cover < n && (m_frame.cmds()[cover].owner != m_lastShade.owner ||
-                      m_frame.cmds()[cover].part != m_lastShade.part ||
-                      m_frame.cmds()[cover].sig != m_lastShade.sig);
-    m_lastShade = cover < n ? m_frame.cmds()[cover] : DrawCmd{};
-    if (m_movingCmd < n && (cover >= n || ((!m_direct || m_softwareTarget) && !newShade)))
+    // A window in motion drawn from its picture covers what is under it as a shade does,
+    // unless a shade lies under it: that shade stays the cover (its layer kept, the picture
+    // drawn over it), so the motion's frames change no layer. Where the picture shown cannot
+    // be taken as the layer (OpenGL on a window that keeps its pixels draws the layer whole
+    // instead), only a shade covers.
+    if (m_movingCmd < n && (cover >= n || cover > m_movingCmd) && (!m_direct || m_softwareTarget))
         cover = m_movingCmd;
     if (cover < n && cover > 0 && ensureUnder()) {
         const DrawCmd& shade = m_frame.cmds()[cover];
+        bool shownKept = false;  // the target shows the last frame and the layer is taken from it
         if (m_covered && m_coverMoving &&
             (shade.owner != m_coverOwner || shade.part != m_coverPart)) {
-            // What a moving window covered is still the layer: the picture shown has the
-            // window over it, so only what the list now draws differently under the new cover
-            // is drawn in it (a window come to rest: nothing, its shade covering the same).
-            m_aboveDamage.forget();
+            // What a moving window covered is still the layer, and the picture shown is that
+            // layer with what was over it: only what the list now draws differently is drawn
+            // (a window come to rest: its shade and itself).
         } else if (!m_covered || shade.owner != m_coverOwner || shade.part != m_coverPart) {
             // A shade has just come: what it covers is the picture shown (the board and the
             // last frame's list) wherever the commands under it are those the last frame drew.
@@ -450,6 +445,8 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
                     std::swap(m_underTex, m_frameTex);
                 else if (m_underDamage.valid() && (!m_softwareTarget || !readShown(m_underTex)))
                     m_underDamage.forget();
+                else
+                    shownKept = m_underDamage.valid();
             }
             m_aboveDamage.forget();
         }
@@ -459,7 +456,16 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
         mergeRects(under, w, h);
         redraw(m_underTex, m_frame, 0, cover, under, m_boardBase, fill);
         m_dirty = under;
-        m_aboveDamage.diff(m_frame, cover, n, m_dirty);
+        if (shownKept) {
+            // The target still shows the last frame: it differs from this one only where the
+            // layer did (what the last frame drew over the new cover is among that) and where
+            // the commands over the cover lie.
+            m_scratch.clear();
+            m_aboveDamage.diff(m_frame, cover, n, m_scratch);
+            for (size_t i = cover; i < n; ++i) m_dirty.push_back(m_frame.cmds()[i].box);
+        } else {
+            m_aboveDamage.diff(m_frame, cover, n, m_dirty);
+        }
         mergeRects(m_dirty, w, h);
         redraw(out, m_frame, cover, n, m_dirty, m_underTex, fill);
         m_scratch.clear();
@@ -660,6 +666,7 @@ const Renderer::SliceEntry* Renderer::slices(const Sprite& spr, int w, int h, in
     if (it == m_slices9.end()) {
         if (deferring()) return nullptr;
         SliceEntry e;
+        ++m_stats.slicesMade;
         e.texture =
             SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (e.texture) {

@@ -121,6 +121,8 @@ public:
         int glyphsWarmed = 0;    // characters rendered ahead in a font size (see warmGlyphs)
         int64_t deepPixels = 0;  // drawn ahead under a window beneath a shade (keepDeepLayer)
         bool held = false;       // a new scene is drawn behind the picture shown before it
+        int slicesMade = 0;      // nine-slice pictures composed at a new size
+        int slicesAhead = 0;     // of which made ahead, for what is not shown
     };
     const FrameStats& lastFrame() const { return m_stats; }
 
@@ -264,7 +266,8 @@ private:
     };
     MovingPicture* movingPicture(const engine::Object& owner, int w, int h);
     bool composeMoving(MovingPicture& p, const DrawList& group);
-    void evictMoving();
+    void prepareMoving(int w, int h);
+    void prepareSlices(engine::World& world, double budgetMs);
     void loadSlices(engine::World& world);
     void drawImage(engine::World& world, const engine::Image& img, const engine::ScreenRect& r,
                    const Xf& xf, engine::Color tint, float pixelScale);
@@ -414,7 +417,6 @@ private:
     bool m_inMoving = false;
     size_t m_movingCmd = SIZE_MAX;  // the topmost window drawn from its picture, in m_frame
     const void* m_coverMoving = nullptr;  // the last frame's cover was that window's picture
-    DrawCmd m_lastShade;                  // the last frame's shade over the whole screen
     std::vector<uint32_t> m_movingPixels;
     SDL_Texture* m_movingTarget = nullptr;  // software: where the pictures are composed
     FrameStats m_stats;

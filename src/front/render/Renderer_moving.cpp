@@ -21,9 +21,8 @@ namespace front {
 namespace {
 
 constexpr uint32_t kMovingPart = 0x6d6f7665;  // the window's picture: one command of its own
-constexpr size_t kMovingPictures = 2;          // a window closing while another opens
-constexpr uint64_t kMovingIdleFrames = 3600;  // a minute: a window opened again soon finds its pictures
-constexpr float kFirstFrames = 1.5f / 60;  // a motion's first frame at 60 Hz or more
+constexpr size_t kMovingPictures = 2;         // a window closing while another opens
+constexpr float kFirstFrames = 1.5f / 60;     // a motion's first frame at 60 Hz or more
 
 uint64_t mixSig(uint64_t h, uint64_t w) {
     h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -65,18 +64,23 @@ void unpremultiply(uint32_t* px, size_t n) {
 Renderer::MovingPicture* Renderer::movingPicture(const engine::Object& owner, int w, int h) {
     for (MovingPicture& p : m_moving)
         if (p.owner == &owner) return &p;
-    // A new window: the least recently drawn picture is drawn over, or a new one made.
+    // A new window: a picture made ahead, or the least recently drawn one drawn over, or a new
+    // one made.
     MovingPicture* p = nullptr;
-    if (m_moving.size() < kMovingPictures) {
+    for (MovingPicture& q : m_moving)
+        if (!q.owner && !p) p = &q;
+    if (p) {
+    } else if (m_moving.size() < kMovingPictures) {
         m_moving.emplace_back();
         p = &m_moving.back();
     } else {
-        p = &*std::min_element(m_moving.begin(), m_moving.end(),
-                               [](const auto& a, const auto& b) { return a.lastDrawn < b.lastDrawn; });
+        p = &*std::min_element(m_moving.begin(), m_moving.end(), [](const auto& a, const auto& b) {
+            return a.lastDrawn < b.lastDrawn;
+        });
     }
     int tw = 0, th = 0;
-    if (p->texture && (SDL_QueryTexture(p->texture, nullptr, nullptr, &tw, &th) != 0 || tw != w ||
-                       th != h)) {
+    if (p->texture &&
+        (SDL_QueryTexture(p->texture, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
         SDL_DestroyTexture(p->texture);
         p->texture = nullptr;
     }
@@ -168,16 +172,15 @@ bool Renderer::composeMoving(MovingPicture& p, const DrawList& group) {
     if (m_softwareTarget) {
         // Composed in one texture the pictures share, read into the picture's own pixels.
         int tw = 0, th = 0;
-        if (m_movingTarget &&
-            (SDL_QueryTexture(m_movingTarget, nullptr, nullptr, &tw, &th) != 0 ||
-             tw != group.width() || th != group.height())) {
+        if (m_movingTarget && (SDL_QueryTexture(m_movingTarget, nullptr, nullptr, &tw, &th) != 0 ||
+                               tw != group.width() || th != group.height())) {
             SDL_DestroyTexture(m_movingTarget);
             m_movingTarget = nullptr;
         }
         if (!m_movingTarget)
-            m_movingTarget = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_TARGET, group.width(),
-                                               group.height());
+            m_movingTarget =
+                SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  group.width(), group.height());
         into = m_movingTarget;
     }
     if (!into || SDL_SetRenderTarget(m_target, into) != 0) return false;
@@ -188,9 +191,8 @@ bool Renderer::composeMoving(MovingPicture& p, const DrawList& group) {
     size_t first = 0;
     SDL_FRect at;
     SDL_Color base{0, 0, 0, 0};
-    if (plainRect(group, cmds[0], &at, &base) && at.x <= float(p.box.x) &&
-        at.y <= float(p.box.y) && at.x + at.w >= float(p.box.x + p.box.w) &&
-        at.y + at.h >= float(p.box.y + p.box.h)) {
+    if (plainRect(group, cmds[0], &at, &base) && at.x <= float(p.box.x) && at.y <= float(p.box.y) &&
+        at.x + at.w >= float(p.box.x + p.box.w) && at.y + at.h >= float(p.box.y + p.box.h)) {
         first = 1;
         auto pre = [&](uint8_t v) { return uint8_t((v * base.a + 127) / 255); };
         base = {pre(base.r), pre(base.g), pre(base.b), base.a};
@@ -244,18 +246,21 @@ bool Renderer::composeMoving(MovingPicture& p, const DrawList& group) {
     return ok;
 }
 
-void Renderer::evictMoving() {
-    if (m_drawCount % 64 != 48) return;
-    // Pictures of the screen's size: given back once no window has moved for a while.
-    std::erase_if(m_moving, [this](const MovingPicture& p) {
-        if (p.lastDrawn + kMovingIdleFrames >= m_drawCount) return false;
-        if (p.texture) SDL_DestroyTexture(p.texture);
-        return true;
-    });
-    if (m_moving.empty() && m_movingTarget) {
-        SDL_DestroyTexture(m_movingTarget);
-        m_movingTarget = nullptr;
+void Renderer::prepareMoving(int w, int h) {
+    // The textures pictures are composed in and drawn from are made in quiet frames, one a
+    // time, and kept: made in a window's frame, each cost its pages' faults there (3-5 ms at
+    // 1080x1920).
+    auto make = [&](SDL_TextureAccess access) {
+        return SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+    };
+    if (m_softwareTarget && !m_movingTarget) {
+        m_movingTarget = make(SDL_TEXTUREACCESS_TARGET);
+        return;
     }
+    if (m_moving.size() >= kMovingPictures) return;
+    MovingPicture p;
+    p.texture = make(m_softwareTarget ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET);
+    if (p.texture) m_moving.push_back(p);
 }
 
 }  // namespace front
