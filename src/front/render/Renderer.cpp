@@ -418,11 +418,8 @@ void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {
     size_t cover = findCover(m_frame);
     // A window in motion drawn from its picture covers what is under it as a shade does,
     // unless a shade lies under it: that shade stays the cover (its layer kept, the picture
-    // drawn over it), so the motion's frames change no layer. Where the picture shown cannot
-    // be taken as the layer (OpenGL on a window that keeps its pixels draws the layer whole
-    // instead), only a shade covers.
-    if (m_movingCmd < n && (cover >= n || cover > m_movingCmd) && (!m_direct || m_softwareTarget))
-        cover = m_movingCmd;
+    // drawn over it), so the motion's frames change no layer.
+    if (m_movingCmd < n && (cover >= n || cover > m_movingCmd)) cover = m_movingCmd;
     if (cover < n && cover > 0 && ensureUnder()) {
         const DrawCmd& shade = m_frame.cmds()[cover];
         bool shownKept = false;  // the target shows the last frame and the layer is taken from it

@@ -83,9 +83,9 @@ public:
     // changed on a kept target (lastFrame().kept); a present may send only these.
     const std::vector<SDL_Rect>& changedRects() const { return m_changed; }
     bool caching() const { return m_caching; }
-    // A window in motion whose content does not change is drawn from one picture of it at
-    // rest, moved and scaled whole, caching or not; off, from its parts, each moved and scaled
-    // (what the picture is checked against).
+    // On the software renderer a window in motion whose content does not change is drawn
+    // from one picture of it at rest, moved and scaled whole, caching or not; off, from its
+    // parts, each moved and scaled (what the picture is checked against).
     bool movingPictures = true;
     // The least size, in pixels of the drawing, that text is drawn at, so a small screen's
     // captions stay readable (11: 11 CSS pixels where a pixel is one); set by the front end.
@@ -252,7 +252,8 @@ private:
                        const Xf& xf, float canvasScale, float uiScale);
     // A window in motion (opening, closing, sliding in) whose content does not change is drawn
     // from one picture of it at rest, moved and scaled whole: one copy a frame, not every
-    // slice and label of it stretched again (Renderer_moving.cpp). False: draw it as it is.
+    // slice and label of it stretched again (Renderer_moving.cpp; the software renderer
+    // only). False: draw it as it is.
     bool drawMoving(engine::World& world, engine::Object& obj, const Xf& rest, const Xf& moving,
                     float age, float canvasScale, float uiScale);
     struct MovingPicture {
@@ -417,7 +418,6 @@ private:
     bool m_inMoving = false;
     size_t m_movingCmd = SIZE_MAX;  // the topmost window drawn from its picture, in m_frame
     const void* m_coverMoving = nullptr;  // the last frame's cover was that window's picture
-    std::vector<uint32_t> m_movingPixels;
     SDL_Texture* m_movingTarget = nullptr;  // software: where the pictures are composed
     FrameStats m_stats;
 };

@@ -4,11 +4,13 @@
 // Drawing each of its slices, labels and its shade scaled again in every frame costs what the
 // window's pixels cost each time (10-30 ms at 1080x1920 on the software renderer); drawn once
 // at rest into a picture of the screen's size, each frame of the motion is that one picture
-// moved and stretched. The picture is the window over nothing: what a command blends over
-// a see-through pixel leaves its colour premultiplied by its alpha, which OpenGL draws as it is
-// and the software renderer (which has no such blend) takes back to plain colour once.
+// moved and stretched. The picture is the window over nothing: what a command blends over a
+// see-through pixel leaves its colour premultiplied by its alpha, which SDL's software
+// renderer (it has no premultiplied blend) takes back to plain colour once, in place.
 // The topmost such picture is the frame's cover (drawFrameLayer): what lies under it is kept
 // in the layer a shade keeps, so a frame of the motion is that layer and the picture.
+// On OpenGL the window's parts are drawn as before: its pixels are not the processor's cost,
+// and the picture was not measured to help there.
 #include <SDL.h>
 
 #include <algorithm>
@@ -27,12 +29,6 @@ constexpr float kFirstFrames = 1.5f / 60;     // a motion's first frame at 60 Hz
 uint64_t mixSig(uint64_t h, uint64_t w) {
     h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h;
-}
-
-SDL_BlendMode premultiplied() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
 // Premultiplied colour back to plain colour where a pixel is partly see-through.
@@ -84,12 +80,10 @@ Renderer::MovingPicture* Renderer::movingPicture(const engine::Object& owner, in
         SDL_DestroyTexture(p->texture);
         p->texture = nullptr;
     }
-    // The software renderer draws it from pixels of its own, made plain in place; OpenGL
-    // from the texture it is composed in.
+    // Drawn from pixels of its own, made plain in place.
     if (!p->texture)
-        p->texture = SDL_CreateTexture(
-            m_target, SDL_PIXELFORMAT_ARGB8888,
-            m_softwareTarget ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, w, h);
+        p->texture = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, w, h);
     const uint64_t last = p->lastDrawn;
     SDL_Texture* tex = p->texture;
     *p = MovingPicture{};
@@ -104,8 +98,8 @@ bool Renderer::drawMoving(engine::World& world, engine::Object& obj, const Xf& r
     // Only a window moving on its own (not inside another in motion). Its first frame of
     // motion, small, is drawn from its parts: the labels and pictures it first shows are
     // made then, and its picture a frame later, so the two costs do not fall in one frame.
-    if (!movingPictures || m_inMoving || rest.sx != 1 || rest.sy != 1 || rest.tx != 0 ||
-        rest.ty != 0 || moving.sx <= 0 || moving.sy <= 0)
+    if (!movingPictures || !m_softwareTarget || m_inMoving || rest.sx != 1 || rest.sy != 1 ||
+        rest.tx != 0 || rest.ty != 0 || moving.sx <= 0 || moving.sy <= 0)
         return false;
     const int w = world.screenWidth, h = world.screenHeight;
     if (w <= 0 || h <= 0) return false;
@@ -168,22 +162,17 @@ bool Renderer::drawMoving(engine::World& world, engine::Object& obj, const Xf& r
 
 bool Renderer::composeMoving(MovingPicture& p, const DrawList& group) {
     SDL_Texture* was = SDL_GetRenderTarget(m_target);
-    SDL_Texture* into = p.texture;
-    if (m_softwareTarget) {
-        // Composed in one texture the pictures share, read into the picture's own pixels.
-        int tw = 0, th = 0;
-        if (m_movingTarget && (SDL_QueryTexture(m_movingTarget, nullptr, nullptr, &tw, &th) != 0 ||
-                               tw != group.width() || th != group.height())) {
-            SDL_DestroyTexture(m_movingTarget);
-            m_movingTarget = nullptr;
-        }
-        if (!m_movingTarget)
-            m_movingTarget =
-                SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  group.width(), group.height());
-        into = m_movingTarget;
+    // Composed in one texture the pictures share, read into the picture's own pixels.
+    int tw = 0, th = 0;
+    if (m_movingTarget && (SDL_QueryTexture(m_movingTarget, nullptr, nullptr, &tw, &th) != 0 ||
+                           tw != group.width() || th != group.height())) {
+        SDL_DestroyTexture(m_movingTarget);
+        m_movingTarget = nullptr;
     }
-    if (!into || SDL_SetRenderTarget(m_target, into) != 0) return false;
+    if (!m_movingTarget)
+        m_movingTarget = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, group.width(), group.height());
+    if (!m_movingTarget || SDL_SetRenderTarget(m_target, m_movingTarget) != 0) return false;
     SDL_RenderSetClipRect(m_target, &p.box);
     // A shade that covers the window (its first command) is where the picture starts: its
     // colour over nothing, premultiplied.
@@ -211,34 +200,17 @@ bool Renderer::composeMoving(MovingPicture& p, const DrawList& group) {
     if (m_fills) m_fills->tintAtOnce = false;
     m_stats.geometryCalls += b.calls();
     m_stats.fills += b.fills();
-    // OpenGL blends the premultiplied picture as it is; elsewhere it is made plain again.
-    bool ok = !m_softwareTarget && SDL_SetTextureBlendMode(p.texture, premultiplied()) == 0;
-    if (!ok && m_softwareTarget) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        ok = SDL_LockTexture(p.texture, &p.box, &pixels, &pitch) == 0;
-        if (ok) {
-            ok = SDL_RenderReadPixels(m_target, &p.box, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) ==
-                 0;
-            for (int y = 0; ok && y < p.box.h; ++y)
-                unpremultiply(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                                          size_t(y) * size_t(pitch)),
-                              size_t(p.box.w));
-            SDL_UnlockTexture(p.texture);
-            ok = ok && SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND) == 0;
-        }
-    } else if (!ok) {
-        // Where a premultiplied blend is not had, read back and made plain.
-        const size_t n = size_t(p.box.w) * size_t(p.box.h);
-        m_movingPixels.resize(n);
-        const int pitch = p.box.w * 4;
-        ok = SDL_RenderReadPixels(m_target, &p.box, SDL_PIXELFORMAT_ARGB8888, m_movingPixels.data(),
-                                  pitch) == 0;
-        if (ok) {
-            unpremultiply(m_movingPixels.data(), n);
-            ok = SDL_UpdateTexture(p.texture, &p.box, m_movingPixels.data(), pitch) == 0 &&
-                 SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND) == 0;
-        }
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(p.texture, &p.box, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_RenderReadPixels(m_target, &p.box, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        for (int y = 0; ok && y < p.box.h; ++y)
+            unpremultiply(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                      size_t(y) * size_t(pitch)),
+                          size_t(p.box.w));
+        SDL_UnlockTexture(p.texture);
+        ok = ok && SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND) == 0;
     }
     SDL_RenderSetClipRect(m_target, nullptr);
     SDL_SetRenderTarget(m_target, was);
@@ -250,16 +222,16 @@ void Renderer::prepareMoving(int w, int h) {
     // The textures pictures are composed in and drawn from are made in quiet frames, one a
     // time, and kept: made in a window's frame, each cost its pages' faults there (3-5 ms at
     // 1080x1920).
-    auto make = [&](SDL_TextureAccess access) {
-        return SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, access, w, h);
-    };
-    if (m_softwareTarget && !m_movingTarget) {
-        m_movingTarget = make(SDL_TEXTUREACCESS_TARGET);
+    if (!m_softwareTarget) return;
+    if (!m_movingTarget) {
+        m_movingTarget =
+            SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         return;
     }
     if (m_moving.size() >= kMovingPictures) return;
     MovingPicture p;
-    p.texture = make(m_softwareTarget ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET);
+    p.texture =
+        SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (p.texture) m_moving.push_back(p);
 }
 
