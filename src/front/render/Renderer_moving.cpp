@@ -103,6 +103,14 @@ bool Renderer::drawMoving(engine::World& world, engine::Object& obj, const Xf& r
         return false;
     const int w = world.screenWidth, h = world.screenHeight;
     if (w <= 0 || h <= 0) return false;
+    MovingPicture* p = movingPicture(obj, w, h);
+    if (!p) return false;
+    const bool sameMotion = p->lastDrawn + 1 == m_drawCount;
+    if (!sameMotion) p->changes = 0;
+    if (sameMotion && p->changes > 1) {
+        p->lastDrawn = m_drawCount;
+        return false;
+    }
     // Its commands at rest, in a list of their own (in the first frame only for the slices it
     // composes at rest and the labels it first shows, so the picture's frame does neither).
     m_group.clear(w, h);
@@ -121,12 +129,7 @@ bool Renderer::drawMoving(engine::World& world, engine::Object& obj, const Xf& r
     }
     if (box.w <= 0 || box.h <= 0) return true;
 
-    MovingPicture* p = movingPicture(obj, w, h);
-    if (!p) return false;
-    const bool sameMotion = p->lastDrawn + 1 == m_drawCount;
-    if (!sameMotion) p->changes = 0;
     p->lastDrawn = m_drawCount;
-    if (p->changes > 1) return false;
     // Drawn from nothing, the picture is made again in every frame.
     if (p->id == 0 || p->sig != sig || !SDL_RectEquals(&p->box, &box) || !m_caching) {
         // Content that changes while it moves (a gauge filling) is drawn as it is after the
@@ -228,7 +231,7 @@ void Renderer::prepareMoving(int w, int h) {
             SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         return;
     }
-    if (m_moving.size() >= kMovingPictures) return;
+    if (!m_moving.empty()) return;  // a second, for two windows moving at once, when asked
     MovingPicture p;
     p.texture =
         SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);

@@ -11,6 +11,9 @@ namespace front {
 namespace {
 // Composed slices of what is hidden kept at most: about two screens at 1080x1920.
 constexpr int64_t kHiddenSlicePixels = 4'000'000;
+// One larger than this (a window's whole frame) is left to its first frame: made in a quiet
+// frame, its texture alone took 6-9 ms at 1080x1920.
+constexpr int64_t kAheadSlicePixels = 600'000;
 }  // namespace
 
 void Renderer::prepareSlices(engine::World& world, double budgetMs) {
@@ -32,7 +35,7 @@ void Renderer::prepareSlices(engine::World& world, double budgetMs) {
         if (!root || px <= 0) continue;
         const engine::ScreenRect d = world.coverage(img->object().screenRect());
         const int w = int(std::lround(d.w)), h = int(std::lround(d.h));
-        if (w <= 0 || h <= 0) continue;
+        if (w <= 0 || h <= 0 || int64_t(w) * h > kAheadSlicePixels) continue;
         const int b = int(std::lround(float(spr->border) * 1.5f * px));
         if (kept + int64_t(w) * h > kHiddenSlicePixels) break;
         kept += int64_t(w) * h;
