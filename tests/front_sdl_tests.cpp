@@ -7,6 +7,8 @@
 //   presented
 // - a resized window is laid out for its new size, pointer positions in its pixels; a replayed
 //   run keeps the size it was recorded at
+// - while a new scene is drawn behind the last picture, a press, keys, text and the wheel do not
+//   reach it; a press made then stays dropped until released
 // - the frame rate: the game's rate at most, lowered by the player's cap and the display;
 //   vsync paces alone only when nothing lower is wanted
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "engine/World.h"
 #include "front/sdl/FramePacer.h"
 #include "front/sdl/SdlFront.h"
+#include "front/sdl/SdlInput.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -250,5 +253,44 @@ TEST(FrontSdl, WindowFitsAShortDesktopWhole) {
         front::WindowFit f = front::fitWindow(540, 960, c.usableW, c.usableH);
         EXPECT_EQ(f.w, c.want.w) << c.usableW << "x" << c.usableH;
         EXPECT_EQ(f.h, c.want.h) << c.usableW << "x" << c.usableH;
+    }
+}
+
+TEST(FrontSdl, APressMadeWhileTheNewSceneIsUnseenIsDroppedUntilReleased) {
+    // Frame by frame: is the scene unseen, the pointer's down/held/up as read, and what the
+    // game gets.
+    struct Step {
+        bool unseen, down, held, up;
+        bool gotDown, gotHeld, gotUp;
+    };
+    const Step steps[] = {
+        {true, true, true, false, false, false, false},    // pressed on the old picture
+        {false, false, true, false, false, false, false},  // scene shown, still held: dragging nothing
+        {false, false, false, true, false, false, false},  // released: no click
+        {false, true, true, false, true, true, false},     // the next press is the game's
+        {true, false, true, false, false, true, false},    // a press begun on the scene goes on
+        {true, false, false, true, false, false, true},
+        {true, true, true, true, false, false, false},     // a tap within one unseen frame
+        {false, true, true, true, true, true, true},
+    };
+    bool swallowing = false;
+    int i = 0;
+    for (const Step& s : steps) {
+        engine::Input in;
+        in.pointerDown = s.down;
+        in.pointerHeld = s.held;
+        in.pointerUp = s.up;
+        in.keysPressed = {"escape", "f12"};
+        in.textTyped = "a";
+        in.wheel = 1;
+        front::dropUnseenInput(in, s.unseen, swallowing);
+        SCOPED_TRACE("step " + std::to_string(i++));
+        EXPECT_EQ(in.pointerDown, s.gotDown);
+        EXPECT_EQ(in.pointerHeld, s.gotHeld);
+        EXPECT_EQ(in.pointerUp, s.gotUp);
+        EXPECT_EQ(in.keyPressed("escape"), !s.unseen);
+        EXPECT_TRUE(in.keyPressed("f12"));
+        EXPECT_EQ(in.textTyped.empty(), s.unseen);
+        EXPECT_EQ(in.wheel, s.unseen ? 0.0f : 1.0f);
     }
 }

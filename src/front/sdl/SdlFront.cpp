@@ -118,6 +118,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
         bool mustPresent = true;  // the window's pixels were lost or never drawn
         SdlSound sound(opt.contentDir);
         Pointer ptr;
+        bool unseen = false, swallowing = false;  // see dropUnseenInput
         bool textInput = false;
         SDL_StopTextInput();
         const double freq = double(SDL_GetPerformanceFrequency());
@@ -177,6 +178,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
             }
             if (!running) break;
             endFrameInput(ptr, in);
+            dropUnseenInput(in, unseen, swallowing);
 
             uint64_t now = SDL_GetPerformanceCounter();
             float dt = std::clamp(float(double(now - last) / freq), 0.0f, 0.1f);
@@ -211,6 +213,7 @@ int runSdl(engine::World& world, const SdlOptions& opt, SdlStats* stats) {
                 // A screenshot takes the scene as it stands, drawn whole at once.
                 renderer.spreadSceneStart = !screenshot;
                 bool changed = renderer.prepare(world);
+                unseen = renderer.lastFrame().held;
                 if (changed || mustPresent || screenshot) {
                     renderer.compose();
                     if (screenshot) {

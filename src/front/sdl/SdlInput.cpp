@@ -72,4 +72,17 @@ void endFrameInput(Pointer& p, engine::Input& in) {
     p.down = p.up = false;
 }
 
+void dropUnseenInput(engine::Input& in, bool unseen, bool& swallowing) {
+    if (unseen) {
+        if (in.pointerDown) swallowing = true;
+        std::erase_if(in.keysPressed, [](const std::string& k) { return k != "f12"; });
+        in.textTyped.clear();
+        in.wheel = 0;
+    }
+    if (!swallowing) return;
+    const bool released = in.pointerUp || !in.pointerHeld;
+    in.pointerDown = in.pointerHeld = in.pointerUp = false;
+    if (released) swallowing = false;
+}
+
 }  // namespace front

@@ -24,4 +24,10 @@ bool readEvent(const SDL_Event& ev, Pointer& p, engine::Input& in, float logical
 // The frame's pointer into `in`, then the next frame begins with no press or release.
 void endFrameInput(Pointer& p, engine::Input& in);
 
+// While the picture shown is still the scene before (a new scene drawn behind it), a touch or
+// a key would act on buttons the player cannot see: a press made then is dropped, with its drag
+// and its release, and so are keys, text and the wheel. `swallowing` carries a dropped press
+// from frame to frame. F12 (a screenshot) is kept.
+void dropUnseenInput(engine::Input& in, bool unseen, bool& swallowing);
+
 }  // namespace front
