@@ -211,9 +211,10 @@ private:
     bool m_valid = false;
 };
 
-// The last command that is a plain see-through or opaque rectangle over the whole screen (a
-// window's shade), or the list's size when there is none.
-size_t findCover(const DrawList& list);
+// The last command among [0, to) that is a plain rectangle over the whole screen at least
+// `minAlpha` opaque (a window's shade; with 255, an opaque window's backing), or `to` (at most
+// the list's size) when there is none.
+size_t findCover(const DrawList& list, size_t to = SIZE_MAX, uint8_t minAlpha = 1);
 
 // Joins overlapping or nearby rectangles so each pixel is drawn once and few passes are made.
 void mergeRects(std::vector<SDL_Rect>& rects, int screenW, int screenH);

@@ -397,20 +397,22 @@ void Renderer::compose() {
     m_sendWhole = false;
 }
 
-size_t findCover(const DrawList& list) {
+size_t findCover(const DrawList& list, size_t to, uint8_t minAlpha) {
     const auto& cmds = list.cmds();
-    for (size_t i = cmds.size(); i-- > 0;) {
+    to = std::min(to, cmds.size());
+    for (size_t i = to; i-- > 0;) {
         const DrawCmd& c = cmds[i];
         if (c.texture || c.box.x > 0 || c.box.y > 0 || c.box.x + c.box.w < list.width() ||
             c.box.y + c.box.h < list.height())
             continue;
         SDL_FRect r;
         SDL_Color col;
-        if (plainRect(list, c, &r, &col) && col.a > 0 && r.x <= 0 && r.y <= 0 &&
-            r.x + r.w >= float(list.width()) && r.y + r.h >= float(list.height()))
+        if (plainRect(list, c, &r, &col) && col.a > 0 && col.a >= minAlpha &&
+            r.x <= 0 && r.y <= 0 && r.x + r.w >= float(list.width()) &&
+            r.y + r.h >= float(list.height()))
             return i;
     }
-    return cmds.size();
+    return to;
 }
 
 void Renderer::drawFrameLayer(int w, int h, SDL_Color fill) {

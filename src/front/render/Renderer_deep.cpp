@@ -8,27 +8,8 @@
 
 namespace front {
 
-namespace {
-// The last plain opaque rectangle over the whole screen among the commands [0, to), or `to`.
-size_t findOpaqueCover(const DrawList& list, size_t to) {
-    const auto& cmds = list.cmds();
-    for (size_t i = to; i-- > 0;) {
-        const DrawCmd& c = cmds[i];
-        if (c.texture || c.box.x > 0 || c.box.y > 0 || c.box.x + c.box.w < list.width() ||
-            c.box.y + c.box.h < list.height())
-            continue;
-        SDL_FRect r;
-        SDL_Color col;
-        if (plainRect(list, c, &r, &col) && col.a == 255 && r.x <= 0 && r.y <= 0 &&
-            r.x + r.w >= float(list.width()) && r.y + r.h >= float(list.height()))
-            return i;
-    }
-    return to;
-}
-}  // namespace
-
 void Renderer::keepDeepLayer(size_t cover, int w, int h, SDL_Color fill, bool quiet) {
-    const size_t deep = findOpaqueCover(m_frame, cover);
+    const size_t deep = findCover(m_frame, cover, 255);
     if (deep == cover || deep == 0) {
         dropDeepLayer();
         return;
